@@ -1,0 +1,41 @@
+#include "app/game.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+#include "hunt/register.h"
+#include "menu/register.h"
+#include "platform/registry.h"
+#include "weapon/register.h"
+
+namespace ws {
+
+void registerAllTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Registry& r = Registry::get();
+    registerHuntTypes(r);
+    registerWeaponTypes(r);
+    registerMenuTypes(r);
+}
+
+static std::filesystem::path programDir() {
+    std::error_code ec;
+    auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : p.parent_path();
+}
+
+std::filesystem::path findAssetDir(const std::string& override) {
+    if (!override.empty()) return override;
+    if (const char* env = std::getenv("WILDSCOPE_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    for (auto dir = programDir(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+        if (std::filesystem::exists(dir / "assets" / "scenes" / "build.json", ec)) return dir / "assets";
+        if (std::filesystem::exists(dir / "share" / "wildscope" / "scenes" / "build.json", ec))
+            return dir / "share" / "wildscope";
+    }
+    return WS_ASSET_DIR;
+}
+
+} // namespace ws

@@ -1,0 +1,94 @@
+// wildscope: play the game, or run it headless from a console script.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <random>
+
+#include "app/console.h"
+#include "app/game.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "platform/scenes.h"
+
+using namespace ws;
+
+namespace {
+
+void addWorldOptions(CLI::App& app, RunOptions& o) {
+    app.add_option("--data-dir", o.dataDir, "Folder of the settings store and accounts");
+    app.add_option("--seed", o.seed, "Seed of the run's random draws");
+    app.add_option("--frame-dt", o.frameDt, "Headless frame duration in seconds")->check(CLI::Range(1e-4, 1.0));
+    app.add_option("--assets", o.assets, "The game's data folder");
+    app.add_flag("--verbose", o.verbose, "Echo every log line to standard error");
+}
+
+EngineConfig worldConfig(const RunOptions& o, const std::filesystem::path& dataDir) {
+    EngineConfig c;
+    c.assetDir = findAssetDir(o.assets);
+    c.dataDir = dataDir;
+    c.seed = o.seed ? *o.seed : std::random_device{}();
+    c.frameDt = o.frameDt;
+    return c;
+}
+
+int runScript(const RunOptions& o, const std::string& file) {
+    // A script never touches the player's own progress unless it names a folder.
+    std::unique_ptr<TempDir> temp;
+    std::filesystem::path dataDir = o.dataDir;
+    if (dataDir.empty()) {
+        temp = std::make_unique<TempDir>("wildscope-script");
+        dataDir = temp->path();
+    }
+    RunOptions withSeed = o;
+    if (!withSeed.seed) withSeed.seed = 1;
+    int status;
+    {
+        Engine world(worldConfig(withSeed, dataDir));
+        if (world.scenes().sceneCount() > 0) world.scenes().load(0);
+        Console console(world);
+        status = runConsoleScript(console, file);
+    }
+    return status;
+}
+
+int play(const RunOptions& o) {
+    std::printf("Wildscope %s\n", WS_VERSION);
+    std::printf("The game window is not built yet: run a console script headless with\n"
+                "  wildscope script FILE\n");
+    (void)o;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Wildscope: a sniper hunting game"};
+    app.set_version_flag("--version", std::string("wildscope ") + WS_VERSION);
+    RunOptions opts;
+    addWorldOptions(app, opts);
+    app.add_flag("--headless", opts.headless, "Run without a window");
+
+    std::string scriptFile;
+    auto* script = app.add_subcommand("script", "Run a console script headless ('-' reads standard input)");
+    script->add_option("file", scriptFile, "Script file")->required();
+    script->add_option("--screen", [&](const CLI::results_t& r) {
+        if (r.size() != 2) return false;
+        try {
+            opts.screenW = std::stoi(r[0]);
+            opts.screenH = std::stoi(r[1]);
+        } catch (...) {
+            return false;
+        }
+        return opts.screenW > 0 && opts.screenH > 0;
+    }, "Screen size in pixels (default 1280 720)")->expected(2)->type_name("W H");
+    addWorldOptions(*script, opts);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+    setLogEcho(opts.verbose);
+    registerAllTypes();
+    if (*script) return runScript(opts, scriptFile);
+    return play(opts);
+}

@@ -1,0 +1,5 @@
+#include "hunt/register.h"
+
+#include "hunt/game_manager.h"
+
+void registerHuntTypes(ws::Registry& r) { gameManager::bind(r); }

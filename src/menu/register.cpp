@@ -1,0 +1,5 @@
+#include "menu/register.h"
+
+#include "menu/main_menu.h"
+
+void registerMenuTypes(ws::Registry& r) { MainMenu::bind(r); }

@@ -1,0 +1,81 @@
+// Behaviours: components with lifecycle callbacks, delayed calls by name and routines.
+//
+// Callback order inside a frame is the world's (see engine.h). Creation (`awake`) runs as
+// soon as the object is active in a world; `start` runs at step 2 of the frame after,
+// once, before the first `update`. A behaviour that is switched off (or whose object is)
+// gets no callbacks; its delayed calls still fire, its routines stop.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/object.h"
+#include "platform/routine.h"
+
+namespace ws {
+
+struct Value;
+
+class Behaviour : public Component {
+public:
+    Behaviour() = default;
+    Behaviour(const Behaviour& o) : Component(o), enabled_(o.enabled_) {}
+    ~Behaviour() override = default;
+
+    /// Creation: once, when the object is first active in a world.
+    virtual void awake() {}
+    /// Each time the behaviour becomes enabled and active (after awake the first time).
+    virtual void onEnable() {}
+    /// Each time it stops being enabled and active.
+    virtual void onDisable() {}
+    /// First frame: once, at step 2 of the frame after creation.
+    virtual void start() {}
+    /// Every frame (step 4).
+    virtual void update() {}
+    /// Every physics step (step 3), before the physics world steps.
+    virtual void fixedUpdate() {}
+    /// Every frame after animation (step 7).
+    virtual void lateUpdate() {}
+    /// When the object or the behaviour is destroyed.
+    virtual void onDestroy() {}
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    /// Enabled and its object active in the hierarchy of a world.
+    bool isActiveAndEnabled() const;
+
+    // ---- delayed calls by operation name (game time) ---------------------------------
+    /// Calls the registered operation `op` after `delay` seconds of game time.
+    void invoke(std::string_view op, double delay);
+    /// Calls `op` after `delay`, then every `rate` seconds until cancelled.
+    void invokeRepeating(std::string_view op, double delay, double rate);
+    /// Cancels every pending call of `op` on this behaviour.
+    void cancelInvoke(std::string_view op);
+    /// Cancels every pending call on this behaviour.
+    void cancelInvoke();
+    bool isInvoking(std::string_view op) const;
+    bool isInvoking() const;
+
+    // ---- routines ---------------------------------------------------------------------
+    /// Starts a routine owned by this behaviour; it runs at once up to its first wait.
+    /// Returns an id for stopRoutine (0 when it could not start).
+    uint64_t startRoutine(Routine r);
+    /// Starts the routine that the registered operation `op` returns.
+    uint64_t startRoutine(std::string_view op);
+    void stopRoutine(uint64_t id);
+    void stopAllRoutines();
+
+    /// Calls a registered operation of this behaviour by name; false when there is none.
+    bool call(std::string_view op, const Value& arg);
+
+private:
+    friend class Engine;
+    bool enabled_ = true;
+    bool awakeDone_ = false;
+    bool startDone_ = false;
+    bool startQueued_ = false;
+    bool enabledCallbackState_ = false; // whether onEnable ran without a matching onDisable
+    size_t listSlot_ = 0;               // index in the world's behaviour list
+};
+
+} // namespace ws

@@ -1,0 +1,728 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+
+#include "platform/detail/copier.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+#include "platform/scenes.h"
+#include "platform/store.h"
+
+namespace ws {
+
+struct Engine::Scheduled {
+    Ref<Component> target;
+    std::string op;
+    double due;
+    double rate; // <= 0: once
+    uint64_t seq;
+    bool cancelled = false;
+};
+
+struct Engine::RoutineSlot {
+    Ref<Component> owner;
+    Routine::Handle handle;
+    uint64_t id;
+    int64_t lastFrame; // frame in which it last ran, so a wait never ends in that frame
+};
+
+namespace {
+Engine* g_current = nullptr;
+
+// Game time is a sum of frame times; a due time reached up to rounding counts as reached.
+constexpr double kTimeEpsilon = 1e-9;
+
+struct ScheduledLater {
+    template <class S>
+    bool operator()(const S& a, const S& b) const {
+        return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+    }
+};
+
+template <class F>
+void guard(const char* where, const Component* c, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        std::string who = c ? std::string(c->typeName()) + " on '" + (c->gameObject() ? c->gameObject()->path() : "?") + "'" : "engine";
+        logError(std::string("SCENE: ") + who + " stopped in " + where + ": " + e.what());
+    }
+}
+} // namespace
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) {
+    previous_ = g_current;
+    g_current = this;
+    if (config_.dataDir.empty()) store_ = SettingsStore::openInMemory();
+    else store_ = SettingsStore::open(config_.dataDir / "settings.db");
+    templates_ = std::make_unique<TemplateLibrary>(config_.assetDir / "templates");
+    scenes_ = std::make_unique<SceneManager>(*this, config_.assetDir / "scenes");
+}
+
+Engine::~Engine() {
+    // Callbacks of the last objects still see a whole world.
+    while (!roots_.empty()) destroyNow(roots_.back().get());
+    for (auto& r : routines_)
+        if (r.handle) r.handle.destroy();
+    routines_.clear();
+    reapRoutines();
+    store_->flush();
+    g_current = previous_;
+}
+
+Engine* Engine::current() { return g_current; }
+
+void Engine::removeService(FrameService* s) {
+    services_.erase(std::remove(services_.begin(), services_.end(), s), services_.end());
+}
+
+void Engine::guarded(const char* where, const Component* c, const std::function<void()>& fn) { guard(where, c, fn); }
+
+// ---- the frame --------------------------------------------------------------------------
+
+void Engine::runFrame(double realDt) {
+    if (!(realDt >= 0)) realDt = 0;
+    time_.unscaledDeltaTime = std::min(realDt, time_.maxFrameTime);
+    if (!(time_.timeScale >= 0)) time_.timeScale = 0; // NaN or negative scales freeze time
+    time_.deltaTime = time_.unscaledDeltaTime * time_.timeScale;
+    time_.realTime += realDt;
+    time_.gameTime += time_.deltaTime;
+    ++time_.frameCount;
+
+    stepLoad();
+    stepStart();
+    stepFixed();
+    stepUpdate();
+    stepDelayed();
+    stepRoutines();
+    stepAnimate();
+    stepLateUpdate();
+    stepDestroy();
+    stepRender();
+    store_->endFrame();
+}
+
+void Engine::stepLoad() { scenes_->applyPending(); }
+
+void Engine::stepStart() {
+    std::vector<Behaviour*> list;
+    list.swap(pendingStart_);
+    for (Behaviour* b : list) {
+        if (!b) continue;
+        b->startQueued_ = false;
+        if (b->startDone_ || !b->isActiveAndEnabled()) continue;
+        b->startDone_ = true;
+        guard("start", b, [b] { b->start(); });
+    }
+}
+
+void Engine::stepFixed() {
+    double step = std::max(time_.fixedDeltaTime, 1e-5);
+    fixedAccumulator_ += time_.deltaTime;
+    const double frameDelta = time_.deltaTime;
+    int steps = 0;
+    while (fixedAccumulator_ >= step - 1e-12) {
+        if (++steps > 1000) { fixedAccumulator_ = 0; break; } // never spiral
+        fixedAccumulator_ -= step;
+        time_.inFixedStep = true;
+        time_.deltaTime = step;
+        const size_t n = behaviours_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b && b->startDone_ && b->isActiveAndEnabled()) guard("fixedUpdate", b, [b] { b->fixedUpdate(); });
+        }
+        for (FrameService* s : services_) s->physicsStep(step);
+        for (FrameService* s : services_) s->contacts();
+        time_.inFixedStep = false;
+        time_.deltaTime = frameDelta;
+        step = std::max(time_.fixedDeltaTime, 1e-5); // a callback may have changed it
+    }
+    if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+}
+
+void Engine::stepUpdate() {
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->startDone_ && b->isActiveAndEnabled()) guard("update", b, [b] { b->update(); });
+    }
+}
+
+void Engine::stepDelayed() {
+    const uint64_t firstNew = scheduleSeq_;
+    std::vector<Scheduled> deferred;
+    while (!scheduled_.empty() && scheduled_.front().due <= time_.gameTime + kTimeEpsilon) {
+        std::pop_heap(scheduled_.begin(), scheduled_.end(), ScheduledLater{});
+        Scheduled s = std::move(scheduled_.back());
+        scheduled_.pop_back();
+        if (s.cancelled) continue;
+        if (s.seq >= firstNew) { deferred.push_back(std::move(s)); continue; } // made this step: next frame
+        Component* c = s.target.get();
+        if (!c) continue;
+        if (s.rate > 0) {
+            Scheduled again = s;
+            again.due = s.due + s.rate;
+            again.seq = scheduleSeq_++;
+            scheduled_.push_back(std::move(again));
+            std::push_heap(scheduled_.begin(), scheduled_.end(), ScheduledLater{});
+        }
+        callOperation(c, s.op, Value());
+    }
+    for (auto& s : deferred) {
+        scheduled_.push_back(std::move(s));
+        std::push_heap(scheduled_.begin(), scheduled_.end(), ScheduledLater{});
+    }
+}
+
+void Engine::stepRoutines() {
+    const size_t n = routines_.size();
+    bool finishedAny = false;
+    for (size_t i = 0; i < n; ++i) {
+        RoutineSlot& slot = routines_[i];
+        if (!slot.handle) { finishedAny = true; continue; }
+        if (slot.lastFrame == time_.frameCount) continue;
+        auto* owner = static_cast<Behaviour*>(slot.owner.get());
+        if (!owner || !owner->gameObject()->activeInHierarchy()) {
+            slot.handle.destroy();
+            slot.handle = {};
+            finishedAny = true;
+            continue;
+        }
+        RoutineWait& w = slot.handle.promise().wait;
+        bool ready = false;
+        switch (w.kind) {
+        case RoutineWait::Kind::NextFrame: ready = true; break;
+        case RoutineWait::Kind::GameSeconds: ready = time_.gameTime + kTimeEpsilon >= w.due; break;
+        case RoutineWait::Kind::RealSeconds: ready = time_.realTime + kTimeEpsilon >= w.due; break;
+        case RoutineWait::Kind::Condition: {
+            bool ok = false;
+            guard("routine condition", owner, [&] { ok = !w.condition || w.condition(); });
+            ready = ok;
+            break;
+        }
+        }
+        if (!ready) continue;
+        Routine::Handle h = slot.handle;
+        uint64_t id = slot.id;
+        slot.lastFrame = time_.frameCount;
+        ++resumingDepth_;
+        h.resume();
+        --resumingDepth_;
+        reapRoutines();
+        // The vector may have grown while it ran; find the slot again by id.
+        RoutineSlot* again = nullptr;
+        for (auto& r : routines_)
+            if (r.id == id) { again = &r; break; }
+        if (!again || !again->handle) { finishedAny = true; continue; } // stopped from inside
+        auto& p = h.promise();
+        if (p.error) {
+            guard("routine", owner, [&] { std::rethrow_exception(p.error); });
+            p.error = nullptr;
+        }
+        if (h.done()) {
+            h.destroy();
+            again->handle = {};
+            finishedAny = true;
+        } else {
+            RoutineWait& nw = p.wait;
+            if (nw.kind == RoutineWait::Kind::GameSeconds) nw.due = time_.gameTime + nw.amount;
+            if (nw.kind == RoutineWait::Kind::RealSeconds) nw.due = time_.realTime + nw.amount;
+        }
+    }
+    if (finishedAny)
+        routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RoutineSlot& r) { return !r.handle; }),
+                        routines_.end());
+}
+
+void Engine::stepAnimate() {
+    for (FrameService* s : services_) s->animate(time_.deltaTime);
+}
+
+void Engine::stepLateUpdate() {
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->startDone_ && b->isActiveAndEnabled()) guard("lateUpdate", b, [b] { b->lateUpdate(); });
+    }
+}
+
+void Engine::stepDestroy() {
+    if (!pendingDestroy_.empty()) {
+        std::vector<PendingDestroy> due;
+        auto it = std::partition(pendingDestroy_.begin(), pendingDestroy_.end(),
+                                 [&](const PendingDestroy& p) { return p.due > time_.gameTime + kTimeEpsilon; });
+        due.assign(std::make_move_iterator(it), std::make_move_iterator(pendingDestroy_.end()));
+        pendingDestroy_.erase(it, pendingDestroy_.end());
+        for (auto& p : due) {
+            if (GameObject* o = p.object.get()) destroyNow(o);
+            else if (Component* c = p.component.get()) destroyComponentNow(c);
+        }
+    }
+    if (behaviourHoles_ > 0) {
+        size_t w = 0;
+        for (size_t r = 0; r < behaviours_.size(); ++r) {
+            if (Behaviour* b = behaviours_[r]) {
+                b->listSlot_ = w;
+                behaviours_[w++] = b;
+            }
+        }
+        behaviours_.resize(w);
+        behaviourHoles_ = 0;
+    }
+}
+
+void Engine::stepRender() {
+    for (FrameService* s : services_) s->render();
+}
+
+// ---- objects ----------------------------------------------------------------------------
+
+GameObject* Engine::createObject(std::string name, GameObject* parent) {
+    auto o = std::make_unique<GameObject>(std::move(name));
+    GameObject* p = o.get();
+    o->world_ = this;
+    if (parent && parent->world_ == this) {
+        o->parent_ = parent;
+        o->activeInHierarchy_ = parent->activeInHierarchy_;
+        parent->children_.push_back(std::move(o));
+    } else {
+        roots_.push_back(std::move(o));
+    }
+    registerObject(p);
+    awakeTree(p);
+    return p;
+}
+
+GameObject* Engine::instantiate(const GameObject& source, GameObject* parent) {
+    ObjectCopier copier;
+    std::unique_ptr<GameObject> root = copier.copy(source, parent && parent->world_ == this ? parent : nullptr);
+    copier.remapTree(root.get());
+    GameObject* p = root.get();
+    if (p->parent_) p->parent_->children_.push_back(std::move(root));
+    else roots_.push_back(std::move(root));
+    adopt(p);
+    return p;
+}
+
+GameObject* Engine::instantiate(const GameObject& source, Vec3 position, Quat rotation, GameObject* parent) {
+    ObjectCopier copier;
+    std::unique_ptr<GameObject> root = copier.copy(source, parent && parent->world_ == this ? parent : nullptr);
+    copier.remapTree(root.get());
+    GameObject* p = root.get();
+    if (p->parent_) p->parent_->children_.push_back(std::move(root));
+    else roots_.push_back(std::move(root));
+    p->world_ = this;
+    p->setPosition(position);
+    p->setRotation(rotation);
+    adopt(p);
+    return p;
+}
+
+void Engine::instantiateAll(const std::vector<std::unique_ptr<GameObject>>& sources) {
+    ObjectCopier copier;
+    std::vector<GameObject*> made;
+    made.reserve(sources.size());
+    for (const auto& s : sources) {
+        roots_.push_back(copier.copy(*s, nullptr));
+        made.push_back(roots_.back().get());
+    }
+    for (GameObject* o : made) copier.remapTree(o);
+    for (GameObject* o : made) registerObject(o);
+    for (GameObject* o : made) awakeTree(o);
+}
+
+void Engine::adopt(GameObject* root) {
+    registerObject(root);
+    awakeTree(root);
+}
+
+void Engine::registerObject(GameObject* o) {
+    o->world_ = this;
+    auto& list = tagIndex_[o->tag_];
+    o->tagSlot_ = list.size();
+    list.push_back(o);
+    for (auto& c : o->components_) onComponentAttached(nullptr, c.get());
+    for (auto& ch : o->children_) registerObject(ch.get());
+}
+
+void Engine::onComponentAttached(GameObject* o, Component* c) {
+    const TypeInfo* t = c->typeInfo();
+    if (t) {
+        typeIndex_[t].push_back(c);
+        for (const TypeInfo* b : t->bases) typeIndex_[b].push_back(c);
+    }
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        b->listSlot_ = behaviours_.size();
+        behaviours_.push_back(b);
+    }
+    // Added to a live object after its creation: bring it up to date at once.
+    if (o && o->activeInHierarchy_) awakeTree(o);
+}
+
+void Engine::unregisterObject(GameObject* o) {
+    auto it = tagIndex_.find(o->tag_);
+    if (it != tagIndex_.end()) {
+        auto& list = it->second;
+        size_t i = o->tagSlot_;
+        if (i < list.size() && list[i] == o) {
+            list[i] = list.back();
+            list[i]->tagSlot_ = i;
+            list.pop_back();
+        }
+    }
+    for (auto& c : o->components_) destroyComponentNow(c.get());
+    o->world_ = nullptr;
+}
+
+void Engine::onTagChanged(GameObject* o, const std::string& oldTag) {
+    auto it = tagIndex_.find(oldTag);
+    if (it != tagIndex_.end()) {
+        auto& list = it->second;
+        size_t i = o->tagSlot_;
+        if (i < list.size() && list[i] == o) {
+            list[i] = list.back();
+            list[i]->tagSlot_ = i;
+            list.pop_back();
+        }
+    }
+    auto& nl = tagIndex_[o->tag_];
+    o->tagSlot_ = nl.size();
+    nl.push_back(o);
+}
+
+void Engine::awakeTree(GameObject* o) {
+    if (!o->activeInHierarchy_ || o->world_ != this) return;
+    o->awakened_ = true;
+    // By index: a callback may add components or children.
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(o->components_[i].get());
+        if (!b || b->destroyPending_) continue;
+        if (!b->awakeDone_) {
+            b->awakeDone_ = true;
+            guard("awake", b, [b] { b->awake(); });
+        }
+        if (b->enabled_ && o->activeInHierarchy_ && !b->enabledCallbackState_) {
+            b->enabledCallbackState_ = true;
+            guard("onEnable", b, [b] { b->onEnable(); });
+            if (!b->startDone_ && !b->startQueued_) {
+                b->startQueued_ = true;
+                pendingStart_.push_back(b);
+            }
+        }
+    }
+    for (size_t i = 0; i < o->children_.size(); ++i) awakeTree(o->children_[i].get());
+}
+
+void Engine::disableTree(GameObject* o) {
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(o->components_[i].get());
+        if (!b) continue;
+        if (b->enabledCallbackState_) {
+            b->enabledCallbackState_ = false;
+            guard("onDisable", b, [b] { b->onDisable(); });
+        }
+        purgeRoutines(b);
+    }
+    for (size_t i = 0; i < o->children_.size(); ++i) disableTree(o->children_[i].get());
+}
+
+void Engine::onActiveChanged(GameObject* o) {
+    if (o->activeInHierarchy_) awakeTree(o);
+    else disableTree(o);
+}
+
+void Engine::behaviourEnabledChanged(Behaviour* b) {
+    GameObject* o = b->gameObject();
+    if (!o || o->world_ != this) return;
+    bool want = b->enabled_ && o->activeInHierarchy_;
+    if (want && !b->enabledCallbackState_) {
+        if (!b->awakeDone_) {
+            b->awakeDone_ = true;
+            guard("awake", b, [b] { b->awake(); });
+        }
+        b->enabledCallbackState_ = true;
+        guard("onEnable", b, [b] { b->onEnable(); });
+        if (!b->startDone_ && !b->startQueued_) {
+            b->startQueued_ = true;
+            pendingStart_.push_back(b);
+        }
+    } else if (!want && b->enabledCallbackState_) {
+        b->enabledCallbackState_ = false;
+        guard("onDisable", b, [b] { b->onDisable(); });
+    }
+}
+
+void Engine::destroy(GameObject* o, double delay) {
+    if (!o || o->world_ != this) return;
+    pendingDestroy_.push_back({Ref<GameObject>(o), {}, time_.gameTime + std::max(0.0, delay)});
+}
+
+void Engine::destroy(Component* c, double delay) {
+    if (!c || !c->gameObject() || c->gameObject()->world_ != this) return;
+    pendingDestroy_.push_back({{}, Ref<Component>(c), time_.gameTime + std::max(0.0, delay)});
+}
+
+void Engine::destroyImmediate(GameObject* o) {
+    if (o && o->world_ == this) destroyNow(o);
+}
+
+void Engine::destroyNow(GameObject* o) {
+    if (o->destroyPending_) return;
+    o->destroyPending_ = true;
+    // Every callback first, while the whole tree is still in place.
+    std::vector<GameObject*> tree;
+    std::vector<GameObject*> stack{o};
+    while (!stack.empty()) {
+        GameObject* cur = stack.back();
+        stack.pop_back();
+        tree.push_back(cur);
+        cur->destroyPending_ = true;
+        for (auto& ch : cur->children_) stack.push_back(ch.get());
+    }
+    for (GameObject* cur : tree) {
+        for (auto& c : cur->components_) {
+            auto* b = dynamic_cast<Behaviour*>(c.get());
+            if (!b) continue;
+            if (b->enabledCallbackState_) {
+                b->enabledCallbackState_ = false;
+                guard("onDisable", b, [b] { b->onDisable(); });
+            }
+            if (b->awakeDone_) guard("onDestroy", b, [b] { b->onDestroy(); });
+        }
+    }
+    for (GameObject* cur : tree) unregisterObject(cur);
+
+    auto removeFrom = [o](std::vector<std::unique_ptr<GameObject>>& list) {
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if (it->get() == o) { std::unique_ptr<GameObject> dead = std::move(*it); list.erase(it); return; }
+    };
+    if (o->parent_) removeFrom(o->parent_->children_);
+    else removeFrom(roots_);
+}
+
+void Engine::destroyComponentNow(Component* c) {
+    // Removes a component from every index; when it is not part of a dying object it is
+    // also deleted.
+    const TypeInfo* t = c->typeInfo();
+    auto dropFrom = [c](std::vector<Component*>& list) {
+        auto it = std::find(list.begin(), list.end(), c);
+        if (it != list.end()) { *it = list.back(); list.pop_back(); }
+    };
+    if (t) {
+        if (auto it = typeIndex_.find(t); it != typeIndex_.end()) dropFrom(it->second);
+        for (const TypeInfo* b : t->bases)
+            if (auto it = typeIndex_.find(b); it != typeIndex_.end()) dropFrom(it->second);
+    }
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (b->listSlot_ < behaviours_.size() && behaviours_[b->listSlot_] == b) {
+            behaviours_[b->listSlot_] = nullptr;
+            ++behaviourHoles_;
+        }
+        std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
+        purgeRoutines(b);
+    }
+    GameObject* o = c->gameObject();
+    if (o && !o->destroyPending_ && !c->destroyPending_) {
+        c->destroyPending_ = true;
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            if (b->enabledCallbackState_) {
+                b->enabledCallbackState_ = false;
+                guard("onDisable", b, [b] { b->onDisable(); });
+            }
+            if (b->awakeDone_) guard("onDestroy", b, [b] { b->onDestroy(); });
+        }
+        auto& comps = o->components_;
+        for (auto it = comps.begin(); it != comps.end(); ++it)
+            if (it->get() == c) { std::unique_ptr<Component> dead = std::move(*it); comps.erase(it); break; }
+    }
+}
+
+// ---- lookups ----------------------------------------------------------------------------
+
+static GameObject* findIn(const std::vector<std::unique_ptr<GameObject>>& list, std::string_view name, bool activeOnly) {
+    for (auto& o : list) {
+        if (activeOnly && !o->activeInHierarchy()) continue;
+        if (o->name == name && !o->destroyPending()) return o.get();
+        if (GameObject* hit = findIn(o->children(), name, activeOnly)) return hit;
+    }
+    return nullptr;
+}
+
+static GameObject* findPath(const std::vector<std::unique_ptr<GameObject>>& roots, std::string_view path, bool activeOnly) {
+    if (!path.empty() && path[0] == '/') path.remove_prefix(1);
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (auto& r : roots) {
+        if (r->name != first || r->destroyPending()) continue;
+        GameObject* hit = slash == std::string_view::npos ? r.get() : r->findChild(path.substr(slash + 1));
+        if (hit && (!activeOnly || hit->activeInHierarchy())) return hit;
+    }
+    return nullptr;
+}
+
+GameObject* Engine::find(std::string_view n) const {
+    if (n.find('/') != std::string_view::npos) return findPath(roots_, n, true);
+    return findIn(roots_, n, true);
+}
+
+GameObject* Engine::findAny(std::string_view n) const {
+    if (n.find('/') != std::string_view::npos) return findPath(roots_, n, false);
+    return findIn(roots_, n, false);
+}
+
+GameObject* Engine::findWithTag(std::string_view tag) const {
+    auto it = tagIndex_.find(std::string(tag));
+    if (it == tagIndex_.end()) return nullptr;
+    for (GameObject* o : it->second)
+        if (o->activeInHierarchy() && !o->destroyPending()) return o;
+    return nullptr;
+}
+
+void Engine::findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+    out.clear();
+    auto it = tagIndex_.find(std::string(tag));
+    if (it == tagIndex_.end()) return;
+    for (GameObject* o : it->second)
+        if (o->activeInHierarchy() && !o->destroyPending()) out.push_back(o);
+}
+
+int Engine::countTag(std::string_view tag) const {
+    auto it = tagIndex_.find(std::string(tag));
+    if (it == tagIndex_.end()) return 0;
+    int n = 0;
+    for (const GameObject* o : it->second) n += o->activeInHierarchy() && !o->destroyPending();
+    return n;
+}
+
+void Engine::findAllOfType(const TypeInfo* t, std::vector<Component*>& out, bool includeInactive) const {
+    out.clear();
+    if (!t) return;
+    auto it = typeIndex_.find(t);
+    if (it == typeIndex_.end()) return;
+    for (Component* c : it->second) {
+        if (c->destroyPending_) continue;
+        if (!includeInactive) {
+            if (!c->gameObject()->activeInHierarchy()) continue;
+            if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->enabled()) continue;
+        }
+        out.push_back(c);
+    }
+}
+
+Component* Engine::findOfType(const TypeInfo* t, bool includeInactive) const {
+    if (!t) return nullptr;
+    auto it = typeIndex_.find(t);
+    if (it == typeIndex_.end()) return nullptr;
+    for (Component* c : it->second) {
+        if (c->destroyPending_) continue;
+        if (!includeInactive) {
+            if (!c->gameObject()->activeInHierarchy()) continue;
+            if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->enabled()) continue;
+        }
+        return c;
+    }
+    return nullptr;
+}
+
+// ---- delayed calls, routines, operations -------------------------------------------------
+
+void Engine::schedule(Behaviour* b, std::string_view op, double delay, double rate) {
+    if (!b) return;
+    if (!(delay >= 0)) delay = 0;
+    if (!(rate >= 0)) rate = 0;
+    scheduled_.push_back({Ref<Component>(b), std::string(op), time_.gameTime + delay, rate, scheduleSeq_++});
+    std::push_heap(scheduled_.begin(), scheduled_.end(), ScheduledLater{});
+}
+
+void Engine::cancel(const Behaviour* b, std::string_view op) {
+    for (auto& s : scheduled_)
+        if (s.target.get() == b && (op.empty() || s.op == op)) s.cancelled = true;
+}
+
+bool Engine::isScheduled(const Behaviour* b, std::string_view op) const {
+    for (auto& s : scheduled_)
+        if (!s.cancelled && s.target.get() == b && (op.empty() || s.op == op)) return true;
+    return false;
+}
+
+uint64_t Engine::startRoutine(Behaviour* owner, Routine r) {
+    if (!owner || !r.valid()) return 0;
+    if (!owner->gameObject() || !owner->gameObject()->activeInHierarchy()) {
+        logWarning(std::string("SCENE: routine not started: '") + (owner->gameObject() ? owner->gameObject()->path() : "?") +
+                   "' is inactive");
+        return 0;
+    }
+    Routine::Handle h = r.release();
+    uint64_t id = ++routineSeq_;
+    routines_.push_back({Ref<Component>(owner), h, id, time_.frameCount});
+    ++resumingDepth_;
+    h.resume();
+    --resumingDepth_;
+    reapRoutines();
+    RoutineSlot* slot = nullptr;
+    for (auto& s : routines_)
+        if (s.id == id) { slot = &s; break; }
+    if (!slot || !slot->handle) return id; // stopped itself
+    auto& p = h.promise();
+    if (p.error) {
+        guard("routine", owner, [&] { std::rethrow_exception(p.error); });
+        p.error = nullptr;
+    }
+    if (h.done()) {
+        h.destroy();
+        slot->handle = {};
+    } else {
+        if (p.wait.kind == RoutineWait::Kind::GameSeconds) p.wait.due = time_.gameTime + p.wait.amount;
+        if (p.wait.kind == RoutineWait::Kind::RealSeconds) p.wait.due = time_.realTime + p.wait.amount;
+    }
+    return id;
+}
+
+void Engine::stopRoutine(const Behaviour* owner, uint64_t id) {
+    for (auto& s : routines_) {
+        if (!s.handle || s.owner.get() != owner || (id != 0 && s.id != id)) continue;
+        // A routine may stop itself while it runs: only mark it, the loop destroys it.
+        if (s.handle.done() || id == 0 || true) {
+            Routine::Handle h = s.handle;
+            s.handle = {};
+            deadHandles_.push_back(h);
+        }
+    }
+    reapRoutines();
+}
+
+void Engine::purgeRoutines(const Behaviour* owner) { stopRoutine(owner, 0); }
+
+void Engine::reapRoutines() {
+    if (resumingDepth_ > 0) return;
+    auto dead = std::move(deadHandles_);
+    deadHandles_.clear();
+    for (auto h : dead) h.destroy();
+}
+
+bool Engine::callOperation(Component* c, std::string_view name, const Value& arg) {
+    if (!c || !c->typeInfo()) return false;
+    const OpInfo* op = c->typeInfo()->op(name);
+    if (!op) return false;
+    Value conv;
+    if (op->arg != ValueKind::None) {
+        std::string err;
+        FieldType ft{op->arg};
+        if (!arg.isNone() && !convertValue(arg, ft, conv, err)) {
+            logWarning("SCENE: " + std::string(c->typeName()) + "." + op->name + " " + err);
+            return true;
+        }
+    }
+    if (op->returnsRoutine) {
+        auto* b = dynamic_cast<Behaviour*>(c);
+        if (!b) return true;
+        Routine r;
+        guard(op->name.c_str(), c, [&] { r = op->makeRoutine(c, conv); });
+        startRoutine(b, std::move(r));
+        return true;
+    }
+    guard(op->name.c_str(), c, [&] { op->call(c, conv); });
+    return true;
+}
+
+} // namespace ws

@@ -1,0 +1,206 @@
+// The world: the objects of the running scene, time, the frame loop, delayed calls,
+// routines, lookups, the scene manager, the settings store and the random source.
+//
+// The frame, in order (each step is one function of the loop):
+//   1. pending scene load      2. start callbacks          3. physics steps
+//   4. frame callbacks          5. delayed calls, routines  6. animation
+//   7. late-frame callbacks     8. destruction              9. render (windowed)
+// and then the settings store commits the frame's writes.
+//
+// Game code reaches the running world through Engine::current(). Exactly one world runs
+// at a time; tests make and drop their own.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <typeinfo>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/object.h"
+#include "platform/random.h"
+#include "platform/time.h"
+
+namespace ws {
+
+class SettingsStore;
+class SceneManager;
+class TemplateLibrary;
+struct TypeInfo;
+struct Value;
+
+struct EngineConfig {
+    /// Folder of the game's data (scenes/, templates/).
+    std::filesystem::path assetDir;
+    /// Folder of the settings store and accounts; empty keeps the store in memory.
+    std::filesystem::path dataDir;
+    /// Seed of the run's random source.
+    uint64_t seed = 1;
+    /// Headless frame duration in seconds.
+    double frameDt = 1.0 / 60.0;
+};
+
+/// A hook for engine services that take part in the frame (physics, animation, render).
+class FrameService {
+public:
+    virtual ~FrameService() = default;
+    /// Step 3, after the physics-step callbacks: advance by `dt` game seconds.
+    virtual void physicsStep(double dt) {}
+    /// Step 3, after the physics world: deliver contact callbacks.
+    virtual void contacts() {}
+    /// Step 6.
+    virtual void animate(double dt) {}
+    /// Step 9.
+    virtual void render() {}
+    /// Right before a scene's objects are removed on a load.
+    virtual void sceneUnloading() {}
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The running world, or null.
+    static Engine* current();
+
+    const EngineConfig& config() const { return config_; }
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    SettingsStore& store() { return *store_; }
+    SceneManager& scenes() { return *scenes_; }
+    TemplateLibrary& templates() { return *templates_; }
+
+    // ---- the loop ----------------------------------------------------------------------
+    /// Runs one frame of `realDt` real seconds (headless: the configured frame duration).
+    void runFrame(double realDt);
+    void runFrame() { runFrame(config_.frameDt); }
+    void addService(FrameService* s) { services_.push_back(s); }
+    void removeService(FrameService* s);
+
+    // ---- objects -----------------------------------------------------------------------
+    /// A new empty object in the world (under `parent` when given).
+    GameObject* createObject(std::string name, GameObject* parent = nullptr);
+    /// A deep copy of `source` (a template or a live object) in the world; references
+    /// inside the copy point into the copy. Creation callbacks run at once.
+    GameObject* instantiate(const GameObject& source, GameObject* parent = nullptr);
+    GameObject* instantiate(const GameObject& source, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+    /// Copies several roots at once (a scene), so references between them are remapped
+    /// too; every copy is created before any creation callback runs.
+    void instantiateAll(const std::vector<std::unique_ptr<GameObject>>& sources);
+    /// Marks an object (with its children) for destruction after `delay` game seconds;
+    /// it goes at step 8 of the frame in which the delay has passed.
+    void destroy(GameObject* o, double delay = 0);
+    void destroy(Component* c, double delay = 0);
+    /// Destroys at once (scene unloading, tests). Not for use inside callbacks.
+    void destroyImmediate(GameObject* o);
+
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+
+    // ---- lookups (active objects only, unless said otherwise) --------------------------
+    GameObject* find(std::string_view nameOrPath) const;
+    /// Any object by name or path, active or not (the console).
+    GameObject* findAny(std::string_view nameOrPath) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+    /// Number of active objects with the tag; costs O(objects with that tag).
+    int countTag(std::string_view tag) const;
+    /// Live components of a registered type (active and enabled ones unless `includeInactive`).
+    void findAllOfType(const TypeInfo* t, std::vector<Component*>& out, bool includeInactive = false) const;
+    Component* findOfType(const TypeInfo* t, bool includeInactive = false) const;
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const;
+
+    // ---- delayed calls and routines (used through Behaviour) ---------------------------
+    void schedule(Behaviour* b, std::string_view op, double delay, double rate);
+    void cancel(const Behaviour* b, std::string_view op); // empty op: all
+    bool isScheduled(const Behaviour* b, std::string_view op) const;
+    uint64_t startRoutine(Behaviour* owner, Routine r);
+    void stopRoutine(const Behaviour* owner, uint64_t id); // id 0: all of the owner's
+    /// Calls a registered operation on a component; false when its type has none.
+    bool callOperation(Component* c, std::string_view op, const Value& arg);
+
+    /// Runs `fn` and turns an escaping exception into a log line naming `where`.
+    void guarded(const char* where, const Component* c, const std::function<void()>& fn);
+
+    // ---- bookkeeping called by objects -------------------------------------------------
+    void onTagChanged(GameObject* o, const std::string& oldTag);
+    void onActiveChanged(GameObject* o);
+    void onComponentAttached(GameObject* o, Component* c);
+    void behaviourEnabledChanged(Behaviour* b);
+
+private:
+    friend class SceneManager;
+    friend class GameObject;
+    struct Scheduled;
+    struct RoutineSlot;
+
+    void stepLoad();
+    void stepStart();
+    void stepFixed();
+    void stepUpdate();
+    void stepDelayed();
+    void stepRoutines();
+    void stepAnimate();
+    void stepLateUpdate();
+    void stepDestroy();
+    void stepRender();
+
+    void adopt(GameObject* root);          // registers a freshly copied subtree
+    void registerObject(GameObject* o);
+    void unregisterObject(GameObject* o);
+    void awakeTree(GameObject* o);
+    void destroyNow(GameObject* o);
+    void destroyComponentNow(Component* c);
+    void purgeRoutines(const Behaviour* owner);
+    void reapRoutines();
+    void disableTree(GameObject* o);
+
+    EngineConfig config_;
+    Time time_;
+    Random random_;
+    std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<TemplateLibrary> templates_;
+    std::vector<FrameService*> services_;
+
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::unordered_map<std::string, std::vector<GameObject*>> tagIndex_;
+    std::unordered_map<const TypeInfo*, std::vector<Component*>> typeIndex_;
+    std::vector<Behaviour*> behaviours_;   // creation order; null holes compacted at step 8
+    std::vector<Behaviour*> pendingStart_;
+    size_t behaviourHoles_ = 0;
+
+    std::vector<Scheduled> scheduled_;     // min-heap on (due, sequence)
+    uint64_t scheduleSeq_ = 0;
+    std::vector<RoutineSlot> routines_;
+    uint64_t routineSeq_ = 0;
+    std::vector<Routine::Handle> deadHandles_; // stopped routines, destroyed once suspended
+    int resumingDepth_ = 0;
+
+    struct PendingDestroy {
+        Ref<GameObject> object;
+        Ref<Component> component;
+        double due;
+    };
+    std::vector<PendingDestroy> pendingDestroy_;
+    double fixedAccumulator_ = 0;
+    Engine* previous_ = nullptr;
+};
+
+const TypeInfo* registeredTypeOf(const std::type_info& t);
+
+template <class T>
+T* Engine::findObjectOfType(bool includeInactive) const {
+    return static_cast<T*>(findOfType(registeredTypeOf(typeid(T)), includeInactive));
+}
+
+} // namespace ws

@@ -1,0 +1,14 @@
+#include "weapon/gun.h"
+
+#include "platform/registry.h"
+
+ws::Ref<Gun> Gun::ins;
+bool Gun::isReloading = false;
+bool Gun::isZooming = false;
+
+void Gun::bind(ws::Registry& r) {
+    r.type<Gun>("Gun")
+        .instanceField("ins", &Gun::ins)
+        .staticField("isReloading", &Gun::isReloading)
+        .staticField("isZooming", &Gun::isZooming);
+}

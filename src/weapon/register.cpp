@@ -1,0 +1,5 @@
+#include "weapon/register.h"
+
+#include "weapon/gun.h"
+
+void registerWeaponTypes(ws::Registry& r) { Gun::bind(r); }
