@@ -402,6 +402,11 @@ ConsoleLValue Console::resolve(const std::string& word) {
         if (rest == "frame") return {[&t] { return Value(int64_t(t.frameCount)); }, nullptr};
         fail(2, "unknown time value '" + rest + "' (scale, fixed, game, real, frame)");
     }
+    if (head == "random") {
+        // Draws from the run's own generator, so scripts can show that a seed repeats.
+        if (rest == "value") return {[this] { return Value(double(world_.random().value())); }, nullptr};
+        fail(2, "unknown random value '" + rest + "' (value)");
+    }
     if (head == "scene") {
         SceneManager& sm = world_.scenes();
         if (rest == "index") return {[&sm] { return Value(int64_t(sm.activeIndex())); }, nullptr};

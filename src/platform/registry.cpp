@@ -1,10 +1,20 @@
 #include "platform/registry.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/engine.h"
 
 namespace ws {
+
+double detail::widenFloat(float f) {
+    if (!std::isfinite(f)) return double(f);
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf - 1, f);
+    *r.ptr = 0;
+    return std::strtod(buf, nullptr);
+}
 
 const FieldInfo* TypeInfo::field(std::string_view n) const {
     for (const auto& f : fields)

@@ -106,10 +106,16 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static Value to(E e) { return Value(int64_t(e)); }
     static void from(const Value& v, E& out) { out = E(v.asInt()); }
 };
+/// A float widened to the double with the same shortest decimal text (0.1f reads 0.1).
+double widenFloat(float f);
+
 template <class F>
 struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     static FieldType type() { return {ValueKind::Float}; }
-    static Value to(F f) { return Value(double(f)); }
+    static Value to(F f) {
+        if constexpr (std::is_same_v<F, float>) return Value(widenFloat(f));
+        else return Value(double(f));
+    }
     static void from(const Value& v, F& out) { out = F(v.asNumber()); }
 };
 template <> struct FieldTraits<std::string> {

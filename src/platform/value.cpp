@@ -1,5 +1,8 @@
 #include "platform/value.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "platform/format.h"
 #include "platform/object.h"
 
@@ -38,7 +41,14 @@ std::string Value::toText() const {
     case ValueKind::None: return "none";
     case ValueKind::Bool: return asBool() ? "true" : "false";
     case ValueKind::Int: return fmt::plain(asInt());
-    case ValueKind::Float: return fmt::plain(std::get<double>(v));
+    case ValueKind::Float: {
+        // 15 significant digits hide the rounding of sums of frame times (0.49999999999999994).
+        double d = std::get<double>(v);
+        if (!std::isfinite(d)) return fmt::plain(d);
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.15g", d);
+        return buf;
+    }
     case ValueKind::String: return asString();
     case ValueKind::Object:
     case ValueKind::Component: {
