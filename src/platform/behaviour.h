@@ -15,6 +15,8 @@
 namespace ws {
 
 struct Value;
+class Collider;
+struct Collision;
 
 class Behaviour : public Component {
 public:
@@ -38,6 +40,15 @@ public:
     virtual void lateUpdate() {}
     /// When the object or the behaviour is destroyed.
     virtual void onDestroy() {}
+
+    // Contacts, delivered at step 3 after the physics world has stepped, to behaviours on
+    // the object of either collider (and on the object of its rigid body).
+    virtual void onTriggerEnter(Collider& other) {}
+    virtual void onTriggerStay(Collider& other) {}
+    virtual void onTriggerExit(Collider& other) {}
+    virtual void onCollisionEnter(const Collision& c) {}
+    virtual void onCollisionStay(const Collision& c) {}
+    virtual void onCollisionExit(const Collision& c) {}
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);

@@ -60,12 +60,14 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
 }
 
 Engine::~Engine() {
-    // Callbacks of the last objects still see a whole world.
+    // Callbacks of the last objects still see a whole world, modules included.
     while (!roots_.empty()) destroyNow(roots_.back().get());
     for (auto& r : routines_)
         if (r.handle) r.handle.destroy();
     routines_.clear();
     reapRoutines();
+    services_.clear();
+    for (auto it = moduleOrder_.rbegin(); it != moduleOrder_.rend(); ++it) modules_.erase(*it);
     store_->flush();
     g_current = previous_;
 }
@@ -88,6 +90,7 @@ void Engine::runFrame(double realDt) {
     time_.realTime += realDt;
     time_.gameTime += time_.deltaTime;
     ++time_.frameCount;
+    for (size_t i = 0; i < services_.size(); ++i) services_[i]->frameBegin();
 
     stepLoad();
     stepStart();

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <typeindex>
 #include <typeinfo>
 #include <memory>
 #include <string>
@@ -46,9 +47,12 @@ struct EngineConfig {
 };
 
 /// A hook for engine services that take part in the frame (physics, animation, render).
+/// Services made through Engine::module<T>() are owned by the world and outlive its objects.
 class FrameService {
 public:
     virtual ~FrameService() = default;
+    /// Start of every frame, before step 1 (input edges, device events).
+    virtual void frameBegin() {}
     /// Step 3, after the physics-step callbacks: advance by `dt` game seconds.
     virtual void physicsStep(double dt) {}
     /// Step 3, after the physics world: deliver contact callbacks.
@@ -85,6 +89,26 @@ public:
     void runFrame() { runFrame(config_.frameDt); }
     void addService(FrameService* s) { services_.push_back(s); }
     void removeService(FrameService* s);
+    /// The world's one instance of service T (made on first use with T(Engine&), joined to
+    /// the frame as a FrameService when it is one). Physics, input, audio and the rest.
+    template <class T>
+    T& module() {
+        auto key = std::type_index(typeid(T));
+        auto it = modules_.find(key);
+        if (it != modules_.end()) return *static_cast<T*>(it->second.get());
+        auto made = std::make_unique<T>(*this);
+        T* p = made.get();
+        modules_.emplace(key, std::move(made));
+        moduleOrder_.push_back(key);
+        if constexpr (std::is_base_of_v<FrameService, T>) addService(p);
+        return *p;
+    }
+    /// The module if it exists, else null (nothing is made).
+    template <class T>
+    T* findModule() const {
+        auto it = modules_.find(std::type_index(typeid(T)));
+        return it == modules_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
 
     // ---- objects -----------------------------------------------------------------------
     /// A new empty object in the world (under `parent` when given).
@@ -171,6 +195,20 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<TemplateLibrary> templates_;
     std::vector<FrameService*> services_;
+    /// Anything the world owns for a module; the deleter knows the real type.
+    struct ModuleBox {
+        void* ptr = nullptr;
+        void (*destroy)(void*) = nullptr;
+        ModuleBox() = default;
+        template <class T>
+        ModuleBox(std::unique_ptr<T> p) : ptr(p.release()), destroy([](void* q) { delete static_cast<T*>(q); }) {}
+        ModuleBox(ModuleBox&& o) noexcept : ptr(std::exchange(o.ptr, nullptr)), destroy(o.destroy) {}
+        ModuleBox& operator=(ModuleBox&&) = delete;
+        ~ModuleBox() { if (ptr) destroy(ptr); }
+        void* get() const { return ptr; }
+    };
+    std::unordered_map<std::type_index, ModuleBox> modules_;
+    std::vector<std::type_index> moduleOrder_; // made in this order, dropped in reverse
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::unordered_map<std::string, std::vector<GameObject*>> tagIndex_;

@@ -96,6 +96,12 @@ Quat slerp(Quat a, Quat b, float t);
 /// Angle in degrees between two rotations.
 float angleBetween(Quat a, Quat b);
 
+/// A colour with components in [0, 1].
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    constexpr bool operator==(const Color&) const = default;
+};
+
 inline float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline float lerpf(float a, float b, float t) { return a + (b - a) * clampf(t, 0.0f, 1.0f); }
 

@@ -180,9 +180,46 @@ bool convertValue(const Value& in, const FieldType& to, Value& out, std::string&
         out = Value(std::move(l));
         return true;
     }
+    case ValueKind::Record: {
+        if (in.kind() != ValueKind::Record || !to.record) return wantKind(in, to.kind, error);
+        const Value::Record& r = in.asRecord();
+        Value::Record o;
+        for (size_t i = 0; i < r.names.size(); ++i) {
+            const RecordField* f = to.record->field(r.names[i]);
+            if (!f) { error = "has no member '" + r.names[i] + "'"; return false; }
+            Value e;
+            if (!convertValue(r.values[i], f->type, e, error)) {
+                error = r.names[i] + " " + error;
+                return false;
+            }
+            o.names.push_back(r.names[i]);
+            o.values.push_back(std::move(e));
+        }
+        out = Value(std::move(o));
+        return true;
+    }
     case ValueKind::None: out = Value(); return true;
     }
     return false;
+}
+
+bool typeHoldsReferences(const FieldType& t) {
+    switch (t.kind) {
+    case ValueKind::Object:
+    case ValueKind::Component: return true;
+    case ValueKind::List: {
+        FieldType e = t;
+        e.kind = t.element;
+        e.element = ValueKind::None;
+        return typeHoldsReferences(e);
+    }
+    case ValueKind::Record:
+        if (!t.record) return false;
+        for (const auto& f : t.record->fields)
+            if (typeHoldsReferences(f.type)) return true;
+        return false;
+    default: return false;
+    }
 }
 
 } // namespace ws

@@ -28,6 +28,8 @@
 
 namespace ws {
 
+struct RecordInfo;
+
 /// What a field holds, for the loader and the console.
 struct FieldType {
     ValueKind kind = ValueKind::None;
@@ -35,7 +37,33 @@ struct FieldType {
     const char* componentType = nullptr;                  // for component references
     Component* (*pick)(GameObject*) = nullptr;            // finds that component on an object
     const std::vector<std::string>* enumNames = nullptr;  // for enumerations (stored as int)
+    const RecordInfo* record = nullptr;                   // for records
 };
+
+/// True when values of this type can hold references to objects or components.
+bool typeHoldsReferences(const FieldType& t);
+
+/// A member of a plain data record.
+struct RecordField {
+    std::string name;
+    FieldType type;
+    std::function<Value(const void* self)> get;
+    std::function<void(void* self, const Value& converted)> set;
+};
+
+/// A plain data type registered by its members: `static void describe(RecordBuilder<S>&)`.
+struct RecordInfo {
+    std::string name;
+    std::vector<RecordField> fields;
+    const RecordField* field(std::string_view n) const {
+        for (const auto& f : fields)
+            if (f.name == n) return &f;
+        return nullptr;
+    }
+};
+
+template <class S>
+class RecordBuilder;
 
 struct FieldInfo {
     std::string name;
@@ -143,6 +171,45 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static Value to(const Ref<T>& r) { return Value(Ref<Component>(r.get())); }
     static void from(const Value& v, Ref<T>& out) { out = dynamic_cast<T*>(v.asComponent()); }
 };
+template <> struct FieldTraits<Color> {
+    static FieldType type() { return {ValueKind::List, ValueKind::Float}; }
+    static Value to(const Color& c) {
+        return Value(Value::List{Value(widenFloat(c.r)), Value(widenFloat(c.g)), Value(widenFloat(c.b)), Value(widenFloat(c.a))});
+    }
+    static void from(const Value& v, Color& out) {
+        const auto& l = v.asList();
+        float* parts[4] = {&out.r, &out.g, &out.b, &out.a};
+        for (size_t i = 0; i < l.size() && i < 4; ++i) *parts[i] = float(l[i].asNumber());
+    }
+};
+template <class S>
+const RecordInfo* recordInfoOf();
+template <class S>
+concept DescribedRecord = requires(RecordBuilder<S>& b) { S::describe(b); };
+template <DescribedRecord S>
+struct FieldTraits<S> {
+    static FieldType type() {
+        FieldType t{ValueKind::Record};
+        t.record = recordInfoOf<S>();
+        return t;
+    }
+    static Value to(const S& s) {
+        const RecordInfo* info = recordInfoOf<S>();
+        Value::Record r;
+        for (const auto& f : info->fields) {
+            r.names.push_back(f.name);
+            r.values.push_back(f.get(&s));
+        }
+        return Value(std::move(r));
+    }
+    static void from(const Value& v, S& out) {
+        const RecordInfo* info = recordInfoOf<S>();
+        const Value::Record& r = v.asRecord();
+        for (size_t i = 0; i < r.names.size(); ++i)
+            if (const RecordField* f = info->field(r.names[i])) f->set(&out, r.values[i]);
+    }
+};
+
 template <class E>
 struct FieldTraits<std::vector<E>> {
     static FieldType type() {
@@ -169,6 +236,41 @@ struct FieldTraits<std::vector<E>> {
 
 template <class A>
 using ArgT = std::remove_cvref_t<A>;
+} // namespace detail
+
+/// Registers the members of a record type S inside `S::describe`.
+template <class S>
+class RecordBuilder {
+public:
+    explicit RecordBuilder(RecordInfo& info) : info_(info) {}
+    template <class M>
+    RecordBuilder& field(const char* name, M S::*member) {
+        using Tr = detail::FieldTraits<M>;
+        RecordField f;
+        f.name = name;
+        f.type = Tr::type();
+        f.get = [member](const void* self) { return Tr::to(static_cast<const S*>(self)->*member); };
+        f.set = [member](void* self, const Value& v) { Tr::from(v, static_cast<S*>(self)->*member); };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+private:
+    RecordInfo& info_;
+};
+
+namespace detail {
+template <class S>
+const RecordInfo* recordInfoOf() {
+    static const RecordInfo info = [] {
+        RecordInfo i;
+        i.name = typeid(S).name();
+        RecordBuilder<S> b(i);
+        S::describe(b);
+        return i;
+    }();
+    return &info;
+}
 
 template <class A>
 Value argFrom(const Value& v) { return v; }

@@ -19,6 +19,7 @@ const char* kindName(ValueKind k) {
     case ValueKind::Component: return "component";
     case ValueKind::List: return "list";
     case ValueKind::Vec3: return "vector";
+    case ValueKind::Record: return "record";
     }
     return "?";
 }
@@ -64,6 +65,12 @@ std::string Value::toText() const {
     case ValueKind::Vec3: {
         Vec3 p = asVec3();
         return "(" + fmt::plain(double(p.x)) + ", " + fmt::plain(double(p.y)) + ", " + fmt::plain(double(p.z)) + ")";
+    }
+    case ValueKind::Record: {
+        const Record& r = asRecord();
+        std::string s = "{";
+        for (size_t i = 0; i < r.names.size(); ++i) s += (i ? ", " : "") + r.names[i] + ": " + r.values[i].toText();
+        return s + "}";
     }
     }
     return "";

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -15,14 +16,24 @@ namespace ws {
 class GameObject;
 class Component;
 
-enum class ValueKind { None, Bool, Int, Float, String, Object, Component, List, Vec3 };
+enum class ValueKind { None, Bool, Int, Float, String, Object, Component, List, Vec3, Record };
 
 /// Name of a kind as the messages say it ("int", "scene object").
 const char* kindName(ValueKind k);
 
 struct Value {
     using List = std::vector<Value>;
-    std::variant<std::monostate, bool, int64_t, double, std::string, Ref<GameObject>, Ref<Component>, List, Vec3> v;
+    /// Named members of a plain data record (a wave entry, a button binding).
+    struct Record {
+        std::vector<std::string> names;
+        List values;
+        const Value* find(std::string_view n) const {
+            for (size_t i = 0; i < names.size(); ++i)
+                if (names[i] == n) return &values[i];
+            return nullptr;
+        }
+    };
+    std::variant<std::monostate, bool, int64_t, double, std::string, Ref<GameObject>, Ref<Component>, List, Vec3, Record> v;
 
     Value() = default;
     Value(bool b) : v(b) {}
@@ -36,6 +47,7 @@ struct Value {
     Value(Ref<Component> c) : v(c) {}
     Value(List l) : v(std::move(l)) {}
     Value(Vec3 p) : v(p) {}
+    Value(Record r) : v(std::move(r)) {}
 
     ValueKind kind() const { return ValueKind(v.index()); }
     bool isNone() const { return v.index() == 0; }
@@ -48,6 +60,7 @@ struct Value {
     const std::string& asString() const { return std::get<std::string>(v); }
     const List& asList() const { return std::get<List>(v); }
     Vec3 asVec3() const { return std::get<Vec3>(v); }
+    const Record& asRecord() const { return std::get<Record>(v); }
     /// The object of an Object value, or the object a Component value sits on.
     GameObject* asObject() const;
     Component* asComponent() const;

@@ -12,8 +12,19 @@ using namespace ws;
 
 namespace {
 
+struct Wave {
+    int count = 1;
+    float delay = 0;
+    Ref<GameObject> spawn;
+    static void describe(RecordBuilder<Wave>& b) {
+        b.field("count", &Wave::count).field("delay", &Wave::delay).field("spawn", &Wave::spawn);
+    }
+};
+
 class Holder : public Behaviour {
 public:
+    std::vector<Wave> waves;
+    Color tint;
     int count = 3;
     float speed = 1.5f;
     bool on = false;
@@ -40,7 +51,9 @@ protected:
             .field("other", &Holder::other)
             .field("list", &Holder::list)
             .field("numbers", &Holder::numbers)
-            .field("prefab", &Holder::prefab);
+            .field("prefab", &Holder::prefab)
+            .field("waves", &Holder::waves)
+            .field("tint", &Holder::tint);
         setLogQuiet(true);
         EngineConfig c;
         c.assetDir = std::string(WS_TEST_DATA_DIR) + "/assets";
@@ -130,6 +143,31 @@ INSTANTIATE_TEST_SUITE_P(
                 "Holder.numbers: element 1"},
         BadCase{"unknown object key", R"({"objects": [{"name": "A", "colour": "red"}]})", "A: unknown key \"colour\""},
         BadCase{"objects not a list", R"({"name": "X", "objects": 5})", "a scene needs an \"objects\" list"}));
+
+TEST_F(LoaderTest, RecordsLoadAndTheirReferencesFollowCopies) {
+    LoadedFile f = load(R"({"objects": [{"name": "A", "components": [{"type": "Holder", "tint": [1, 0.5, 0],
+        "waves": [{"count": 3, "delay": 1.5, "spawn": "A/Gate"}, {"count": 5}]}],
+        "children": [{"name": "Gate"}]}]})");
+    ASSERT_EQ(f.problems, 0);
+    auto* h = f.roots[0]->getComponent<Holder>();
+    ASSERT_EQ(h->waves.size(), 2u);
+    EXPECT_EQ(h->waves[0].count, 3);
+    EXPECT_FLOAT_EQ(h->waves[0].delay, 1.5f);
+    EXPECT_EQ(h->waves[0].spawn.get(), f.roots[0]->findChild("Gate"));
+    EXPECT_EQ(h->waves[1].count, 5);
+    EXPECT_FALSE(h->waves[1].spawn);
+    EXPECT_FLOAT_EQ(h->tint.g, 0.5f);
+    EXPECT_FLOAT_EQ(h->tint.a, 1.0f);
+
+    world->instantiateAll(f.roots);
+    GameObject* copy = world->find("A");
+    ASSERT_TRUE(copy);
+    auto* hc = copy->getComponent<Holder>();
+    EXPECT_EQ(hc->waves[0].spawn.get(), copy->findChild("Gate")) << "a reference inside a record is remapped";
+
+    LoadedFile bad = load(R"({"objects": [{"name": "B", "components": [{"type": "Holder", "waves": [{"cuont": 3}]}]}]})");
+    EXPECT_TRUE(logged("B: Holder.waves: element 0: unknown member \"cuont\""));
+}
 
 TEST_F(LoaderTest, BadFieldLeavesTheDefaultAndTheOtherFields) {
     LoadedFile f = load(R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": "x", "speed": 4}]}]})");

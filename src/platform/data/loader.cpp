@@ -249,6 +249,23 @@ private:
             v = Value(std::move(l));
             return true;
         }
+        case ValueKind::Record: {
+            if (!j.is_object() || !type.record) break;
+            Value::Record r;
+            for (auto it = j.begin(); it != j.end(); ++it) {
+                const RecordField* f = type.record->field(it.key());
+                if (!f) { what = "unknown member \"" + it.key() + "\""; return false; }
+                Value e;
+                if (!toValue(it.value(), f->type, f->type.kind, owner, e, what)) {
+                    what = it.key() + ": " + (what.empty() ? "wrong type" : what);
+                    return false;
+                }
+                r.names.push_back(it.key());
+                r.values.push_back(std::move(e));
+            }
+            v = Value(std::move(r));
+            return true;
+        }
         case ValueKind::None: break;
         }
         what = std::string("expects ") + kindName(kind) + ", got " + std::string(j.type_name());

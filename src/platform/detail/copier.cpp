@@ -49,6 +49,11 @@ Value ObjectCopier::remap(const Value& v) const {
             for (const auto& e : v.asList()) l.push_back(remap(e));
             return Value(std::move(l));
         }
+        case ValueKind::Record: {
+            Value::Record r = v.asRecord();
+            for (auto& e : r.values) e = remap(e);
+            return Value(std::move(r));
+        }
         default: return v;
         }
     }
@@ -59,8 +64,7 @@ void ObjectCopier::remapTree(GameObject* o) const {
             if (!t) continue;
             for (const FieldInfo& f : t->fields) {
                 if (f.isStatic) continue;
-                ValueKind k = f.type.kind == ValueKind::List ? f.type.element : f.type.kind;
-                if (k != ValueKind::Object && k != ValueKind::Component) continue;
+                if (!typeHoldsReferences(f.type)) continue;
                 Value cur = f.get(c.get());
                 std::string err;
                 f.set(c.get(), remap(cur), err);
