@@ -1,5 +1,7 @@
 #include "app/console.h"
 
+#include "app/console_services.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -109,6 +111,7 @@ Console::Console(Engine& world) : world_(world), logMark_(logNextSeq()) {
         std::fflush(stdout);
     };
     registerCoreCommands();
+    addServiceConsoleCommands(*this);
 }
 
 void Console::addCommand(const std::string& name, Handler h) { commands_[name] = std::move(h); }

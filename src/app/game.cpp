@@ -5,6 +5,7 @@
 
 #include "hunt/register.h"
 #include "menu/register.h"
+#include "platform/platform_types.h"
 #include "platform/registry.h"
 #include "weapon/register.h"
 
@@ -15,6 +16,7 @@ void registerAllTypes() {
     if (done) return;
     done = true;
     Registry& r = Registry::get();
+    registerPlatformTypes(r);
     registerHuntTypes(r);
     registerWeaponTypes(r);
     registerMenuTypes(r);

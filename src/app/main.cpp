@@ -27,6 +27,8 @@ EngineConfig worldConfig(const RunOptions& o, const std::filesystem::path& dataD
     c.dataDir = dataDir;
     c.seed = o.seed ? *o.seed : std::random_device{}();
     c.frameDt = o.frameDt;
+    c.screenWidth = o.screenW;
+    c.screenHeight = o.screenH;
     return c;
 }
 

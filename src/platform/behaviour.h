@@ -50,6 +50,15 @@ public:
     virtual void onCollisionStay(const Collision& c) {}
     virtual void onCollisionExit(const Collision& c) {}
 
+    /// Step 9: immediate-mode drawing (the crosshair), windowed or headless.
+    virtual void onGui() {}
+    /// The application gained (true) or lost (false) focus.
+    virtual void onApplicationFocus(bool focused) {}
+    /// The application was sent to the background (true) or came back (false).
+    virtual void onApplicationPause(bool paused) {}
+    /// The application is about to quit.
+    virtual void onApplicationQuit() {}
+
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
     /// Enabled and its object active in the hierarchy of a world.

@@ -275,7 +275,20 @@ void Engine::stepDestroy() {
 }
 
 void Engine::stepRender() {
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->startDone_ && b->isActiveAndEnabled()) guard("onGui", b, [b] { b->onGui(); });
+    }
     for (FrameService* s : services_) s->render();
+}
+
+void Engine::forEachActiveBehaviour(const std::function<void(Behaviour&)>& fn) {
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->isActiveAndEnabled()) guard("event", b, [&] { fn(*b); });
+    }
 }
 
 // ---- objects ----------------------------------------------------------------------------

@@ -44,6 +44,9 @@ struct EngineConfig {
     uint64_t seed = 1;
     /// Headless frame duration in seconds.
     double frameDt = 1.0 / 60.0;
+    /// Screen size in pixels (the window's, or the headless stand-in's).
+    int screenWidth = 1280;
+    int screenHeight = 720;
 };
 
 /// A hook for engine services that take part in the frame (physics, animation, render).
@@ -151,6 +154,9 @@ public:
     void stopRoutine(const Behaviour* owner, uint64_t id); // id 0: all of the owner's
     /// Calls a registered operation on a component; false when its type has none.
     bool callOperation(Component* c, std::string_view op, const Value& arg);
+
+    /// Calls `fn` on every live behaviour that is active and enabled (focus events, quit).
+    void forEachActiveBehaviour(const std::function<void(Behaviour&)>& fn);
 
     /// Runs `fn` and turns an escaping exception into a log line naming `where`.
     void guarded(const char* where, const Component* c, const std::function<void()>& fn);
