@@ -108,9 +108,11 @@ void Engine::runFrame(double realDt) {
 void Engine::stepLoad() { scenes_->applyPending(); }
 
 void Engine::stepStart() {
-    std::vector<Behaviour*> list;
-    list.swap(pendingStart_);
-    for (Behaviour* b : list) {
+    if (pendingStart_.empty()) return;
+    // Swap with a kept buffer: a start callback may queue more behaviours.
+    startScratch_.clear();
+    startScratch_.swap(pendingStart_);
+    for (Behaviour* b : startScratch_) {
         if (!b) continue;
         b->startQueued_ = false;
         if (b->startDone_ || !b->isActiveAndEnabled()) continue;
@@ -535,6 +537,7 @@ void Engine::destroyComponentNow(Component* c) {
             ++behaviourHoles_;
         }
         std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
+        std::replace(startScratch_.begin(), startScratch_.end(), b, static_cast<Behaviour*>(nullptr));
         purgeRoutines(b);
     }
     GameObject* o = c->gameObject();

@@ -221,6 +221,7 @@ private:
     std::unordered_map<const TypeInfo*, std::vector<Component*>> typeIndex_;
     std::vector<Behaviour*> behaviours_;   // creation order; null holes compacted at step 8
     std::vector<Behaviour*> pendingStart_;
+    std::vector<Behaviour*> startScratch_;
     size_t behaviourHoles_ = 0;
 
     std::vector<Scheduled> scheduled_;     // min-heap on (due, sequence)
