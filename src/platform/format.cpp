@@ -56,11 +56,29 @@ Decimal fromScientific(std::string_view text, bool negative) {
     return d;
 }
 
-// The exact value of a finite double: every double is a finite decimal of at most 767
-// significant digits, so printing that many loses nothing and rounding can be done right.
+// How many significant digits the exact decimal value of `a` (> 0, finite) has, or a little
+// more. A double is m * 2^k; with k < 0 it ends exactly -k digits after the point.
+int exactDigits(double a) {
+    int e2 = 0;
+    const double f = std::frexp(a, &e2);
+    auto m = static_cast<uint64_t>(std::ldexp(f, 53)); // a = m * 2^(e2 - 53), exactly
+    int lsb = e2 - 53;
+    while (m != 0 && (m & 1) == 0) {
+        m >>= 1;
+        ++lsb;
+    }
+    const int decimals = lsb < 0 ? -lsb : 0;
+    const int leading = int(std::floor(std::log10(a))) + 1; // digits before the point, or minus the zeros after it
+    return std::clamp(leading + decimals + 1, 1, 767);      // +1: log10 may land one low
+}
+
+// The exact value of a finite double, so rounding can be done on the true digits: printing
+// every digit it has loses nothing (at most 767 of them, for the smallest subnormals).
 Decimal exactDecimal(double v) {
+    const double a = std::fabs(v);
+    if (a == 0) return Decimal{{}, 0, std::signbit(v)};
     char buf[800];
-    auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 766);
+    auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, exactDigits(a) - 1);
     return fromScientific(std::string_view(buf, size_t(r.ptr - buf)), std::signbit(v));
 }
 

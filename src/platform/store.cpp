@@ -4,7 +4,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
-#include <stdio.h>
+#include <stdio.h> // renameat2
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -145,6 +145,20 @@ MoveResult moveAside(const fs::path& file, bool moveMain) {
 
 enum class Failure { None, BadContent, NoAccess };
 
+// False when a non-empty file does not start like an SQLite database. Checked before SQLite
+// opens it, so a stray file is moved aside exactly as it was.
+bool looksLikeDatabase(const fs::path& file) {
+    std::error_code ec;
+    uintmax_t size = fs::file_size(file, ec);
+    if (ec || size == 0) return true; // unreadable: SQLite says why; empty: a new store
+    FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return true;
+    char header[16] = {};
+    size_t got = std::fread(header, 1, sizeof header, f);
+    std::fclose(f);
+    return size >= 100 && got == sizeof header && std::memcmp(header, "SQLite format 3", 16) == 0;
+}
+
 struct OpenProblem {
     Failure kind = Failure::None;
     std::string why;
@@ -256,7 +270,7 @@ bool SettingsStore::Impl::checkSchema(OpenProblem& problem, bool& haveTable) {
     int rc = sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_schema", -1, &s, nullptr);
     std::vector<std::string> otherTables;
     bool settingsIsNotATable = false;
-    while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+    while (s && (rc = sqlite3_step(s)) == SQLITE_ROW) {
         std::string type = columnText(s, 0), name = columnText(s, 1);
         if (sqlite3_stricmp(name.c_str(), "settings") == 0) {
             if (type == "table") haveTable = true;
@@ -275,7 +289,7 @@ bool SettingsStore::Impl::checkSchema(OpenProblem& problem, bool& haveTable) {
     // quick_check reads every page, so a torn or truncated file shows here rather than later.
     rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &s, nullptr);
     std::string verdict;
-    if (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) verdict = columnText(s, 0);
+    if (s && (rc = sqlite3_step(s)) == SQLITE_ROW) verdict = columnText(s, 0);
     if (rc != SQLITE_ROW) {
         problem = {classify(rc), "cannot check it: " + dbError()};
         sqlite3_finalize(s);
@@ -303,7 +317,7 @@ bool SettingsStore::Impl::checkSchema(OpenProblem& problem, bool& haveTable) {
     bool key = false, kind = false, value = false;
     int primaryColumns = 0;
     std::string blocking; // a column of theirs our INSERT cannot fill
-    while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+    while (s && (rc = sqlite3_step(s)) == SQLITE_ROW) {
         std::string name = columnText(s, 1);
         bool notNull = sqlite3_column_int(s, 3) != 0;
         bool hasDefault = sqlite3_column_type(s, 4) != SQLITE_NULL;
@@ -333,7 +347,7 @@ bool SettingsStore::Impl::loadRows(OpenProblem& problem) {
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM settings", -1, &s, nullptr);
     int skipped = 0;
-    while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+    while (s && (rc = sqlite3_step(s)) == SQLITE_ROW) {
         if (sqlite3_column_type(s, 0) != SQLITE_TEXT) {
             // Not a key we could ever ask for; leave the row alone.
             if (++skipped <= kMaxRowWarnings) logWarning("STORE: " + quoted(file) + ": ignoring a row whose key is not text");
@@ -397,6 +411,9 @@ std::optional<OpenProblem> SettingsStore::Impl::attach(const fs::path& path, boo
     if (rc != SQLITE_OK) return fail(classify(rc), "cannot open it: " + dbError());
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Closing normally folds the -wal into the file and deletes it; a file that fails the
+    // checks below must keep its -wal to move aside with it.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     bool haveTable = false;
     if (!checkSchema(problem, haveTable)) return fail(problem.kind, problem.why);
@@ -423,6 +440,7 @@ std::optional<OpenProblem> SettingsStore::Impl::attach(const fs::path& path, boo
     }
 
     if (haveTable && !loadRows(problem)) return fail(problem.kind, problem.why);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     if (readOnly) {
         close();
         file.clear();
@@ -464,16 +482,17 @@ bool SettingsStore::Impl::commitPending() {
         const std::string& key = pending[i]->first;
         const Entry& e = pending[i]->second;
         sqlite3_stmt* s = e.state == Entry::State::Absent ? erase : upsert;
-        sqlite3_bind_text(s, 1, key.data(), int(key.size()), SQLITE_STATIC);
-        if (e.state == Entry::State::Int) {
-            sqlite3_bind_int(s, 2, kKindInt);
-            sqlite3_bind_int(s, 3, e.number);
-        } else if (e.state == Entry::State::String) {
-            sqlite3_bind_int(s, 2, kKindString);
-            sqlite3_bind_text(s, 3, e.text.data(), int(e.text.size()), SQLITE_STATIC);
+        // A value SQLite refuses to bind (too big) must fail the commit, not store a NULL.
+        int rc = sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (rc == SQLITE_OK && e.state == Entry::State::Int) {
+            rc = sqlite3_bind_int(s, 2, kKindInt);
+            if (rc == SQLITE_OK) rc = sqlite3_bind_int(s, 3, e.number);
+        } else if (rc == SQLITE_OK && e.state == Entry::State::String) {
+            rc = sqlite3_bind_int(s, 2, kKindString);
+            if (rc == SQLITE_OK) rc = sqlite3_bind_text64(s, 3, e.text.data(), e.text.size(), SQLITE_STATIC, SQLITE_UTF8);
         }
-        ok = run(s);
-        if (!ok) why = dbError();
+        ok = rc == SQLITE_OK && run(s);
+        if (!ok) why = "\"" + key.substr(0, 60) + "\": " + dbError();
         sqlite3_clear_bindings(s);
     }
     if (ok) {
@@ -529,9 +548,12 @@ std::unique_ptr<SettingsStore::Impl> openImpl(const fs::path& file) {
     const bool notAFile = existed && type != fs::file_type::regular && type != fs::file_type::none &&
                           type != fs::file_type::unknown;
     std::optional<OpenProblem> problem;
+    std::vector<fs::path> createdCompanions; // made by our own look at the file, not the player's
     if (notAFile) {
         problem = OpenProblem{Failure::BadContent,
                               type == fs::file_type::directory ? "it is a folder" : "it is not a regular file"};
+    } else if (existed && !looksLikeDatabase(file)) {
+        problem = OpenProblem{Failure::BadContent, "file is not a database (no SQLite header)"};
     } else {
         // A -wal without its database is a leftover SQLite would quietly delete; keep it.
         fs::path wal = withSuffix(file, "-wal");
@@ -540,6 +562,9 @@ std::unique_ptr<SettingsStore::Impl> openImpl(const fs::path& file) {
             if (!moved.error.empty()) return inMemory("found a leftover " + quoted(wal) + " and " + moved.error);
             logWarning("STORE: found " + quoted(wal) + " without its database; moved it to " +
                        quoted(withSuffix(moved.target, "-wal")));
+        }
+        for (const char* c : kCompanions) {
+            if (!pathExists(withSuffix(file, c))) createdCompanions.push_back(withSuffix(file, c));
         }
         problem = impl->attach(file, false);
     }
@@ -557,6 +582,7 @@ std::unique_ptr<SettingsStore::Impl> openImpl(const fs::path& file) {
                         (ro ? "" : "; read its " + std::to_string(impl->cache.size()) + " entries"));
     }
 
+    for (const fs::path& p : createdCompanions) fs::remove(p, ec);
     MoveResult moved = moveAside(file, true);
     if (!moved.error.empty())
         return inMemory("not a usable settings store (" + problem->why + ") and it cannot be moved aside (" +

@@ -7,8 +7,11 @@
 // before it survives a crash or a power loss. A frame that wrote nothing costs nothing.
 //
 // A key holds either an integer or a string; writing one kind replaces the other.
+// Writing the value a key already holds is not a change. A commit that fails (full disk,
+// locked file) keeps its writes and is tried again by the next endFrame().
 // A store file that cannot be read as a database is moved aside (never emptied in place)
 // and a fresh store is started; the log says where the old file went.
+// Use it from the game thread only.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +52,8 @@ public:
     /// True while writes are waiting for the next commit.
     bool dirty() const;
 
-    /// Where the store lives; empty for a store in memory.
+    /// Where the store lives; empty for a store in memory, including one that fell back to
+    /// memory because its file could not be used.
     const std::filesystem::path& path() const;
 
     struct Impl;
