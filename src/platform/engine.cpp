@@ -12,7 +12,7 @@ namespace ws {
 
 struct Engine::Scheduled {
     Ref<Component> target;
-    std::string op;
+    const std::string* op; // interned in opNames_
     double due;
     double rate; // <= 0: once
     uint64_t seq;
@@ -119,6 +119,7 @@ void Engine::stepStart() {
         b->startDone_ = true;
         guard("start", b, [b] { b->start(); });
     }
+    startScratch_.clear(); // keeps its capacity; a stale list would slow every destroy
 }
 
 void Engine::stepFixed() {
@@ -155,7 +156,8 @@ void Engine::stepUpdate() {
 
 void Engine::stepDelayed() {
     const uint64_t firstNew = scheduleSeq_;
-    std::vector<Scheduled> deferred;
+    std::vector<Scheduled>& deferred = deferredScratch_;
+    deferred.clear();
     while (!scheduled_.empty() && scheduled_.front().due <= time_.gameTime + kTimeEpsilon) {
         std::pop_heap(scheduled_.begin(), scheduled_.end(), ScheduledLater{});
         Scheduled s = std::move(scheduled_.back());
@@ -171,12 +173,13 @@ void Engine::stepDelayed() {
             scheduled_.push_back(std::move(again));
             std::push_heap(scheduled_.begin(), scheduled_.end(), ScheduledLater{});
         }
-        callOperation(c, s.op, Value());
+        callOperation(c, *s.op, Value());
     }
     for (auto& s : deferred) {
         scheduled_.push_back(std::move(s));
         std::push_heap(scheduled_.begin(), scheduled_.end(), ScheduledLater{});
     }
+    deferred.clear();
 }
 
 void Engine::stepRoutines() {
@@ -377,7 +380,7 @@ void Engine::onComponentAttached(GameObject* o, Component* c) {
     if (o && o->activeInHierarchy_) awakeTree(o);
 }
 
-void Engine::unregisterObject(GameObject* o) {
+void Engine::unregisterObject(GameObject* o, bool inDyingTree) {
     auto it = tagIndex_.find(o->tag_);
     if (it != tagIndex_.end()) {
         auto& list = it->second;
@@ -388,7 +391,7 @@ void Engine::unregisterObject(GameObject* o) {
             list.pop_back();
         }
     }
-    for (auto& c : o->components_) destroyComponentNow(c.get());
+    for (auto& c : o->components_) destroyComponentNow(c.get(), inDyingTree);
     o->world_ = nullptr;
 }
 
@@ -508,7 +511,19 @@ void Engine::destroyNow(GameObject* o) {
             if (b->awakeDone_) guard("onDestroy", b, [b] { b->onDestroy(); });
         }
     }
-    for (GameObject* cur : tree) unregisterObject(cur);
+    // The type lists are swept once per type for the whole tree.
+    std::vector<const TypeInfo*> types;
+    for (GameObject* cur : tree)
+        for (auto& c : cur->components_)
+            if (const TypeInfo* t = c->typeInfo()) {
+                if (std::find(types.begin(), types.end(), t) == types.end()) types.push_back(t);
+                for (const TypeInfo* b : t->bases)
+                    if (std::find(types.begin(), types.end(), b) == types.end()) types.push_back(b);
+            }
+    for (GameObject* cur : tree) unregisterObject(cur, true);
+    for (const TypeInfo* t : types)
+        if (auto it = typeIndex_.find(t); it != typeIndex_.end())
+            std::erase_if(it->second, [](Component* c) { return c->owner_->destroyPending_; });
 
     auto removeFrom = [o](std::vector<std::unique_ptr<GameObject>>& list) {
         for (auto it = list.begin(); it != list.end(); ++it)
@@ -518,10 +533,10 @@ void Engine::destroyNow(GameObject* o) {
     else removeFrom(roots_);
 }
 
-void Engine::destroyComponentNow(Component* c) {
+void Engine::destroyComponentNow(Component* c, bool inDyingTree) {
     // Removes a component from every index; when it is not part of a dying object it is
     // also deleted.
-    const TypeInfo* t = c->typeInfo();
+    const TypeInfo* t = inDyingTree ? nullptr : c->typeInfo();
     auto dropFrom = [c](std::vector<Component*>& list) {
         auto it = std::find(list.begin(), list.end(), c);
         if (it != list.end()) { *it = list.back(); list.pop_back(); }
@@ -536,8 +551,10 @@ void Engine::destroyComponentNow(Component* c) {
             behaviours_[b->listSlot_] = nullptr;
             ++behaviourHoles_;
         }
-        std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
-        std::replace(startScratch_.begin(), startScratch_.end(), b, static_cast<Behaviour*>(nullptr));
+        if (b->startQueued_) { // only then can it be in either list
+            std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
+            std::replace(startScratch_.begin(), startScratch_.end(), b, static_cast<Behaviour*>(nullptr));
+        }
         purgeRoutines(b);
     }
     GameObject* o = c->gameObject();
@@ -590,7 +607,7 @@ GameObject* Engine::findAny(std::string_view n) const {
 }
 
 GameObject* Engine::findWithTag(std::string_view tag) const {
-    auto it = tagIndex_.find(std::string(tag));
+    auto it = tagIndex_.find(tag);
     if (it == tagIndex_.end()) return nullptr;
     for (GameObject* o : it->second)
         if (o->activeInHierarchy() && !o->destroyPending()) return o;
@@ -599,14 +616,14 @@ GameObject* Engine::findWithTag(std::string_view tag) const {
 
 void Engine::findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
     out.clear();
-    auto it = tagIndex_.find(std::string(tag));
+    auto it = tagIndex_.find(tag);
     if (it == tagIndex_.end()) return;
     for (GameObject* o : it->second)
         if (o->activeInHierarchy() && !o->destroyPending()) out.push_back(o);
 }
 
 int Engine::countTag(std::string_view tag) const {
-    auto it = tagIndex_.find(std::string(tag));
+    auto it = tagIndex_.find(tag);
     if (it == tagIndex_.end()) return 0;
     int n = 0;
     for (const GameObject* o : it->second) n += o->activeInHierarchy() && !o->destroyPending();
@@ -649,18 +666,20 @@ void Engine::schedule(Behaviour* b, std::string_view op, double delay, double ra
     if (!b) return;
     if (!(delay >= 0)) delay = 0;
     if (!(rate >= 0)) rate = 0;
-    scheduled_.push_back({Ref<Component>(b), std::string(op), time_.gameTime + delay, rate, scheduleSeq_++});
+    auto name = opNames_.find(op);
+    if (name == opNames_.end()) name = opNames_.emplace(op).first;
+    scheduled_.push_back({Ref<Component>(b), &*name, time_.gameTime + delay, rate, scheduleSeq_++});
     std::push_heap(scheduled_.begin(), scheduled_.end(), ScheduledLater{});
 }
 
 void Engine::cancel(const Behaviour* b, std::string_view op) {
     for (auto& s : scheduled_)
-        if (s.target.get() == b && (op.empty() || s.op == op)) s.cancelled = true;
+        if (s.target.get() == b && (op.empty() || *s.op == op)) s.cancelled = true;
 }
 
 bool Engine::isScheduled(const Behaviour* b, std::string_view op) const {
     for (auto& s : scheduled_)
-        if (!s.cancelled && s.target.get() == b && (op.empty() || s.op == op)) return true;
+        if (!s.cancelled && s.target.get() == b && (op.empty() || *s.op == op)) return true;
     return false;
 }
 

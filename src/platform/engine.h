@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/behaviour.h"
@@ -186,10 +187,12 @@ private:
 
     void adopt(GameObject* root);          // registers a freshly copied subtree
     void registerObject(GameObject* o);
-    void unregisterObject(GameObject* o);
+    void unregisterObject(GameObject* o, bool inDyingTree = false);
     void awakeTree(GameObject* o);
     void destroyNow(GameObject* o);
-    void destroyComponentNow(Component* c);
+    /// `inDyingTree`: its object is being destroyed, and the type lists are swept once for
+    /// the whole tree afterwards instead of per component.
+    void destroyComponentNow(Component* c, bool inDyingTree = false);
     void purgeRoutines(const Behaviour* owner);
     void reapRoutines();
     void disableTree(GameObject* o);
@@ -217,7 +220,11 @@ private:
     std::vector<std::type_index> moduleOrder_; // made in this order, dropped in reverse
 
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::unordered_map<std::string, std::vector<GameObject*>> tagIndex_;
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> tagIndex_;
     std::unordered_map<const TypeInfo*, std::vector<Component*>> typeIndex_;
     std::vector<Behaviour*> behaviours_;   // creation order; null holes compacted at step 8
     std::vector<Behaviour*> pendingStart_;
@@ -225,6 +232,8 @@ private:
     size_t behaviourHoles_ = 0;
 
     std::vector<Scheduled> scheduled_;     // min-heap on (due, sequence)
+    std::vector<Scheduled> deferredScratch_;
+    std::unordered_set<std::string, NameHash, std::equal_to<>> opNames_; // interned: a Scheduled copies a pointer
     uint64_t scheduleSeq_ = 0;
     std::vector<RoutineSlot> routines_;
     uint64_t routineSeq_ = 0;

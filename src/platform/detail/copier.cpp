@@ -5,7 +5,14 @@
 
 namespace ws {
 
+static size_t countEntities(const GameObject& o) {
+    size_t n = 1 + o.components().size();
+    for (const auto& c : o.children()) n += countEntities(*c);
+    return n;
+}
+
 std::unique_ptr<GameObject> ObjectCopier::copy(const GameObject& src, GameObject* parent) {
+    if (map.empty()) map.reserve(countEntities(src)); // no rehashing while the tree is copied
     auto o = std::make_unique<GameObject>(src.name);
     map[&src] = o.get();
     o->tag_ = src.tag_;
