@@ -122,6 +122,16 @@ void Engine::stepStart() {
     startScratch_.clear(); // keeps its capacity; a stale list would slow every destroy
 }
 
+template <class F>
+void Engine::forEachStarted(const char* where, F&& call) {
+    // Behaviours made during the loop wait for their start at the next frame.
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->startDone_ && b->isActiveAndEnabled()) guard(where, b, [&] { call(b); });
+    }
+}
+
 void Engine::stepFixed() {
     double step = std::max(time_.fixedDeltaTime, 1e-5);
     fixedAccumulator_ += time_.deltaTime;
@@ -132,11 +142,7 @@ void Engine::stepFixed() {
         fixedAccumulator_ -= step;
         time_.inFixedStep = true;
         time_.deltaTime = step;
-        const size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && b->startDone_ && b->isActiveAndEnabled()) guard("fixedUpdate", b, [b] { b->fixedUpdate(); });
-        }
+        forEachStarted("fixedUpdate", [](Behaviour* b) { b->fixedUpdate(); });
         for (FrameService* s : services_) s->physicsStep(step);
         for (FrameService* s : services_) s->contacts();
         time_.inFixedStep = false;
@@ -147,11 +153,7 @@ void Engine::stepFixed() {
 }
 
 void Engine::stepUpdate() {
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->startDone_ && b->isActiveAndEnabled()) guard("update", b, [b] { b->update(); });
-    }
+    forEachStarted("update", [](Behaviour* b) { b->update(); });
 }
 
 void Engine::stepDelayed() {
@@ -247,11 +249,7 @@ void Engine::stepAnimate() {
 }
 
 void Engine::stepLateUpdate() {
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->startDone_ && b->isActiveAndEnabled()) guard("lateUpdate", b, [b] { b->lateUpdate(); });
-    }
+    forEachStarted("lateUpdate", [](Behaviour* b) { b->lateUpdate(); });
 }
 
 void Engine::stepDestroy() {
@@ -280,11 +278,7 @@ void Engine::stepDestroy() {
 }
 
 void Engine::stepRender() {
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->startDone_ && b->isActiveAndEnabled()) guard("onGui", b, [b] { b->onGui(); });
-    }
+    forEachStarted("onGui", [](Behaviour* b) { b->onGui(); });
     for (FrameService* s : services_) s->render();
 }
 

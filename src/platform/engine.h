@@ -174,6 +174,8 @@ private:
     struct Scheduled;
     struct RoutineSlot;
 
+    template <class F>
+    void forEachStarted(const char* where, F&& call);
     void stepLoad();
     void stepStart();
     void stepFixed();

@@ -359,7 +359,7 @@ LoadedFile loadSceneText(const std::string& text, const std::string& label, Temp
     return loadParsed(j, label, templates, isTemplate);
 }
 
-LoadedFile loadSceneFile(const std::filesystem::path& file, TemplateLibrary& templates) {
+static LoadedFile loadFile(const std::filesystem::path& file, TemplateLibrary& templates, bool isTemplate) {
     std::string text, why;
     if (!readFile(file, text, why)) {
         logError("LOADER: " + file.string() + ": " + why);
@@ -367,18 +367,15 @@ LoadedFile loadSceneFile(const std::filesystem::path& file, TemplateLibrary& tem
     }
     json j;
     if (!parseJson(text, file.string(), j)) return {};
-    return loadParsed(j, file.string(), templates, false);
+    return loadParsed(j, file.string(), templates, isTemplate);
+}
+
+LoadedFile loadSceneFile(const std::filesystem::path& file, TemplateLibrary& templates) {
+    return loadFile(file, templates, false);
 }
 
 LoadedFile loadTemplateFile(const std::filesystem::path& file, TemplateLibrary& templates) {
-    std::string text, why;
-    if (!readFile(file, text, why)) {
-        logError("LOADER: " + file.string() + ": " + why);
-        return {};
-    }
-    json j;
-    if (!parseJson(text, file.string(), j)) return {};
-    return loadParsed(j, file.string(), templates, true);
+    return loadFile(file, templates, true);
 }
 
 } // namespace ws
