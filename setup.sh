@@ -11,6 +11,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   libsqlite3-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libbullet-dev
 )
 
 install_missing() {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/format.h"
 #include "platform/log.h"
@@ -164,17 +165,10 @@ bool Console::runUntil(const std::function<bool()>& done, double realLimit) {
 }
 
 Component* Console::liveInstance(const TypeInfo* t) {
-    if (!t->instanceField.empty()) {
-        if (const FieldInfo* f = t->field(t->instanceField)) {
-            Value v = f->get(nullptr);
-            if (Component* c = v.asComponent()) return c;
-        }
-    }
-    std::vector<Component*> all;
-    world_.findAllOfType(t, all, true);
-    if (all.size() == 1) return all[0];
-    if (all.empty()) fail(2, "no live " + t->name + " in the scene");
-    fail(2, std::to_string(all.size()) + " live " + t->name + " objects; name one with @");
+    size_t n = 0;
+    if (Component* c = world_.registeredInstance(t, &n)) return c;
+    if (n == 0) fail(2, "no live " + t->name + " in the scene");
+    fail(2, std::to_string(n) + " live " + t->name + " objects; name one with @");
 }
 
 static ConsoleLValue readOnly(Value v) {
@@ -404,6 +398,10 @@ ConsoleLValue Console::resolve(const std::string& word) {
         if (rest == "real") return {[&t] { return Value(t.realTime); }, nullptr};
         if (rest == "frame") return {[&t] { return Value(int64_t(t.frameCount)); }, nullptr};
         fail(2, "unknown time value '" + rest + "' (scale, fixed, game, real, frame)");
+    }
+    if (head == "audio") {
+        if (rest == "paused") return {[this] { return Value(world_.module<Audio>().paused()); }, nullptr};
+        fail(2, "unknown audio value '" + rest + "' (paused)");
     }
     if (head == "random") {
         // Draws from the run's own generator, so scripts can show that a seed repeats.

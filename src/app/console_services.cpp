@@ -4,9 +4,16 @@
 
 namespace ws {
 
+void addDeviceConsoleCommands(Console& console);
+void addAnimationConsoleCommands(Console& console);
+void addInputConsoleCommands(Console& console);
+
 void addServiceConsoleCommands(Console& console) {
     (void)console;
     // One line per service.
+    addDeviceConsoleCommands(console);
+    addAnimationConsoleCommands(console);
+    addInputConsoleCommands(console);
 }
 
 } // namespace ws

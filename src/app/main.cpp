@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <random>
 
+#include "app/bench_sim.h"
 #include "app/console.h"
 #include "app/game.h"
 #include "platform/log.h"
@@ -84,6 +85,12 @@ int main(int argc, char** argv) {
     }, "Screen size in pixels (default 1280 720)")->expected(2)->type_name("W H");
     addWorldOptions(*script, opts);
 
+    SimBenchOptions simOptions;
+    auto* bench = app.add_subcommand("bench", "Run a benchmark workload headless");
+    bench->require_subcommand(1);
+    auto* sim = bench->add_subcommand("sim", "W40 hunting scene: ray-hit checksum, game seconds per wall second, peak memory");
+    sim->add_option("--seconds", simOptions.seconds, "Game seconds to simulate (default 600)")->check(CLI::PositiveNumber);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -92,5 +99,9 @@ int main(int argc, char** argv) {
     setLogEcho(opts.verbose);
     registerAllTypes();
     if (*script) return runScript(opts, scriptFile);
+    if (*sim) {
+        printSimBench(runSimBench(simOptions), stdout);
+        return 0;
+    }
     return play(opts);
 }

@@ -1,8 +1,20 @@
-// The hunting scene's controller. For now: its process-wide fields, shared by every
-// hunting-scene script and re-established by each hunting scene as it starts.
+// The hunting scene's controller: level setup, the kill tally and the level outcome, and
+// the in-level commands of the scene's buttons.
+//
+// One per hunting scene. It turns the carry-over state into a playable level (the level's
+// animals on, the player on the first firing spot, the starting ammunition, the intro
+// texts), counts the objects tagged "Enemy" every frame, completes or fails the level and
+// pays into the settings store, and runs the string-keyed commands of ButtonsArgs. Parts of
+// the game a scene may lack (the ad manager, the rifle, the bullet-time director, the
+// attackers, the intro) are reached by name and skipped when absent.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
 #include "platform/behaviour.h"
+#include "platform/ui.h"
 
 namespace ws {
 class Registry;
@@ -10,6 +22,7 @@ class Registry;
 
 class gameManager : public ws::Behaviour {
 public:
+    // ---- process-wide shared state ----------------------------------------------------
     /// The current hunting controller.
     static ws::Ref<gameManager> instance;
     /// Shots left.
@@ -19,5 +32,202 @@ public:
     /// Current endless wave index.
     static int Wavescount;
 
+    // ---- designer fields, in declaration order ----------------------------------------
+    ws::Ref<ws::GameObject> HUD;
+    ws::Ref<ws::GameObject> LevelPausePanel;
+    ws::Ref<ws::GameObject> LevelFailPanel;
+    /// Child 0: the reward view; child 1: the doubling offer.
+    ws::Ref<ws::GameObject> LevelCompletePanel;
+    ws::Ref<ws::GameObject> MakeItDoubleUsingReward;
+    ws::Ref<ws::GameObject> CanvasCamera;
+    ws::Ref<ws::GameObject> Player;
+    /// At least six clips, one per level group.
+    std::vector<ws::AudioClip> AmimalDeathSounds;
+    /// One child per mode.
+    ws::Ref<ws::GameObject> Levels;
+    /// Targets still alive.
+    int totalTarget = 0;
+    ws::Ref<ws::Text> rewardText;
+    ws::Ref<ws::Text> infoRewardText;
+    ws::Ref<ws::Text> infoTargetText;
+    ws::Ref<ws::Text> TotalTargetText;
+    ws::Ref<ws::Text> totalimhtarget;
+    ws::Ref<ws::Text> totalimhtargetmultiplayer;
+    ws::Ref<ws::Text> ammoText;
+    ws::Ref<ws::GameObject> infoPanel;
+    /// Score of the last scoring hit.
+    int iscashint = 0;
+    /// Sum of the hit scores of the level.
+    int istotalcashint = 0;
+    /// The animal under the crosshair.
+    ws::Ref<ws::GameObject> CurrentEnemy;
+    ws::Ref<ws::GameObject> loadingPanal;
+    ws::Ref<ws::GameObject> isslowmotionfalse;
+    bool isCashDoubler = false;
+    bool isAmo = false;
+    /// The source on the object named "Roar".
+    ws::Ref<ws::AudioSource> audio_;
+    ws::Ref<ws::GameObject> isdeathcam;
+    /// Shot countdown in seconds.
+    float timeLeft = 3.3f;
+    ws::Ref<ws::Text> startText;
+    ws::Ref<ws::GameObject> istexxt;
+    /// The navigation marker, found by the tag "NAV".
+    ws::Ref<ws::GameObject> isnavi;
+    /// Endless waves, one per wave index 0-11.
+    std::vector<ws::Ref<ws::GameObject>> Waves;
+    ws::Ref<ws::Slider> PLAYERHEALTH;
+    ws::Ref<ws::GameObject> levelfailnextfalse;
+    ws::Ref<ws::GameObject> wavetextshow;
+    ws::Ref<ws::GameObject> endlessenv;
+    /// One animal group per level number.
+    std::vector<ws::Ref<ws::GameObject>> ANIMALS;
+    /// Parent of the level's firing spots.
+    ws::Ref<ws::GameObject> POSITIONS;
+    bool isskipwatch = false;
+    ws::Ref<ws::GameObject> isskiptrue;
+    /// Fourteen target-species panels.
+    std::vector<ws::Ref<ws::GameObject>> Animalshotminspannel;
+    std::vector<ws::Ref<ws::GameObject>> Animalshotminspannelmukltiplayer;
+    ws::Ref<ws::Text> istextcash;
+    ws::Ref<ws::GameObject> taptoskip;
+    ws::Ref<ws::GameObject> animalfind;
+    std::vector<ws::Ref<ws::GameObject>> countryname;
+    std::vector<ws::Ref<ws::GameObject>> countrynamegameplay;
+    ws::Ref<ws::GameObject> playerdetailecompleteandfail;
+    ws::Ref<ws::GameObject> animalfindmultiplayer;
+    ws::Ref<ws::Text> animalsnameintroCOMPLETE;
+    ws::Ref<ws::GameObject> ANIMALINTROALL;
+    ws::Ref<ws::Text> levelnumber;
+    ws::Ref<ws::Text> ldobletextt;
+    ws::Ref<ws::Text> wavecountstext;
+    ws::Ref<ws::Text> indicatortext;
+    ws::Ref<ws::GameObject> wavepannel;
+    ws::Ref<ws::GameObject> scorebonouspannel;
+    std::vector<ws::Ref<ws::GameObject>> animalkillcominpannel;
+    ws::Ref<ws::GameObject> revivepannel;
+    /// A revive may still be offered.
+    bool istruerevive = true;
+    ws::Ref<ws::GameObject> ispannelendless;
+    ws::Ref<ws::GameObject> ispannelendless2cgf;
+    ws::Ref<ws::Text> pointsonhit;
+    ws::Ref<ws::Text> ACUU;
+    ws::Ref<ws::Text> isheadtexta;
+    ws::Ref<ws::Text> islungstext;
+    ws::Ref<ws::Text> isbodytext;
+    ws::Ref<ws::GameObject> isdeathefect;
+    ws::Ref<ws::GameObject> isfailbeep;
+    ws::Ref<ws::GameObject> ismultiplayerlevelfail;
+    ws::Ref<ws::GameObject> ismultiplayercomplete;
+    ws::Ref<ws::GameObject> iscircleobj;
+    ws::Ref<ws::Text> timeText;
+    ws::Ref<ws::Text> usernametext;
+    ws::Ref<ws::Text> usernametextgameplay;
+    ws::Ref<ws::Text> scorenametext;
+    ws::Ref<ws::Text> scoreametextgameplay;
+    ws::Ref<ws::Text> scorenametextcomplete;
+    ws::Ref<ws::Text> scoreametextgameplaycomplete;
+    ws::Ref<ws::GameObject> betselectionpannel;
+    ws::Ref<ws::GameObject> waitingpannel;
+    ws::Ref<ws::GameObject> foundoppnentpannel;
+    ws::Ref<ws::GameObject> inapppannelbet;
+    ws::Ref<ws::GameObject> connectingpannel;
+    std::vector<ws::Ref<ws::GameObject>> oponentplayer;
+    std::vector<ws::Ref<ws::GameObject>> oponentplayergameplay;
+    ws::Ref<ws::GameObject> NEtworkerrorpannel;
+    ws::Ref<ws::GameObject> isstartcamtrue;
+    bool iswatchrevive = false;
+    ws::Ref<ws::GameObject> waveshowpannel;
+    ws::Ref<ws::GameObject> BUlletlowtext;
+    ws::Ref<ws::GameObject> healthlowtext;
+    ws::Ref<ws::GameObject> deathcameera;
+    /// Entry 0 carries the player on level 19.
+    std::vector<ws::Ref<ws::GameObject>> MoveAblePath;
+    ws::Ref<ws::GameObject> isnessstt;
+    /// Scripted wave index on the wave levels.
+    int wavecount2 = 0;
+    /// Scripted waves of the wave levels (templates).
+    std::vector<ws::Ref<ws::GameObject>> wavesse;
+    bool iscompletwaves = true;
+    ws::Ref<ws::Text> PriceTextanimals;
+    ws::Ref<ws::Text> PriceDiamondsanimals;
+    ws::Ref<ws::Text> PriceTextanimalsint;
+    ws::Ref<ws::Text> PriceDiamondsanimalsint;
+    ws::Ref<ws::GameObject> isnextskip;
+    bool isnextbool = false;
+    ws::Ref<ws::GameObject> leveldeatheffect;
+
+    // ---- lifecycle --------------------------------------------------------------------
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    // ---- level setup and clock --------------------------------------------------------
+    void CheckForAnimalSound();
+    void DisplayTime(float timeToDisplay);
+    void isload();
+    void gunna();
+    void BBBB();
+
+    // ---- kill tally and outcome -------------------------------------------------------
+    void Enemycount();
+    void animalcheckall();
+    void LevelComplete();
+    void LevelCompleted();
+    void levecomok();
+    void LevelFail();
+    void LevelFailed();
+    void SkipFailLevel();
+    void isnextskipcomplete();
+    void SkipRewardedAfterVideo();
+    void CashDoubler();
+    void CashDoubler1();
+    void AmoRewardedVideoLoad();
+    void RecieveAmoReward();
+    void Gunrewardvideo();
+
+    // ---- endless and versus modes -----------------------------------------------------
+    void wavegenerator();
+    void startendlesswave();
+    void levelcom();
+    void gameverendless();
+    void gameverendleshealth();
+    void animalcheckallMiutiplayer();
+    void hundleinputdata();
+    void hundleinputdatagameplay();
+    void opponentplayercount();
+    void opponentplayercountgameplay();
+
+    // ---- in-level commands ------------------------------------------------------------
+    void ButtonsArgs(const std::string& BtnName);
+    void starttextshotR();
+    void isactionwa();
+    void Amarket();
+
+    /// Called by level setup when the level cannot be played as built (no content, no
+    /// animal group, no firing spot): the level shows its fail panel and never pays.
+    void markBroken(const std::string& why);
+    bool broken() const { return broken_; }
+
     static void bind(ws::Registry& r);
+
+private:
+    void completePanelAndPay();
+    void endlessWaveStep();
+    void versusRefill();
+    void versusComplete();
+    void enableCameraTagged(const char* tag);
+    void showFailSafe();
+    void returnToMenu();
+    void advance();
+    void startHunt();
+    void bet(int stake);
+    void writeAnimalPrices(bool completePanelTexts, bool introTexts);
+    void switchAll(std::vector<ws::Ref<ws::GameObject>>& list, bool on, size_t count = SIZE_MAX);
+    bool panelShowing() const;
+
+    bool paused_ = false;
+    double timeScaleBeforePause_ = 1;
+    bool broken_ = false;
+    std::string brokenWhy_;
 };

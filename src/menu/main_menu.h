@@ -3,6 +3,8 @@
 // starts. They live for the whole process and only their writers change them.
 #pragma once
 
+#include <vector>
+
 #include "platform/behaviour.h"
 
 namespace ws {
@@ -40,5 +42,23 @@ public:
     /// Return straight to the mode panel on the next menu visit.
     static bool ishomemu;
 
+    // ---- designer fields ---------------------------------------------------------------
+    /// Cash price of each animal of the menu's animal choice.
+    std::vector<int> animalsPrices;
+    /// Diamond price of each animal.
+    std::vector<int> animalsdiamondsPrices;
+    /// The animal chosen in the menu.
+    int animalIndex = 0;
+
+    /// The chosen animal's prices as the menu last had them; false when no menu has run in
+    /// this process. Hunting scenes read them after the menu scene is gone.
+    static bool chosenAnimalPrices(int& cash, int& diamonds);
+
+    void awake() override;
+    void onDestroy() override;
+
     static void bind(ws::Registry& r);
+
+private:
+    void keepPrices() const;
 };

@@ -654,6 +654,44 @@ Component* Engine::findOfType(const TypeInfo* t, bool includeInactive) const {
     return nullptr;
 }
 
+Component* Engine::registeredInstance(const TypeInfo* t, size_t* liveCount) const {
+    if (liveCount) *liveCount = 0;
+    if (!t) return nullptr;
+    if (!t->instanceField.empty())
+        if (const FieldInfo* f = t->field(t->instanceField))
+            if (Component* c = f->get(nullptr).asComponent(); c && !c->destroyPending_) {
+                if (liveCount) *liveCount = 1;
+                return c;
+            }
+    auto it = typeIndex_.find(t);
+    if (it == typeIndex_.end()) return nullptr;
+    Component* only = nullptr;
+    size_t n = 0;
+    for (Component* c : it->second) {
+        if (c->destroyPending_) continue;
+        only = c;
+        ++n;
+    }
+    if (liveCount) *liveCount = n;
+    return n == 1 ? only : nullptr;
+}
+
+bool Engine::callRegistered(std::string_view typeName, std::string_view opName, const Value& arg) {
+    const TypeInfo* t = Registry::get().find(typeName);
+    if (!t) return false;
+    const OpInfo* op = t->op(opName);
+    if (!op) return false;
+    if (op->isStatic) {
+        Value conv;
+        std::string err;
+        if (op->arg != ValueKind::None && !convertValue(arg, FieldType{op->arg}, conv, err)) return false;
+        guard(op->name.c_str(), nullptr, [&] { op->call(nullptr, conv); });
+        return true;
+    }
+    Component* c = registeredInstance(t);
+    return c && callOperation(c, opName, arg);
+}
+
 // ---- delayed calls, routines, operations -------------------------------------------------
 
 void Engine::schedule(Behaviour* b, std::string_view op, double delay, double rate) {

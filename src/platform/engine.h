@@ -146,6 +146,14 @@ public:
     Component* findOfType(const TypeInfo* t, bool includeInactive = false) const;
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const;
+    /// The registered instance of a type: the one its instance field points at
+    /// ("instance", "ins"), else the only live one (active or not); null when there is none
+    /// or several. `liveCount` (optional) receives how many live ones there are.
+    Component* registeredInstance(const TypeInfo* t, size_t* liveCount = nullptr) const;
+    /// Calls `op` on the registered instance of the type named `typeName` (or the static
+    /// operation); false, and nothing happens, when there is no such type, instance or
+    /// operation. Lets game code reach parts of the game that a scene may lack.
+    bool callRegistered(std::string_view typeName, std::string_view op, const Value& arg);
 
     // ---- delayed calls and routines (used through Behaviour) ---------------------------
     void schedule(Behaviour* b, std::string_view op, double delay, double rate);

@@ -275,8 +275,9 @@ const RecordInfo* recordInfoOf() {
 template <class A>
 Value argFrom(const Value& v) { return v; }
 
+/// The argument by value: an operation taking `const std::string&` binds to the result.
 template <class A>
-A convertArg(const Value& v) {
+ArgT<A> convertArg(const Value& v) {
     using D = ArgT<A>;
     D out{};
     if (!v.isNone()) FieldTraits<D>::from(v, out);

@@ -10,5 +10,10 @@ void Gun::bind(ws::Registry& r) {
     r.type<Gun>("Gun")
         .instanceField("ins", &Gun::ins)
         .staticField("isReloading", &Gun::isReloading)
-        .staticField("isZooming", &Gun::isZooming);
+        .staticField("isZooming", &Gun::isZooming)
+        .field("zoomDelt", &Gun::zoomDelt)
+        .field("Zooming", &Gun::Zooming)
+        .field("isrunagain", &Gun::isrunagain)
+        .field("isstarttt", &Gun::isstarttt)
+        .field("IndexZoom", &Gun::IndexZoom);
 }

@@ -103,6 +103,7 @@ TEST_F(LoaderTest, BuildsObjectsComponentsAndReferences) {
 }
 
 struct BadCase {
+    const char* name; // test name
     const char* what;
     const char* json;
     const char* message; // must appear in the log
@@ -119,30 +120,31 @@ TEST_P(LoaderBadInput, NamesWhatAndWhereAndKeepsTheRest) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoaderBadInput,
     ::testing::Values(
-        BadCase{"malformed", R"({"objects": [ {"name": "A", } ]})", "test.json:1:"},
-        BadCase{"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "cuont": 1}]}]})",
+        BadCase{"malformed", "malformed", R"({"objects": [ {"name": "A", } ]})", "test.json:1:"},
+        BadCase{"unknown_field", "unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "cuont": 1}]}]})",
                 "A: Holder.cuont: unknown field"},
-        BadCase{"unknown type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+        BadCase{"unknown_type", "unknown type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
                 "A: unknown component type 'Nope'"},
-        BadCase{"wrong type", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": "x"}]}]})",
+        BadCase{"wrong_type", "wrong type", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": "x"}]}]})",
                 "A: Holder.count: expects int, got string"},
-        BadCase{"fraction into int", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": 1.5}]}]})",
+        BadCase{"fraction_into_int", "fraction into int", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": 1.5}]}]})",
                 "Holder.count: expects a whole number"},
-        BadCase{"missing reference", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "target": "Nobody/Here"}]}]})",
+        BadCase{"missing_reference", "missing reference", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "target": "Nobody/Here"}]}]})",
                 "A: Holder.target: no object at path 'Nobody/Here'"},
-        BadCase{"reference without the component",
+        BadCase{"reference_without_the_component", "reference without the component",
                 R"({"objects": [{"name": "A", "components": [{"type": "Holder", "other": "B"}]}, {"name": "B"}]})",
                 "Holder.other: 'B' has no component"},
-        BadCase{"missing template", R"({"objects": [{"name": "A", "template": "animals/unicorn"}]})",
+        BadCase{"missing_template", "missing template", R"({"objects": [{"name": "A", "template": "animals/unicorn"}]})",
                 "A: missing template 'animals/unicorn'"},
-        BadCase{"template escaping its folder", R"({"objects": [{"name": "A", "template": "../../etc/passwd"}]})",
+        BadCase{"template_escaping_its_folder", "template escaping its folder", R"({"objects": [{"name": "A", "template": "../../etc/passwd"}]})",
                 "not a plain relative name"},
-        BadCase{"NaN-like placement", R"({"objects": [{"name": "A", "position": [1, "two", 3]}]})",
+        BadCase{"NaN_like_placement", "NaN-like placement", R"({"objects": [{"name": "A", "position": [1, "two", 3]}]})",
                 "A: \"position\" must be [x, y, z]"},
-        BadCase{"bad list element", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "numbers": [1, "2"]}]}]})",
+        BadCase{"bad_list_element", "bad list element", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "numbers": [1, "2"]}]}]})",
                 "Holder.numbers: element 1"},
-        BadCase{"unknown object key", R"({"objects": [{"name": "A", "colour": "red"}]})", "A: unknown key \"colour\""},
-        BadCase{"objects not a list", R"({"name": "X", "objects": 5})", "a scene needs an \"objects\" list"}));
+        BadCase{"unknown_object_key", "unknown object key", R"({"objects": [{"name": "A", "colour": "red"}]})", "A: unknown key \"colour\""},
+        BadCase{"objects_not_a_list", "objects not a list", R"({"name": "X", "objects": 5})", "a scene needs an \"objects\" list"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoaderTest, RecordsLoadAndTheirReferencesFollowCopies) {
     LoadedFile f = load(R"({"objects": [{"name": "A", "components": [{"type": "Holder", "tint": [1, 0.5, 0],

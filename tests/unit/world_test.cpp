@@ -155,7 +155,8 @@ TEST_P(DelayedCallScale, WaitsOnGameTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, DelayedCallScale,
-                         ::testing::Values(ScaleCase{1.0, 30}, ScaleCase{0.1, 300}, ScaleCase{0.0, -1}));
+                         ::testing::Values(ScaleCase{1.0, 30}, ScaleCase{0.1, 300}, ScaleCase{0.0, -1}),
+                         [](const auto& info) { return "scale" + std::to_string(int(info.param.scale * 10)) + "tenths"; });
 
 TEST_F(WorldTest, DelayedCallsFireOnSwitchedOffObjectsButNotDestroyedOnes) {
     Probe* off = probe("off");

@@ -1,0 +1,118 @@
+// Console commands of the touch controls, the view and the UI: press, hold, release, axis,
+// pointer, aim, click and type.
+#include <cmath>
+
+#include "app/console.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/ui.h"
+
+namespace ws {
+
+namespace {
+
+const char* kNames = "buttons Fire1, Fire2, Jump; keys R, Q, Z, X, C, V, LeftShift, Tab, Return, Escape, Space, "
+                     "any letter or digit, Mouse0, Mouse1, Mouse2";
+
+struct InputName {
+    std::string button; // empty: a key
+    int key = -1;
+};
+
+InputName inputName(Console& c, const ConsoleToken& t, const char* command) {
+    Input& in = c.world().module<Input>();
+    if (in.hasButton(t.text)) return {t.text, -1};
+    int k = keyCodeByName(t.text);
+    if (k >= 0) return {"", k};
+    Console::fail(2, std::string(command) + ": unknown button or key '" + t.text + "' (" + kNames + ")");
+}
+
+double number(Console& c, const ConsoleToken& t, const std::string& what) {
+    Value v = c.evaluate(t);
+    if (!v.isNumber() || !std::isfinite(v.asNumber()))
+        Console::fail(2, what + " must be a number, got '" + t.text + "'");
+    return v.asNumber();
+}
+
+GameObject* object(Console& c, const ConsoleToken& t, const char* command) {
+    if (t.quoted) Console::fail(2, std::string(command) + ": expects an object (@Name or a field), got text");
+    GameObject* o = c.resolve(t.text).get().asObject();
+    if (!o) Console::fail(2, std::string(command) + ": " + t.text + " is not a scene object");
+    return o;
+}
+
+} // namespace
+
+void addInputConsoleCommands(Console& console) {
+    console.addCommand("press", [](Console& c, const Console::Args& a) {
+        Console::arity(a, 1, 1, "press NAME");
+        InputName n = inputName(c, a[0], "press");
+        Input& in = c.world().module<Input>();
+        if (!n.button.empty())
+            in.pressButton(n.button);
+        else
+            in.pressKey(n.key);
+    });
+    for (const char* name : {"hold", "release"}) {
+        bool held = std::string_view(name) == "hold";
+        console.addCommand(name, [held, name](Console& c, const Console::Args& a) {
+            Console::arity(a, 1, 1, held ? "hold NAME" : "release NAME");
+            InputName n = inputName(c, a[0], name);
+            Input& in = c.world().module<Input>();
+            if (!n.button.empty())
+                in.setButton(n.button, held);
+            else
+                in.setKey(n.key, held);
+        });
+    }
+    console.addCommand("axis", [](Console& c, const Console::Args& a) {
+        Console::arity(a, 2, 2, "axis NAME VALUE");
+        Input& in = c.world().module<Input>();
+        if (!in.hasAxis(a[0].text)) {
+            std::string known;
+            for (const auto& n : in.axisNames()) known += (known.empty() ? "\"" : ", \"") + n + "\"";
+            Console::fail(2, "axis: unknown axis '" + a[0].text + "' (" + known + ")");
+        }
+        in.setAxis(a[0].text, float(number(c, a[1], "axis: the value")));
+    });
+    console.addCommand("pointer", [](Console& c, const Console::Args& a) {
+        Console::arity(a, 2, 2, "pointer X Y");
+        double x = number(c, a[0], "pointer: X"), y = number(c, a[1], "pointer: Y");
+        Cameras& cams = c.world().module<Cameras>();
+        int w = cams.screenWidth(), h = cams.screenHeight();
+        // A finger is always on the screen; a point beside it is a mistake in the script.
+        if (x < 0 || y < 0 || x > w || y > h)
+            Console::fail(2, "pointer: " + a[0].text + " " + a[1].text + " is outside the " + std::to_string(w) +
+                                 " x " + std::to_string(h) + " screen (origin at the bottom-left)");
+        c.world().module<Input>().setMousePosition({float(x), float(y), 0});
+    });
+    console.addCommand("aim", [](Console& c, const Console::Args& a) {
+        Console::arity(a, 1, 1, "aim @Object");
+        GameObject* o = object(c, a[0], "aim");
+        std::string why;
+        if (!c.world().module<Cameras>().aim(o->position(), why)) Console::fail(2, "aim: " + why);
+    });
+    console.addCommand("click", [](Console& c, const Console::Args& a) {
+        Console::arity(a, 1, 1, "click OBJECT");
+        GameObject* o = object(c, a[0], "click");
+        Button* b = o->getComponent<Button>();
+        if (!b) Console::fail(2, "click: '" + o->path() + "' has no Button");
+        if (!b->isActiveAndEnabled())
+            Console::fail(2, "click: the Button on '" + o->path() + "' is not active or not enabled");
+        if (!b->interactable) Console::fail(2, "click: the Button on '" + o->path() + "' is not interactable");
+        b->press();
+    });
+    console.addCommand("type", [](Console& c, const Console::Args& a) {
+        Console::arity(a, 2, 2, "type OBJECT \"text\"");
+        GameObject* o = object(c, a[0], "type");
+        Value text = c.evaluate(a[1]);
+        if (text.kind() != ValueKind::String) Console::fail(2, "type: the text must be text, got '" + a[1].text + "'");
+        InputField* f = o->getComponent<InputField>();
+        if (!f) Console::fail(2, "type: '" + o->path() + "' has no InputField");
+        std::string why;
+        if (!f->typeText(text.asString(), why)) Console::fail(2, "type: the InputField on '" + o->path() + "' " + why);
+    });
+}
+
+} // namespace ws

@@ -1,0 +1,269 @@
+// Touch controls: the state the feeders set, turned into per-frame state and edges.
+#include "platform/input.h"
+
+#include <cmath>
+
+#include "platform/log.h"
+
+namespace ws {
+
+namespace {
+
+struct NamedKey {
+    const char* name;
+    int code;
+};
+
+// Console names of the keys that are not a single letter or digit.
+constexpr NamedKey kNamedKeys[] = {
+    {"Backspace", Key::Backspace},
+    {"Tab", Key::Tab},
+    {"Return", Key::Return},
+    {"Escape", Key::Escape},
+    {"Space", Key::Space},
+    {"Delete", Key::Delete},
+    {"UpArrow", Key::UpArrow},
+    {"DownArrow", Key::DownArrow},
+    {"RightArrow", Key::RightArrow},
+    {"LeftArrow", Key::LeftArrow},
+    {"RightShift", Key::RightShift},
+    {"LeftShift", Key::LeftShift},
+    {"RightControl", Key::RightControl},
+    {"LeftControl", Key::LeftControl},
+    {"RightAlt", Key::RightAlt},
+    {"LeftAlt", Key::LeftAlt},
+    {"Mouse0", Key::Mouse0},
+    {"Mouse1", Key::Mouse1},
+    {"Mouse2", Key::Mouse2},
+};
+
+// Letter and digit names, so keyName can hand out a view that lives for the process.
+constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr char kDigits[] = "0123456789";
+
+} // namespace
+
+int keyCodeByName(std::string_view name) {
+    if (name.size() == 1) {
+        char c = name[0];
+        if (c >= 'A' && c <= 'Z') return Key::A + (c - 'A');
+        if (c >= 'a' && c <= 'z') return Key::A + (c - 'a');
+        if (c >= '0' && c <= '9') return Key::Alpha0 + (c - '0');
+        return -1;
+    }
+    for (const NamedKey& k : kNamedKeys)
+        if (name == k.name) return k.code;
+    return -1;
+}
+
+std::string_view keyName(int code) {
+    if (code >= Key::A && code < Key::A + 26) return std::string_view(kLetters + (code - Key::A), 1);
+    if (code >= Key::Alpha0 && code < Key::Alpha0 + 10) return std::string_view(kDigits + (code - Key::Alpha0), 1);
+    for (const NamedKey& k : kNamedKeys)
+        if (k.code == code) return k.name;
+    return {};
+}
+
+Input::Input(Engine& world) : world_(world), keys_(Key::Count) {
+    liveKeys_.reserve(16);
+    for (const char* a : {"Mouse X", "Mouse Y", "Horizontal", "Vertical", "Mouse ScrollWheel"}) defineAxis(a);
+    for (const char* b : {"Fire1", "Fire2", "Jump"}) defineButton(b);
+    // Headless there is no finger: the pointer rests on the crosshair.
+    pointerFed_ = pointer_ = {float(world_.config().screenWidth) * 0.5f, float(world_.config().screenHeight) * 0.5f, 0};
+}
+
+Input::~Input() = default;
+
+void Input::defineAxis(std::string_view name) {
+    if (axisIndex_.count(name)) return;
+    axisIndex_.emplace(std::string(name), axes_.size());
+    axisNames_.emplace_back(name);
+    axes_.push_back(0);
+}
+
+void Input::defineButton(std::string_view name) {
+    if (buttonIndex_.count(name)) return;
+    buttonIndex_.emplace(std::string(name), buttons_.size());
+    buttonNames_.emplace_back(name);
+    buttons_.emplace_back();
+}
+
+// ---- reading ---------------------------------------------------------------------------
+
+float Input::getAxis(std::string_view name) const {
+    auto it = axisIndex_.find(name);
+    if (it == axisIndex_.end()) {
+        if (!warnedAxes_.count(name)) {
+            warnedAxes_.emplace(name);
+            logWarning("INPUT: unknown axis '" + std::string(name) + "' reads 0");
+        }
+        return 0;
+    }
+    return axes_[it->second];
+}
+
+float Input::getAxisRaw(std::string_view name) const { return getAxis(name); }
+
+const Input::Switch* Input::button(std::string_view name) const {
+    auto it = buttonIndex_.find(name);
+    if (it == buttonIndex_.end()) {
+        if (!warnedButtons_.count(name)) {
+            warnedButtons_.emplace(name);
+            logWarning("INPUT: unknown button '" + std::string(name) + "' reads as not pressed");
+        }
+        return nullptr;
+    }
+    return &buttons_[it->second];
+}
+
+const Input::Switch* Input::key(int code) const {
+    if (code < 0 || code >= Key::Count) {
+        if (warnedCodes_.insert(code).second)
+            logWarning("INPUT: unknown key code " + std::to_string(code) + " reads as not pressed (codes are 0 to " +
+                       std::to_string(Key::Count - 1) + ")");
+        return nullptr;
+    }
+    return &keys_[size_t(code)];
+}
+
+bool Input::getButton(std::string_view name) const {
+    const Switch* s = button(name);
+    return s && s->now;
+}
+bool Input::getButtonDown(std::string_view name) const {
+    const Switch* s = button(name);
+    return s && s->now && !s->before;
+}
+bool Input::getButtonUp(std::string_view name) const {
+    const Switch* s = button(name);
+    return s && !s->now && s->before;
+}
+bool Input::getKey(int code) const {
+    const Switch* s = key(code);
+    return s && s->now;
+}
+bool Input::getKeyDown(int code) const {
+    const Switch* s = key(code);
+    return s && s->now && !s->before;
+}
+bool Input::getKeyUp(int code) const {
+    const Switch* s = key(code);
+    return s && !s->now && s->before;
+}
+
+// ---- feeding ---------------------------------------------------------------------------
+
+bool Input::setAxis(std::string_view name, float value) {
+    auto it = axisIndex_.find(name);
+    if (it == axisIndex_.end()) {
+        logWarning("INPUT: setAxis: unknown axis '" + std::string(name) + "'");
+        return false;
+    }
+    if (!std::isfinite(value)) {
+        logWarning("INPUT: setAxis: axis '" + std::string(name) + "' given a value that is not finite; kept " +
+                   std::to_string(axes_[it->second]));
+        return false;
+    }
+    axes_[it->second] = value;
+    return true;
+}
+
+bool Input::setButton(std::string_view name, bool held) {
+    auto it = buttonIndex_.find(name);
+    if (it == buttonIndex_.end()) {
+        logWarning("INPUT: setButton: unknown button '" + std::string(name) + "'");
+        return false;
+    }
+    buttons_[it->second].held = held;
+    return true;
+}
+
+bool Input::pressButton(std::string_view name) {
+    auto it = buttonIndex_.find(name);
+    if (it == buttonIndex_.end()) {
+        logWarning("INPUT: pressButton: unknown button '" + std::string(name) + "'");
+        return false;
+    }
+    buttons_[it->second].pulse = true;
+    return true;
+}
+
+bool Input::setKey(int code, bool held) {
+    if (code < 0 || code >= Key::Count) {
+        logWarning("INPUT: setKey: key code " + std::to_string(code) + " is out of range");
+        return false;
+    }
+    keys_[size_t(code)].held = held;
+    touchKey(code);
+    return true;
+}
+
+bool Input::pressKey(int code) {
+    if (code < 0 || code >= Key::Count) {
+        logWarning("INPUT: pressKey: key code " + std::to_string(code) + " is out of range");
+        return false;
+    }
+    keys_[size_t(code)].pulse = true;
+    touchKey(code);
+    return true;
+}
+
+bool Input::setMousePosition(Vec3 screen) {
+    if (!std::isfinite(screen.x) || !std::isfinite(screen.y)) {
+        logWarning("INPUT: setMousePosition: coordinates that are not finite; the pointer stays where it was");
+        return false;
+    }
+    pointerFed_ = {screen.x, screen.y, 0};
+    return true;
+}
+
+// ---- the frame -------------------------------------------------------------------------
+
+void Input::touchKey(int code) {
+    Switch& s = keys_[size_t(code)];
+    if (s.listed) return;
+    s.listed = true;
+    liveKeys_.push_back(code);
+}
+
+void Input::advance(Switch& s) {
+    s.before = s.now;
+    if (s.pulse && s.pulseLive && !s.held) {
+        // A second press right after the first: let go for one frame so it counts again.
+        s.pulseLive = false;
+        s.now = false;
+    } else if (s.pulse) {
+        // A one-frame press: down now, and let go at the next frame unless fed as held.
+        s.pulse = false;
+        s.pulseLive = true;
+        s.now = true;
+    } else if (s.pulseLive) {
+        s.pulseLive = false;
+        s.now = s.held;
+    } else {
+        s.now = s.held;
+    }
+}
+
+void Input::frameBegin() {
+    anyDown_ = false;
+    for (Switch& s : buttons_) {
+        advance(s);
+        anyDown_ |= s.now && !s.before;
+    }
+    size_t w = 0;
+    for (int code : liveKeys_) {
+        Switch& s = keys_[size_t(code)];
+        advance(s);
+        anyDown_ |= s.now && !s.before;
+        if (s.idle())
+            s.listed = false;
+        else
+            liveKeys_[w++] = code;
+    }
+    liveKeys_.resize(w);
+    pointerDelta_ = pointerFed_ - pointer_;
+    pointer_ = pointerFed_;
+}
+
+} // namespace ws

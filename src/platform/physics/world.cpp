@@ -1,0 +1,576 @@
+// The Bullet world of a Physics module: which collider sits where, placement sync, steps.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/format.h"
+#include "platform/log.h"
+#include "platform/physics/internal.h"
+
+namespace ws::physics_detail {
+
+namespace {
+
+// Beyond this a float placement has lost centimetres and Bullet's broadphase its footing.
+constexpr float kFarAway = 1e7f;
+
+bool sane(const btTransform& t) {
+    const btVector3& p = t.getOrigin();
+    const btQuaternion q = t.getRotation();
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(p[i]) || std::fabs(p[i]) > kFarAway) return false;
+    return std::isfinite(q.x()) && std::isfinite(q.y()) && std::isfinite(q.z()) && std::isfinite(q.w());
+}
+
+std::string text(Vec3 v) {
+    return "(" + fmt::plain(double(v.x)) + ", " + fmt::plain(double(v.y)) + ", " + fmt::plain(double(v.z)) + ")";
+}
+
+/// Placement of `o` relative to its ancestor `a`, in a's unscaled frame, composed from the
+/// local placements so that it stays exact far from the origin.
+void relativeTo(const GameObject* o, const GameObject* a, Quat& rot, Vec3& pos) {
+    if (o == a) {
+        rot = Quat();
+        pos = Vec3();
+        return;
+    }
+    const GameObject* parent = o->parent();
+    Quat prot;
+    Vec3 ppos;
+    relativeTo(parent, a, prot, ppos);
+    pos = ppos + prot * scale(parent->lossyScale(), o->localPosition());
+    rot = prot * o->localRotation();
+}
+
+bool isAncestor(const GameObject* a, const GameObject* o) {
+    for (; o; o = o->parent())
+        if (o == a) return true;
+    return false;
+}
+
+bool canBeCompoundChild(const Proxy* p, const BodyState* b) {
+    if (p->isTrigger() || p->isMover()) return false;
+    switch (p->collider->kind()) {
+    case Collider::Kind::Terrain: return false;
+    case Collider::Kind::Mesh: {
+        // A kinematic body keeps a concave mesh exact as a volume of its own; a dynamic one
+        // can only move a convex hull.
+        const auto& m = static_cast<const MeshCollider&>(*p->collider);
+        bool convex = m.convex() || m.mesh() == "cube" || m.mesh() == "cylinder";
+        return convex || !b->body->isKinematic();
+    }
+    default: return true;
+    }
+}
+
+} // namespace
+
+// ---- the filter of the step's pairs --------------------------------------------------------
+
+namespace {
+struct PairInfo {
+    int layer = 0;
+    const BodyState* body = nullptr;
+    bool movable = false;
+};
+PairInfo infoOf(const btCollisionObject* co) {
+    PairInfo i;
+    if (co->getUserIndex() == kOwnsProxy) {
+        auto* p = static_cast<const Proxy*>(co->getUserPointer());
+        i.layer = p->object->layer;
+        i.body = p->body;
+        i.movable = p->body || p->isMover();
+    } else if (co->getUserIndex() == kOwnsBody) {
+        auto* b = static_cast<const BodyState*>(co->getUserPointer());
+        i.layer = b->object->layer;
+        i.body = b;
+        i.movable = true;
+    }
+    return i;
+}
+} // namespace
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    PairInfo ia = infoOf(a), ib = infoOf(b);
+    if (ia.body && ia.body == ib.body) return false; // parts of one body
+    if (!ia.movable && !ib.movable) return false;    // nothing static meets anything static
+    if (ia.layer < 0 || ia.layer > 31 || ib.layer < 0 || ib.layer > 31) return false;
+    return (world.collidesWith[ia.layer] & layerBit(ib.layer)) != 0;
+}
+
+Proxy* proxyOf(const btCollisionObject* co, int part) {
+    if (!co) return nullptr;
+    if (co->getUserIndex() == kOwnsProxy) return static_cast<Proxy*>(co->getUserPointer());
+    if (co->getUserIndex() == kOwnsBody) {
+        auto* b = static_cast<BodyState*>(co->getUserPointer());
+        if (part >= 0 && size_t(part) < b->children.size()) return b->children[size_t(part)];
+        return b->children.empty() ? nullptr : b->children[0];
+    }
+    return nullptr;
+}
+
+// ---- the world -------------------------------------------------------------------------------
+
+World::World(Physics& owner) : physics(owner), engine(owner.engine()) {
+    for (auto& m : collidesWith) m = kAllLayers;
+    dynamics.setGravity(toBt(gravity));
+    dynamics.getPairCache()->setOverlapFilterCallback(&filter);
+    // Static colliders sleep; only what moves gets its box recomputed each step.
+    dynamics.setForceUpdateAllAabbs(false);
+}
+
+World::~World() {
+    // Components that outlive the module (never in a running world) forget it.
+    for (auto& b : bodies) {
+        if (b->inWorld) dynamics.removeRigidBody(b->rb.get());
+        b->body->state_ = nullptr;
+        b->body->physics_ = nullptr;
+    }
+    for (auto& p : proxies) {
+        if (p->own && p->own->getBroadphaseHandle()) dynamics.removeCollisionObject(p->own.get());
+        p->collider->proxy_ = nullptr;
+        p->collider->physics_ = nullptr;
+    }
+}
+
+BodyState* World::bodyAbove(const GameObject* o) const {
+    for (; o; o = o->parent())
+        for (const auto& c : o->components())
+            if (auto* r = dynamic_cast<RigidBody*>(c.get()); r && r->state_) return r->state_;
+    return nullptr;
+}
+
+void World::addCollider(Collider* c) {
+    if (c->proxy_) return;
+    auto up = std::make_unique<Proxy>();
+    Proxy* p = up.get();
+    p->id = nextId++;
+    p->collider = c;
+    p->object = c->gameObject();
+    p->slot = proxies.size();
+    p->shapeDirty = true;
+    proxies.push_back(std::move(up));
+    c->proxy_ = p;
+    c->physics_ = &physics;
+    place(p);
+}
+
+void World::removeCollider(Collider* c) {
+    Proxy* p = c->proxy_;
+    if (!p) return;
+    detach(p);
+    c->proxy_ = nullptr;
+    c->physics_ = nullptr;
+    size_t slot = p->slot;
+    proxies[slot] = std::move(proxies.back());
+    proxies[slot]->slot = slot;
+    proxies.pop_back();
+}
+
+void World::detach(Proxy* p) {
+    if (p->own && p->own->getBroadphaseHandle()) dynamics.removeCollisionObject(p->own.get());
+    if (BodyState* b = p->body) {
+        if (p->inCompound()) {
+            int i = p->childIndex;
+            b->compound->removeChildShapeByIndex(i); // Bullet moves the last child into slot i
+            b->children[size_t(i)] = b->children.back();
+            b->children[size_t(i)]->childIndex = i;
+            b->children.pop_back();
+            refreshBodyShape(b);
+        } else {
+            auto it = std::find(b->attached.begin(), b->attached.end(), p);
+            if (it != b->attached.end()) b->attached.erase(it);
+        }
+    }
+    p->body = nullptr;
+    p->childIndex = -1;
+}
+
+void World::rebuildShape(Proxy* p, bool convexOnly) {
+    Vec3 s = p->object->lossyScale();
+    p->valid = buildShape(*p->collider, s, convexOnly, p->shape);
+    p->builtScale = s;
+    p->builtConvexOnly = convexOnly;
+    p->shapeDirty = false;
+}
+
+void World::place(Proxy* p) {
+    detach(p);
+    BodyState* b = bodyAbove(p->object);
+    bool child = b && canBeCompoundChild(p, b);
+    bool convexOnly = child && !b->body->isKinematic() && p->collider->kind() == Collider::Kind::Mesh;
+    if (p->shapeDirty || convexOnly != p->builtConvexOnly || !(p->object->lossyScale() == p->builtScale))
+        rebuildShape(p, convexOnly);
+    p->seenVersion = p->object->placementVersion();
+    p->seenLayer = p->object->layer;
+    p->seenParent = p->object->parent();
+    if (!p->valid) return;
+    if (child) {
+        p->body = b;
+        p->childIndex = int(b->children.size());
+        b->children.push_back(p);
+        b->compound->addChildShape(shapeInBody(p), p->shape.shape.get());
+        refreshBodyShape(b);
+        return;
+    }
+    if (!p->own) p->own = std::make_unique<btCollisionObject>();
+    btCollisionObject* co = p->own.get();
+    co->setCollisionShape(p->shape.shape.get());
+    co->setUserPointer(p);
+    co->setUserIndex(kOwnsProxy);
+    int flags = co->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                            btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    bool moving = b || p->isMover();
+    flags |= moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (p->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    co->setCollisionFlags(flags);
+    co->forceActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    btTransform t = shapeWorld(p);
+    if (!sane(t)) {
+        if (badPlacement.allow())
+            logError(describe(*p->collider) + ": placed at " + text(p->object->position()) +
+                     ", out of the physics world's range; it takes no part until it comes back");
+        t.setIdentity();
+    }
+    co->setWorldTransform(t);
+    co->setInterpolationWorldTransform(t);
+    dynamics.addCollisionObject(co, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    if (b) {
+        p->body = b;
+        b->attached.push_back(p);
+    }
+}
+
+void World::replaceSubtree(GameObject* root) {
+    for (const auto& c : root->components())
+        if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->proxy_) place(col->proxy_);
+    for (const auto& ch : root->children()) replaceSubtree(ch.get());
+}
+
+void World::addBody(RigidBody* r) {
+    if (r->state_) return;
+    auto up = std::make_unique<BodyState>();
+    BodyState* b = up.get();
+    b->body = r;
+    b->object = r->gameObject();
+    b->slot = bodies.size();
+    b->compound = std::make_unique<btCompoundShape>(true, 4);
+    btRigidBody::btRigidBodyConstructionInfo info(r->mass(), nullptr, &emptyShape);
+    b->rb = std::make_unique<btRigidBody>(info);
+    btRigidBody* rb = b->rb.get();
+    rb->setUserPointer(b);
+    rb->setUserIndex(kOwnsBody);
+    btTransform t(toBt(b->object->rotation()), toBt(b->object->position()));
+    rb->setWorldTransform(t);
+    rb->setInterpolationWorldTransform(t);
+    rb->setDamping(0, 0); // drag is applied the game's way before each step
+    rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    bodies.push_back(std::move(up));
+    r->state_ = b;
+    r->physics_ = &physics;
+    applySettings(b);
+    if (!r->isKinematic()) {
+        rb->setLinearVelocity(toBt(r->velocity_));
+        rb->setAngularVelocity(toBt(r->angularVelocity_ * kDeg2Rad));
+    }
+    dynamics.addRigidBody(rb, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    b->inWorld = true;
+    b->seenVersion = b->object->placementVersion();
+    b->seenLayer = b->object->layer;
+    replaceSubtree(b->object);
+}
+
+void World::removeBody(RigidBody* r) {
+    BodyState* b = r->state_;
+    if (!b) return;
+    std::vector<Proxy*> members = b->children;
+    members.insert(members.end(), b->attached.begin(), b->attached.end());
+    for (Proxy* p : members) detach(p);
+    if (b->inWorld) {
+        r->velocity_ = fromBt(b->rb->getLinearVelocity());
+        r->angularVelocity_ = fromBt(b->rb->getAngularVelocity()) * kRad2Deg;
+        dynamics.removeRigidBody(b->rb.get());
+    }
+    r->state_ = nullptr;
+    r->physics_ = nullptr;
+    size_t slot = b->slot;
+    bodies[slot] = std::move(bodies.back());
+    bodies[slot]->slot = slot;
+    bodies.pop_back(); // b is gone
+    for (Proxy* p : members) place(p);
+}
+
+void World::refreshBodyShape(BodyState* b) {
+    btRigidBody* rb = b->rb.get();
+    bool empty = b->children.empty();
+    if (!empty) b->compound->recalculateLocalAabb();
+    btCollisionShape* want = empty ? static_cast<btCollisionShape*>(&emptyShape) : b->compound.get();
+    if (rb->getCollisionShape() != want) {
+        rb->setCollisionShape(want);
+        // Cached pair algorithms were made for the old shape.
+        if (rb->getBroadphaseHandle())
+            broadphase.getOverlappingPairCache()->cleanProxyFromPairs(rb->getBroadphaseHandle(), &dispatcher);
+    }
+    b->shapeEmpty = empty;
+    applySettings(b);
+    if (b->inWorld) dynamics.updateSingleAabb(rb);
+}
+
+void World::applySettings(BodyState* b) {
+    RigidBody* r = b->body;
+    btRigidBody* rb = b->rb.get();
+    int flags = rb->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (r->isKinematic()) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    rb->setCollisionFlags(flags);
+    if (r->isKinematic()) {
+        rb->setMassProps(0, btVector3(0, 0, 0));
+        rb->setLinearVelocity(btVector3(0, 0, 0));
+        rb->setAngularVelocity(btVector3(0, 0, 0));
+        rb->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        btVector3 inertia(0, 0, 0);
+        if (!b->shapeEmpty) b->compound->calculateLocalInertia(r->mass(), inertia);
+        else inertia = btVector3(1, 1, 1) * (0.1f * r->mass()); // a 0.5 m ball
+        rb->setMassProps(r->mass(), inertia);
+        if (rb->getActivationState() == DISABLE_DEACTIVATION) rb->forceActivationState(ACTIVE_TAG);
+        rb->activate(true);
+    }
+    rb->updateInertiaTensor();
+    rb->setGravity(r->useGravity() && !r->isKinematic() ? toBt(gravity) : btVector3(0, 0, 0));
+    int c = r->constraints();
+    rb->setLinearFactor(btVector3(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1, c & kFreezePositionZ ? 0 : 1));
+    if (r->freezeRotation()) c |= kFreezeRotation;
+    rb->setAngularFactor(btVector3(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1, c & kFreezeRotationZ ? 0 : 1));
+}
+
+// ---- placement -----------------------------------------------------------------------------
+
+btTransform World::shapeWorld(const Proxy* p) const {
+    const GameObject* o = p->object;
+    Vec3 s = o->lossyScale();
+    Quat rot = p->isMover() ? Quat() : o->rotation(); // a mover stands upright whatever its object does
+    Vec3 local = scale(p->collider->center(), s) + fromBt(p->shape.offset);
+    Vec3 pos = o->position() + o->rotation() * local;
+    return btTransform(toBt(rot), toBt(pos));
+}
+
+btTransform World::shapeInBody(const Proxy* p) const {
+    Quat rot;
+    Vec3 pos;
+    relativeTo(p->object, p->body->object, rot, pos);
+    Vec3 local = scale(p->collider->center(), p->object->lossyScale()) + fromBt(p->shape.offset);
+    return btTransform(toBt(rot), toBt(pos + rot * local));
+}
+
+void World::syncBody(BodyState* b) {
+    btTransform t(toBt(b->object->rotation()), toBt(b->object->position()));
+    b->seenVersion = b->object->placementVersion();
+    if (!sane(t)) {
+        if (badPlacement.allow())
+            logError("PHYSICS: RigidBody on '" + b->object->path() + "': placed at " + text(b->object->position()) +
+                     ", out of the physics world's range; it stays where it was");
+        return;
+    }
+    btRigidBody* rb = b->rb.get();
+    rb->setWorldTransform(t);
+    if (!b->body->isKinematic()) {
+        // A dynamic body moved by a behaviour is teleported; a kinematic one keeps its last
+        // stepped placement so the next step gives it the velocity of the move.
+        rb->setInterpolationWorldTransform(t);
+        rb->activate(true);
+    }
+    if (b->inWorld) dynamics.updateSingleAabb(rb);
+}
+
+void World::syncProxy(Proxy* p) {
+    p->seenVersion = p->object->placementVersion();
+    if (p->object->parent() != p->seenParent || (p->body && !isAncestor(p->body->object, p->object))) {
+        place(p); // moved to another place in the hierarchy: maybe to another body
+        return;
+    }
+    if (!(p->object->lossyScale() == p->builtScale)) {
+        place(p);
+        return;
+    }
+    if (!p->valid) return;
+    if (p->inCompound()) {
+        BodyState* b = p->body;
+        btTransform t = shapeInBody(p);
+        const btTransform& old = b->compound->getChildTransform(p->childIndex);
+        if ((t.getOrigin() - old.getOrigin()).length2() > 1e-12f || !(t.getRotation() == old.getRotation())) {
+            b->compound->updateChildTransform(p->childIndex, t, false);
+            b->compoundDirty = true;
+        }
+        return;
+    }
+    btTransform t = shapeWorld(p);
+    if (!sane(t)) {
+        if (badPlacement.allow())
+            logError(describe(*p->collider) + ": placed at " + text(p->object->position()) +
+                     ", out of the physics world's range; it stays where it was");
+        return;
+    }
+    p->own->setWorldTransform(t);
+    dynamics.updateSingleAabb(p->own.get());
+}
+
+void World::sync() {
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        BodyState* b = bodies[i].get();
+        if (b->object->placementVersion() != b->seenVersion) syncBody(b);
+    }
+    for (size_t i = 0; i < proxies.size(); ++i) {
+        Proxy* p = proxies[i].get();
+        if (p->shapeDirty) place(p);
+        else if (p->object->placementVersion() != p->seenVersion) syncProxy(p);
+    }
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        BodyState* b = bodies[i].get();
+        if (!b->compoundDirty) continue;
+        b->compoundDirty = false;
+        b->compound->recalculateLocalAabb();
+        if (b->inWorld) dynamics.updateSingleAabb(b->rb.get());
+    }
+}
+
+void World::refreshFilter(btCollisionObject* co) {
+    if (co->getBroadphaseHandle()) dynamics.refreshBroadphaseProxy(co);
+}
+
+void World::refilterAll() {
+    for (auto& p : proxies)
+        if (p->own && p->own->getBroadphaseHandle()) refreshFilter(p->own.get());
+    for (auto& b : bodies)
+        if (b->inWorld) refreshFilter(b->rb.get());
+}
+
+// ---- the step ------------------------------------------------------------------------------
+
+void World::step(double dt) {
+    sync();
+    // A layer change alone moves nothing: pairs are decided again for what changed layer.
+    for (auto& p : proxies)
+        if (p->object->layer != p->seenLayer) {
+            p->seenLayer = p->object->layer;
+            if (p->own && p->own->getBroadphaseHandle()) refreshFilter(p->own.get());
+        }
+    for (auto& b : bodies)
+        if (b->object->layer != b->seenLayer) {
+            b->seenLayer = b->object->layer;
+            if (b->inWorld) refreshFilter(b->rb.get());
+        }
+
+    const btScalar h = btScalar(dt);
+    for (auto& up : bodies) {
+        BodyState* b = up.get();
+        btRigidBody* rb = b->rb.get();
+        if (b->pendingMove || b->pendingTurn) {
+            btTransform t = rb->getWorldTransform();
+            if (b->pendingMove) t.setOrigin(toBt(b->movePosition));
+            if (b->pendingTurn) t.setRotation(toBt(b->moveRotation));
+            rb->setWorldTransform(t);
+            if (!b->body->isKinematic()) rb->setInterpolationWorldTransform(t);
+            rb->activate(true);
+        }
+        if (b->body->isKinematic() || !rb->isActive()) continue;
+        // The game's drag: v / (1 + dt · drag), so 10000 all but stops a body.
+        if (b->body->drag() > 0) rb->setLinearVelocity(rb->getLinearVelocity() / (1 + h * b->body->drag()));
+        if (b->body->angularDrag() > 0)
+            rb->setAngularVelocity(rb->getAngularVelocity() / (1 + h * b->body->angularDrag()));
+    }
+    dynamics.stepSimulation(h, 0, h);
+    ++steps;
+    writeBack();
+    gatherContacts();
+}
+
+void World::writeBack() {
+    for (auto& up : bodies) {
+        BodyState* b = up.get();
+        btRigidBody* rb = b->rb.get();
+        bool moved = b->pendingMove || b->pendingTurn;
+        b->pendingMove = b->pendingTurn = false;
+        if (b->body->isKinematic() && !moved) continue;
+        if (!b->body->isKinematic() && !rb->isActive()) continue;
+        const btTransform& t = rb->getWorldTransform();
+        if (!sane(t)) {
+            if (badPlacement.allow())
+                logError("PHYSICS: RigidBody on '" + b->object->path() +
+                         "' left the physics world's range; it was stopped and put back on its object");
+            btTransform back(toBt(b->object->rotation()), toBt(b->object->position()));
+            rb->setWorldTransform(back);
+            rb->setInterpolationWorldTransform(back);
+            rb->setLinearVelocity(btVector3(0, 0, 0));
+            rb->setAngularVelocity(btVector3(0, 0, 0));
+            continue;
+        }
+        b->object->setPosition(fromBt(t.getOrigin()));
+        b->object->setRotation(fromBt(t.getRotation()));
+        b->seenVersion = b->object->placementVersion();
+    }
+}
+
+} // namespace ws::physics_detail
+
+// ---- the module ----------------------------------------------------------------------------
+
+namespace ws {
+
+using namespace physics_detail;
+
+Physics::Physics(Engine& world) : engine_(world), w_(std::make_unique<World>(*this)) {}
+
+Physics::~Physics() = default;
+
+Vec3 Physics::gravity() const { return w_->gravity; }
+
+void Physics::setGravity(Vec3 g) {
+    if (!g.isFinite()) {
+        logError("PHYSICS: gravity " + text(g) + " is not finite; kept " + text(w_->gravity));
+        return;
+    }
+    w_->gravity = g;
+    w_->dynamics.setGravity(toBt(g));
+    for (auto& b : w_->bodies) w_->applySettings(b.get());
+}
+
+void Physics::ignoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        logError("PHYSICS: ignoreLayerCollision(" + std::to_string(a) + ", " + std::to_string(b) +
+                 "): layers are 0 to 31");
+        return;
+    }
+    auto set = [&](int x, int y) {
+        if (ignore) w_->collidesWith[x] &= ~layerBit(y);
+        else w_->collidesWith[x] |= layerBit(y);
+    };
+    set(a, b);
+    set(b, a);
+    w_->refilterAll();
+}
+
+bool Physics::layerCollisionIgnored(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return (w_->collidesWith[a] & layerBit(b)) == 0;
+}
+
+void Physics::syncPlacements() { w_->sync(); }
+
+Physics::Stats Physics::stats() const {
+    Stats s;
+    for (auto& p : w_->proxies) s.colliders += p->valid ? 1 : 0;
+    s.bodies = int(w_->bodies.size());
+    s.touching = int(w_->previous.size());
+    s.steps = w_->steps;
+    return s;
+}
+
+void Physics::physicsStep(double dt) {
+    if (!(dt > 0)) return;
+    w_->step(dt);
+}
+
+void Physics::contacts() { w_->deliverContacts(); }
+
+} // namespace ws
