@@ -1,0 +1,58 @@
+// The hunting controller's kill tally, run every frame: it must cost what the targets cost,
+// not what the scene holds.
+#include <benchmark/benchmark.h>
+
+#include "alloc_count.h"
+#include "app/game.h"
+#include "hunt/game_manager.h"
+#include "menu/main_menu.h"
+#include "platform/ui.h"
+#include "worlds.h"
+
+namespace wsbench {
+namespace {
+
+// Args: targets, other objects.
+void BM_Enemycount(benchmark::State& state) {
+    const int targets = int(state.range(0));
+    const int others = int(state.range(1));
+    ws::registerAllTypes();
+    registerTypes();
+    auto world = makeWorld();
+    addHerds(*world, others);
+    for (int i = 0; i < targets; ++i) world->createObject("Deer" + std::to_string(i))->setTag("Enemy");
+    MainMenu::currentMode = 0;
+    MainMenu::currentLevel = 1;
+    ws::GameObject* ui = world->createObject("UI");
+    ws::GameObject* host = world->createObject("GameManager");
+    host->setActive(false); // its creation would set up a level; only the tally is measured
+    auto* gm = host->addComponent<gameManager>();
+    auto text = [&](const char* name) { return world->createObject(name, ui)->addComponent<ws::Text>(); };
+    gm->ammoText = text("Ammo");
+    gm->wavecountstext = text("Waves");
+    gm->levelnumber = text("Level");
+    gm->ldobletextt = text("LevelNumber");
+    gm->istextcash = text("Cash");
+    gm->TotalTargetText = text("Targets");
+    gm->totalimhtarget = text("Targets2");
+    gm->totalimhtargetmultiplayer = text("Targets3");
+    gm->ispannelendless = world->createObject("Endless", ui);
+    gameManager::ammo = 8;
+    gm->Enemycount();
+    if (gm->totalTarget != targets) {
+        state.SkipWithError("the tally does not count the targets");
+        return;
+    }
+    const uint64_t allocs = allocationCount();
+    for (auto _ : state) {
+        gm->Enemycount();
+        benchmark::DoNotOptimize(gm->totalTarget);
+    }
+    state.counters["allocs/tally"] =
+        benchmark::Counter(double(allocationCount() - allocs), benchmark::Counter::kAvgIterations);
+    state.SetLabel("one kill tally");
+}
+BENCHMARK(BM_Enemycount)->ArgNames({"targets", "others"})->Args({40, 2000})->Args({40, 20000});
+
+} // namespace
+} // namespace wsbench
