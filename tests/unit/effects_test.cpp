@@ -129,7 +129,9 @@ TEST(MarkerPlacementTest, OnScreenAndHeldAtTheBorder) {
         EXPECT_NEAR(m.x, c.want.x, 1e-4) << what;
         EXPECT_NEAR(m.y, c.want.y, 1e-4) << what;
         EXPECT_EQ(m.onScreen, c.want.onScreen) << what;
-        if (!c.want.onScreen) EXPECT_NEAR(m.angle, c.want.angle, 1e-3) << what;
+        if (!c.want.onScreen) {
+            EXPECT_NEAR(m.angle, c.want.angle, 1e-3) << what;
+        }
     }
 }
 
