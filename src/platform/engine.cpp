@@ -780,7 +780,7 @@ bool Engine::callOperation(Component* c, std::string_view name, const Value& arg
         FieldType ft{op->arg};
         if (!arg.isNone() && !convertValue(arg, ft, conv, err)) {
             logWarning("SCENE: " + std::string(c->typeName()) + "." + op->name + " " + err);
-            return true;
+            return false;
         }
     }
     if (op->returnsRoutine) {

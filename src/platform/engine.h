@@ -161,7 +161,8 @@ public:
     bool isScheduled(const Behaviour* b, std::string_view op) const;
     uint64_t startRoutine(Behaviour* owner, Routine r);
     void stopRoutine(const Behaviour* owner, uint64_t id); // id 0: all of the owner's
-    /// Calls a registered operation on a component; false when its type has none.
+    /// Calls a registered operation on a component; false when its type has none or the
+    /// argument cannot be converted to what it takes (logged).
     bool callOperation(Component* c, std::string_view op, const Value& arg);
 
     /// Calls `fn` on every live behaviour that is active and enabled (focus events, quit).

@@ -321,8 +321,20 @@ public:
     /// An enumeration field with member names the loader and the console accept.
     template <class C, class E>
     TypeBuilder& enumField(const char* name, E C::*member, const std::vector<std::string>* names) {
-        field(name, member);
-        t_.fields.back().type.enumNames = names;
+        static_assert(std::is_base_of_v<C, T> && std::is_enum_v<E>);
+        using Tr = detail::FieldTraits<E>;
+        FieldInfo f;
+        f.name = name;
+        f.type = Tr::type();
+        f.type.enumNames = names; // before the setter captures the type
+        f.get = [member](const Component* self) { return Tr::to(static_cast<const T*>(self)->*member); };
+        f.set = [member, ft = f.type](Component* self, const Value& v, std::string& err) {
+            Value conv;
+            if (!convertValue(v, ft, conv, err)) return false;
+            Tr::from(conv, static_cast<T*>(self)->*member);
+            return true;
+        };
+        add(std::move(f));
         return *this;
     }
     /// A process-wide field of T.
