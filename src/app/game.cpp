@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "animals/register.h"
 #include "hunt/register.h"
 #include "menu/register.h"
 #include "platform/platform_types.h"
@@ -18,6 +19,7 @@ void registerAllTypes() {
     Registry& r = Registry::get();
     registerPlatformTypes(r);
     registerHuntTypes(r);
+    registerAnimalTypes(r);
     registerWeaponTypes(r);
     registerMenuTypes(r);
 }
