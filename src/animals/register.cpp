@@ -1,6 +1,13 @@
 #include "animals/register.h"
 
+#include "animals/animal_controller.h"
+#include "animals/animation_script.h"
+#include "animals/attack_ai.h"
+#include "animals/damage_manager.h"
+
 void registerAnimalTypes(ws::Registry& r) {
-    (void)r;
-    // One bind per behaviour of this folder.
+    Animal_Controller::bind(r);
+    AnimationScript::bind(r);
+    DamageManager::bind(r);
+    Attack_AI::bind(r);
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 
@@ -169,27 +170,38 @@ GameObject* makeAnimal(Engine& e, Physics& physics, XorShift32& rng, SimBenchRes
 
 } // namespace
 
-SimBenchResult runSimBench(const SimBenchOptions& options) {
-    using Clock = std::chrono::steady_clock;
+struct SimBenchWorld::Scene {
+    Scene() : engine(config()) {}
+    static EngineConfig config() {
+        EngineConfig c;
+        c.assetDir = findAssetDir("");
+        c.frameDt = kFrameDt;
+        c.seed = 40;
+        return c;
+    }
+    Engine engine;
+    XorShift32 rng;
     SimBenchResult result;
-    auto buildStart = Clock::now();
-    EngineConfig config;
-    config.frameDt = kFrameDt;
-    config.seed = 40;
-    Engine e(config);
+    W40Director* director = nullptr;
+};
+
+SimBenchWorld::SimBenchWorld() : scene_(std::make_unique<Scene>()) {
+    Engine& e = scene_->engine;
+    SimBenchResult& result = scene_->result;
+    XorShift32& rng = scene_->rng;
     e.time().fixedDeltaTime = 0.02;
     Physics& physics = e.module<Physics>();
     // Nothing in the workload collides: the step only keeps the broadphase current.
     for (int a = 0; a < kCategories; ++a)
         for (int b = a; b < kCategories; ++b) physics.ignoreLayerCollision(a, b);
 
-    XorShift32 rng;
     // The director first: its update runs before the animals'.
     GameObject* directorObject = e.createObject("W40");
     auto* director = directorObject->addComponent<W40Director>();
     director->rng = &rng;
     director->physics = &physics;
     director->result = &result;
+    scene_->director = director;
 
     GameObject* terrain = e.createObject("Terrain");
     terrain->setActive(false);
@@ -226,22 +238,41 @@ SimBenchResult runSimBench(const SimBenchOptions& options) {
         for (int k = 0; k < kDecorChildren; ++k)
             e.createObject("Piece", group)->setLocalPosition({float(k % 3 - 1) * 1.5f, 0, float(k / 3 - 1) * 1.5f});
     }
-    result.buildSeconds = std::chrono::duration<double>(Clock::now() - buildStart).count();
+}
+
+SimBenchWorld::~SimBenchWorld() = default;
+
+void SimBenchWorld::frame() {
+    scene_->engine.runFrame(kFrameDt);
+    ++scene_->result.frames;
+}
+
+const SimBenchResult& SimBenchWorld::counts() {
+    SimBenchResult& r = scene_->result;
+    r.physicsSteps = scene_->engine.module<Physics>().stats().steps;
+    r.totalRayHits = r.snapHits + r.bulletHits + r.closestHits;
+    Vec3 p0 = scene_->director->animals[0]->position();
+    r.animal0[0] = p0.x;
+    r.animal0[1] = p0.y;
+    r.animal0[2] = p0.z;
+    return r;
+}
+
+SimBenchResult runSimBench(const SimBenchOptions& options) {
+    using Clock = std::chrono::steady_clock;
+    auto buildStart = Clock::now();
+    SimBenchWorld world;
+    double build = std::chrono::duration<double>(Clock::now() - buildStart).count();
 
     const int64_t frames = int64_t(std::llround(options.seconds * 60.0));
     auto runStart = Clock::now();
-    for (int64_t f = 0; f < frames; ++f) e.runFrame(kFrameDt);
-    result.wallSeconds = std::chrono::duration<double>(Clock::now() - runStart).count();
+    for (int64_t f = 0; f < frames; ++f) world.frame();
+    double wall = std::chrono::duration<double>(Clock::now() - runStart).count();
 
-    result.frames = frames;
-    result.physicsSteps = physics.stats().steps;
-    result.totalRayHits = result.snapHits + result.bulletHits + result.closestHits;
-    Vec3 p0 = director->animals[0]->position();
-    result.animal0[0] = p0.x;
-    result.animal0[1] = p0.y;
-    result.animal0[2] = p0.z;
-    double game = double(frames) * kFrameDt;
-    result.gameSecondsPerWallSecond = result.wallSeconds > 0 ? game / result.wallSeconds : 0;
+    SimBenchResult result = world.counts();
+    result.buildSeconds = build;
+    result.wallSeconds = wall;
+    result.gameSecondsPerWallSecond = wall > 0 ? double(frames) * kFrameDt / wall : 0;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     result.peakMiB = double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 namespace ws {
 
@@ -29,6 +30,21 @@ struct SimBenchResult {
     double wallSeconds = 0;
     double gameSecondsPerWallSecond = 0;
     double peakMiB = 0;
+};
+
+/// The W40 scene built in a world of its own, to run frame by frame (benchmarks of a frame).
+class SimBenchWorld {
+public:
+    SimBenchWorld();
+    ~SimBenchWorld();
+    /// Runs one 1/60 s frame.
+    void frame();
+    /// Counts so far (timings are left to the caller).
+    const SimBenchResult& counts();
+
+private:
+    struct Scene;
+    std::unique_ptr<Scene> scene_;
 };
 
 /// Builds the scene, runs it and returns the checksums and timings.

@@ -45,7 +45,13 @@ void guard(const char* where, const Component* c, F&& f) {
         f();
     } catch (const std::exception& e) {
         std::string who = c ? std::string(c->typeName()) + " on '" + (c->gameObject() ? c->gameObject()->path() : "?") + "'" : "engine";
-        logError(std::string("SCENE: ") + who + " stopped in " + where + ": " + e.what());
+        std::string line = std::string("SCENE: ") + who + " stopped in " + where + ": " + e.what();
+        // A broken reference in a frame callback fails every frame: say it at 1, 10, 100... times.
+        static std::unordered_map<std::string, uint64_t> seen;
+        uint64_t n = ++seen[line];
+        if (n == 1) logError(line);
+        else if (n == 10 || n == 100 || n == 1000 || n == 10000 || n % 100000 == 0)
+            logError(line + " (" + std::to_string(n) + " times)");
     }
 }
 } // namespace

@@ -190,8 +190,8 @@ private:
 /// A height field centred on its object: samplesX × samplesZ heights, `spacing` metres apart.
 /// The sample (i, j) lies at x = (i − (samplesX − 1) / 2) · spacing, z likewise, and is stored
 /// at index j · samplesX + i; its height is heights[..] · heightScale above the object. The
-/// heights come from `heights` or, when `heightFunction` names one, from that function of
-/// the sample's local x and z.
+/// heights come from `heights` (none: flat) or, when `heightFunction` names one, from that
+/// function of the sample's local x and z.
 class TerrainCollider final : public Collider {
 public:
     /// A height in metres at local x, z (metres).
@@ -448,14 +448,14 @@ public:
     /// Brings every collider whose object moved up to date (queries and steps do it first).
     void syncPlacements();
 
-    /// Counts, for tests and benchmarks.
+    /// Counts, for tests and benchmarks (brought up to date first).
     struct Stats {
         int colliders = 0;   ///< colliders in the world
         int bodies = 0;      ///< rigid bodies in the world
         int touching = 0;    ///< pairs in contact after the last step
         int64_t steps = 0;   ///< physics steps run
     };
-    Stats stats() const;
+    Stats stats();
 
     // ---- frame hooks ----------------------------------------------------------------------
     void physicsStep(double dt) override;

@@ -137,7 +137,7 @@ TEST_F(PhysicsTest, AllHitsCountsAColliderOnceWhereItIsNearest) {
     EXPECT_LT(hits[0].point.x, -2.0f);
     EXPECT_GT(hits[0].point.x, -4.0f);
     // Heights are heights: a ray down at a sample lands on it.
-    auto down = physics->raycast({2, 10, 5}, {0, -1, 0});
+    auto down = physics->raycast({1, 10, 5}, {0, -1, 0});
     ASSERT_TRUE(down);
     EXPECT_NEAR(down->point.y, 2.0f, 1e-4f);
     EXPECT_NEAR(down->normal.y, 1.0f, 1e-4f);
@@ -256,6 +256,15 @@ TEST_F(PhysicsTest, UnlimitedRaysReachFarAndBadRaysHitNothing) {
     EXPECT_TRUE(logContainsSince(mark, "not finite numbers"));
     // A ray starting inside a solid does not hit it from within.
     EXPECT_FALSE(physics->raycast({0, 0, 5000}, {0, 0, 1}, 4.0f));
+    // An absurd placement leaves the collider out, with a word, until it comes back.
+    GameObject* lost = world->find("Distant");
+    mark = logNextSeq();
+    lost->setPosition({0, 0, 3e9f});
+    EXPECT_FALSE(physics->raycast({0, 0, 0}, {0, 0, 1}));
+    EXPECT_TRUE(logContainsSince(mark, "PHYSICS: BoxCollider on 'Distant': placed at (0, 0, 3000000000)"));
+    steps(2);
+    lost->setPosition({0, 0, 5000});
+    EXPECT_TRUE(physics->raycast({0, 0, 0}, {0, 0, 1}));
 }
 
 // ---- contacts --------------------------------------------------------------------------------
@@ -272,7 +281,8 @@ TEST_F(PhysicsTest, TriggerEnterStayAndExitReachBothSidesAndTheBodyObject) {
     sense->setParent(animal);
     auto* senseProbe = sense->addComponent<ContactProbe>();
     // A static trigger that overlaps the gate never reports: neither side moves.
-    GameObject* still = box("Still", {1, 0, 10}, {1, 1, 1});
+    GameObject* still = box("Still", {1.8f, 0, 10}, {0.4f, 1, 1});
+    still->getComponent<BoxCollider>()->setTrigger(true);
     auto* stillProbe = still->addComponent<ContactProbe>();
 
     steps(3);
@@ -347,6 +357,19 @@ TEST_F(PhysicsTest, SwitchingABodyKinematicStopsItAndBackLetsItFall) {
     steps(10);
     EXPECT_LT(ball->position().y, 39.9f);
     EXPECT_NEAR(ball->position().x, 3.0f, 1e-4f);
+
+    // A body that enters the world kinematic (as scene data has it) falls once let go.
+    GameObject* held = world->createObject("Held");
+    held->setActive(false);
+    held->setPosition({10, 50, 0});
+    held->addComponent<SphereCollider>();
+    held->addComponent<RigidBody>()->setKinematic(true);
+    held->setActive(true);
+    steps(10);
+    EXPECT_FLOAT_EQ(held->position().y, 50);
+    held->getComponent<RigidBody>()->setKinematic(false);
+    steps(10);
+    EXPECT_LT(held->position().y, 49.9f);
 }
 
 TEST_F(PhysicsTest, ForcesDragGravityAndFrozenAxes) {
@@ -371,6 +394,7 @@ TEST_F(PhysicsTest, ForcesDragGravityAndFrozenAxes) {
     RigidBody* pinned = make("Pinned", 12);
     pinned->setUseGravity(true);
     pinned->setConstraints(kFreezePositionY);
+    RigidBody* floating = make("Floating", 15);
     steps(1);
     EXPECT_NEAR(pushed->velocity().x, 0.1f, 1e-4f);
     EXPECT_LT(braked->velocity().x, 0.01f);
@@ -378,15 +402,30 @@ TEST_F(PhysicsTest, ForcesDragGravityAndFrozenAxes) {
     EXPECT_NEAR(pushed->velocity().x, 0.1f, 1e-4f); // a force lasts one step
     EXPECT_NEAR(impulse->gameObject()->position().x, 2.0f * 21 * 0.02f, 1e-3f);
     EXPECT_FLOAT_EQ(pinned->gameObject()->position().y, 10);
-    EXPECT_FLOAT_EQ(make("Floating", 15)->gameObject()->position().y, 10); // no gravity, no fall
+    EXPECT_FLOAT_EQ(floating->gameObject()->position().y, 10); // no gravity, no fall
 
     uint64_t mark = logNextSeq();
     impulse->addForce({NAN, 0, 0});
     impulse->setMass(-1);
     EXPECT_NEAR(impulse->velocity().x, 2.0f, 1e-5f);
     EXPECT_FLOAT_EQ(impulse->mass(), 2);
-    EXPECT_TRUE(logContainsSince(mark, "PHYSICS: RigidBody on 'Impulse': force (nan, 0, 0) is not finite"));
+    EXPECT_TRUE(logContainsSince(mark, "PHYSICS: RigidBody on 'Impulse': force (NaN, 0, 0) is not finite"));
     EXPECT_TRUE(logContainsSince(mark, "mass -1 is not allowed"));
+}
+
+TEST_F(PhysicsTest, ABodyFlungOutOfTheWorldIsStoppedAndPutBack) {
+    GameObject* rock = sphere("Rock", {1, 2, 3}, 0.5f);
+    auto* body = rock->addComponent<RigidBody>();
+    body->setUseGravity(false);
+    body->setVelocity({0, 1e30f, 0});
+    uint64_t mark = logNextSeq();
+    steps(1);
+    EXPECT_TRUE(logContainsSince(mark, "PHYSICS: RigidBody on 'Rock' left the physics world's range"));
+    EXPECT_EQ(rock->position(), Vec3(1, 2, 3));
+    EXPECT_EQ(body->velocity(), Vec3());
+    steps(3);
+    EXPECT_EQ(rock->position(), Vec3(1, 2, 3));
+    EXPECT_TRUE(physics->raycast({1, 2, -5}, {0, 0, 1}));
 }
 
 TEST_F(PhysicsTest, ADynamicBodyCarriesItsChildCollidersAndWritesItsPlacementBack) {
@@ -414,7 +453,7 @@ TEST_F(PhysicsTest, ADynamicBodyCarriesItsChildCollidersAndWritesItsPlacementBac
 
 TEST_F(PhysicsTest, TheMoverWalksClimbsStepsStopsAtWallsAndKnowsTheGround) {
     floor();
-    box("Step", {0, 0.1f, 5}, {4, 0.2f, 2});  // 0.2 m: climbable
+    box("Step", {0, 0.1f, 6}, {4, 0.2f, 4});  // 0.2 m: climbable
     box("Ledge", {0, 0.5f, 9}, {4, 1, 2});    // 1 m: a wall
     GameObject* hunter = world->createObject("Hunter");
     hunter->setPosition({0, 1.05f, 0});
@@ -453,7 +492,7 @@ TEST_F(PhysicsTest, BadColliderDataIsRefusedWithItsPlaceNamed) {
     const char* scene = R"({ "name": "Bad", "objects": [
         { "name": "NegativeBox", "components": [ { "type": "BoxCollider", "size": [-1, 1, 1] } ] },
         { "name": "Herd", "children": [ { "name": "Flat", "components": [ { "type": "SphereCollider", "radius": 0 } ] } ] },
-        { "name": "Field", "components": [ { "type": "TerrainCollider", "samplesX": 3, "samplesZ": 3, "heights": [0, 1, 2] } ] },
+        { "name": "Field", "position": [50, 0, 0], "components": [ { "type": "TerrainCollider", "samplesX": 3, "samplesZ": 3, "heights": [0, 1, 2] } ] },
         { "name": "Sliver", "components": [ { "type": "MeshCollider", "vertices": [[0,0,0],[1,0,0],[2,0,0]], "triangles": [0, 1, 2] } ] },
         { "name": "OutOfRange", "components": [ { "type": "MeshCollider", "vertices": [[0,0,0],[1,0,0],[0,0,1]], "triangles": [0, 1, 7] } ] },
         { "name": "Capsule", "components": [ { "type": "CapsuleCollider", "direction": 4, "radius": 0.5 } ] },
@@ -477,8 +516,9 @@ TEST_F(PhysicsTest, BadColliderDataIsRefusedWithItsPlaceNamed) {
     // Mending the data brings the collider in.
     auto* t = world->find("Field")->getComponent<TerrainCollider>();
     t->setHeights(std::vector<float>(9, 1.0f));
-    auto hit = physics->raycast({0, 10, 0}, {0, -1, 0});
+    auto hit = physics->raycast({50, 10, 0}, {0, -1, 0});
     ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object->name, "Field");
     EXPECT_NEAR(hit->point.y, 1.0f, 1e-4f);
 }
 

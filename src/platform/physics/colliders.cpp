@@ -44,7 +44,7 @@ void Collider::onDisable() {
 void Collider::reject(const std::string& what) const { logError(describe(*this) + ": " + what); }
 
 void Collider::shapeChanged() {
-    if (proxy_) proxy_->shapeDirty = true;
+    if (proxy_) physics_->w_->markShapeDirty(proxy_);
 }
 
 void Collider::setCenter(Vec3 c) {
@@ -53,7 +53,7 @@ void Collider::setCenter(Vec3 c) {
         return;
     }
     center_ = c;
-    if (proxy_) proxy_->seenVersion = 0; // placement to refresh
+    if (proxy_) physics_->w_->seenVersion(proxy_) = 0; // placement to refresh
 }
 
 void Collider::setTrigger(bool on) {
@@ -76,7 +76,8 @@ bool Collider::inWorld() const {
 Bounds Collider::bounds() const {
     Bounds b;
     if (inWorld()) {
-        if (proxy_->shapeDirty || proxy_->object->placementVersion() != proxy_->seenVersion) physics_->w_->sync();
+        if (proxy_->shapeDirty || proxy_->object->placementVersion() != physics_->w_->seenVersion(proxy_))
+            physics_->w_->sync();
     }
     if (!inWorld()) {
         if (gameObject()) b.center = gameObject()->position();

@@ -13,11 +13,6 @@ constexpr btScalar kTouching = 0.001f;
 
 bool keyLess(const Pair& x, const Pair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; }
 
-Vec3 bodyVelocity(const Collider* c) {
-    RigidBody* r = c ? c->attachedRigidbody() : nullptr;
-    return r ? r->velocity() : Vec3();
-}
-
 using Phase = Pair::Phase;
 
 void toBehaviours(Engine& e, GameObject* o, Phase ph, bool trigger, Collider& other, const Collision& col) {
@@ -51,7 +46,7 @@ void deliverSide(Engine& e, const Pair& pair, Phase ph, Collider& self, Collider
         col.gameObject = other.gameObject();
         col.rigidbody = other.attachedRigidbody();
         col.thisCollider = &self;
-        col.relativeVelocity = bodyVelocity(&self) - bodyVelocity(&other);
+        col.relativeVelocity = flip ? pair.vb - pair.va : pair.va - pair.vb;
         if (ph != Pair::Exit) {
             col.contactCount = pair.count;
             for (int i = 0; i < pair.count; ++i) {
@@ -119,6 +114,8 @@ void World::gatherContacts() {
                 pair->trigger = trigger;
                 pair->ca = Ref<Collider>(pa->collider);
                 pair->cb = Ref<Collider>(pb->collider);
+                if (pa->body) pair->va = fromBt(pa->body->stepVelocity);
+                if (pb->body) pair->vb = fromBt(pb->body->stepVelocity);
             }
             if (pair->count < 4) pair->points[pair->count++] = ContactPoint{point, normal, float(pt.getDistance())};
         }

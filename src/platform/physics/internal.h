@@ -38,7 +38,6 @@ struct Proxy {
     BodyState* body = nullptr;   // the rigid body it belongs to (compound child or attached trigger)
     int childIndex = -1;         // in body->compound when a compound child
     std::unique_ptr<btCollisionObject> own; // own collision object (static, trigger, mover, or not in a body)
-    uint32_t seenVersion = 0;    // object's placementVersion when last synced
     int seenLayer = -1;
     const GameObject* seenParent = nullptr;
     size_t slot = 0;             // index in World::proxies
@@ -67,6 +66,7 @@ struct BodyState {
     bool inWorld = false;
     bool shapeEmpty = true;
     bool compoundDirty = false;    // child transforms changed: AABB and mass to refresh
+    btVector3 stepVelocity{0, 0, 0}; // before the last step
     bool pendingMove = false;
     bool pendingTurn = false;
     Vec3 movePosition{};
@@ -82,6 +82,7 @@ struct Pair {
     Ref<Collider> ca, cb;
     int count = 0;
     ContactPoint points[4]; // normals point from b to a
+    Vec3 va, vb;            // body velocities before the step
 };
 
 /// One collider a ray met, at its nearest point along the ray.
@@ -122,6 +123,14 @@ struct World {
     btEmptyShape emptyShape;
 
     std::vector<std::unique_ptr<Proxy>> proxies;
+    /// Beside `proxies`, slot for slot: what the per-query placement check reads, kept
+    /// together so that checking 500 colliders stays a short walk through memory.
+    struct Tracked {
+        const GameObject* object;
+        uint32_t seenVersion; // the object's placementVersion when last synced; 0: sync it
+    };
+    std::vector<Tracked> tracked;
+    std::vector<Proxy*> rebuild; // colliders whose definition changed
     std::vector<std::unique_ptr<BodyState>> bodies;
     uint32_t nextId = 1;
     LayerMask collidesWith[32]; // layer matrix: bit j of entry i = layers i and j touch
@@ -147,6 +156,9 @@ struct World {
     /// Re-places every proxy on `root` and below.
     void replaceSubtree(GameObject* root);
     void rebuildShape(Proxy* p, bool convexOnly);
+    /// The collider's definition changed: rebuild it before the next query or step.
+    void markShapeDirty(Proxy* p);
+    uint32_t& seenVersion(const Proxy* p) { return tracked[p->slot].seenVersion; }
     void refreshBodyShape(BodyState* b);
     void applySettings(BodyState* b);
 

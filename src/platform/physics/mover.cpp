@@ -62,8 +62,9 @@ int CharacterMover::move(Vec3 motion) {
     GameObject* o = gameObject();
     if (!o) return flags_ = kCollidedNone;
     if (!motion.isFinite()) {
-        reject("move " + fmt::plain(double(motion.x)) + ", " + fmt::plain(double(motion.y)) + ", " +
-               fmt::plain(double(motion.z)) + " is not finite; it stays where it is");
+        if (!physics_ || physics_->w_->badForce.allow())
+            reject("move (" + fmt::plain(double(motion.x)) + ", " + fmt::plain(double(motion.y)) + ", " +
+                   fmt::plain(double(motion.z)) + ") is not finite; it stays where it is");
         velocity_ = Vec3();
         return flags_ = kCollidedNone;
     }

@@ -93,6 +93,8 @@ bool buildTerrain(const TerrainCollider& t, Vec3 scale, ShapeData& out) {
                 float z = (float(j) - float(sz - 1) * 0.5f) * t.spacing();
                 out.heights[size_t(j) * sx + i] = fn(x, z) * yScale;
             }
+    } else if (t.heights().empty()) {
+        std::fill(out.heights.begin(), out.heights.end(), 0.0f); // no data yet: flat
     } else {
         if (t.heights().size() != n)
             return fail(t, std::to_string(t.heights().size()) + " heights for " + std::to_string(sx) + " × " +

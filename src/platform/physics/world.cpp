@@ -99,6 +99,23 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     return (world.collidesWith[ia.layer] & layerBit(ib.layer)) != 0;
 }
 
+static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    // Bullet keeps a pair's contact points until its broadphase pair is cleaned up, which
+    // can take many steps; a body that jumped through another (a teleport, a fast kinematic
+    // move) would keep "touching" it with a stale, deep point. Boxes apart: nothing touches.
+    const btBroadphaseProxy* a = pair.m_pProxy0;
+    const btBroadphaseProxy* b = pair.m_pProxy1;
+    if (!TestAabbAgainstAabb2(a->m_aabbMin, a->m_aabbMax, b->m_aabbMin, b->m_aabbMax)) {
+        if (pair.m_algorithm) {
+            pair.m_algorithm->~btCollisionAlgorithm();
+            dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+            pair.m_algorithm = nullptr;
+        }
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 Proxy* proxyOf(const btCollisionObject* co, int part) {
     if (!co) return nullptr;
     if (co->getUserIndex() == kOwnsProxy) return static_cast<Proxy*>(co->getUserPointer());
@@ -116,6 +133,7 @@ World::World(Physics& owner) : physics(owner), engine(owner.engine()) {
     for (auto& m : collidesWith) m = kAllLayers;
     dynamics.setGravity(toBt(gravity));
     dynamics.getPairCache()->setOverlapFilterCallback(&filter);
+    dispatcher.setNearCallback(&nearCallback);
     // Static colliders sleep; only what moves gets its box recomputed each step.
     dynamics.setForceUpdateAllAabbs(false);
 }
@@ -151,6 +169,7 @@ void World::addCollider(Collider* c) {
     p->slot = proxies.size();
     p->shapeDirty = true;
     proxies.push_back(std::move(up));
+    tracked.push_back({p->object, 0});
     c->proxy_ = p;
     c->physics_ = &physics;
     place(p);
@@ -162,10 +181,13 @@ void World::removeCollider(Collider* c) {
     detach(p);
     c->proxy_ = nullptr;
     c->physics_ = nullptr;
+    std::erase(rebuild, p);
     size_t slot = p->slot;
     proxies[slot] = std::move(proxies.back());
     proxies[slot]->slot = slot;
     proxies.pop_back();
+    tracked[slot] = tracked.back();
+    tracked.pop_back();
 }
 
 void World::detach(Proxy* p) {
@@ -187,6 +209,12 @@ void World::detach(Proxy* p) {
     p->childIndex = -1;
 }
 
+void World::markShapeDirty(Proxy* p) {
+    if (p->shapeDirty) return;
+    p->shapeDirty = true;
+    rebuild.push_back(p);
+}
+
 void World::rebuildShape(Proxy* p, bool convexOnly) {
     Vec3 s = p->object->lossyScale();
     p->valid = buildShape(*p->collider, s, convexOnly, p->shape);
@@ -197,12 +225,13 @@ void World::rebuildShape(Proxy* p, bool convexOnly) {
 
 void World::place(Proxy* p) {
     detach(p);
+    p->outOfRange = false;
     BodyState* b = bodyAbove(p->object);
     bool child = b && canBeCompoundChild(p, b);
     bool convexOnly = child && !b->body->isKinematic() && p->collider->kind() == Collider::Kind::Mesh;
     if (p->shapeDirty || convexOnly != p->builtConvexOnly || !(p->object->lossyScale() == p->builtScale))
         rebuildShape(p, convexOnly);
-    p->seenVersion = p->object->placementVersion();
+    seenVersion(p) = p->object->placementVersion();
     p->seenLayer = p->object->layer;
     p->seenParent = p->object->parent();
     if (!p->valid) return;
@@ -227,11 +256,12 @@ void World::place(Proxy* p) {
     co->setCollisionFlags(flags);
     co->forceActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     btTransform t = shapeWorld(p);
-    if (!sane(t)) {
+    p->outOfRange = !sane(t);
+    if (p->outOfRange) {
         if (badPlacement.allow())
             logError(describe(*p->collider) + ": placed at " + text(p->object->position()) +
                      ", out of the physics world's range; it takes no part until it comes back");
-        t.setIdentity();
+        return;
     }
     co->setWorldTransform(t);
     co->setInterpolationWorldTransform(t);
@@ -320,6 +350,7 @@ void World::refreshBodyShape(BodyState* b) {
 void World::applySettings(BodyState* b) {
     RigidBody* r = b->body;
     btRigidBody* rb = b->rb.get();
+    const bool wasStatic = rb->isStaticObject(); // Bullet marks a massless (kinematic) body static
     int flags = rb->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
     if (r->isKinematic()) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     rb->setCollisionFlags(flags);
@@ -342,6 +373,11 @@ void World::applySettings(BodyState* b) {
     rb->setLinearFactor(btVector3(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1, c & kFreezePositionZ ? 0 : 1));
     if (r->freezeRotation()) c |= kFreezeRotation;
     rb->setAngularFactor(btVector3(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1, c & kFreezeRotationZ ? 0 : 1));
+    if (b->inWorld && wasStatic != rb->isStaticObject()) {
+        // The world keeps moving and resting bodies in separate lists: join the right one.
+        dynamics.removeRigidBody(rb);
+        dynamics.addRigidBody(rb, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    }
 }
 
 // ---- placement -----------------------------------------------------------------------------
@@ -384,12 +420,12 @@ void World::syncBody(BodyState* b) {
 }
 
 void World::syncProxy(Proxy* p) {
-    p->seenVersion = p->object->placementVersion();
+    seenVersion(p) = p->object->placementVersion();
     if (p->object->parent() != p->seenParent || (p->body && !isAncestor(p->body->object, p->object))) {
         place(p); // moved to another place in the hierarchy: maybe to another body
         return;
     }
-    if (!(p->object->lossyScale() == p->builtScale)) {
+    if (!(p->object->lossyScale() == p->builtScale) || p->outOfRange) {
         place(p);
         return;
     }
@@ -406,9 +442,7 @@ void World::syncProxy(Proxy* p) {
     }
     btTransform t = shapeWorld(p);
     if (!sane(t)) {
-        if (badPlacement.allow())
-            logError(describe(*p->collider) + ": placed at " + text(p->object->position()) +
-                     ", out of the physics world's range; it stays where it was");
+        place(p); // leaves it out, and says so
         return;
     }
     p->own->setWorldTransform(t);
@@ -420,11 +454,13 @@ void World::sync() {
         BodyState* b = bodies[i].get();
         if (b->object->placementVersion() != b->seenVersion) syncBody(b);
     }
-    for (size_t i = 0; i < proxies.size(); ++i) {
-        Proxy* p = proxies[i].get();
+    while (!rebuild.empty()) {
+        Proxy* p = rebuild.back();
+        rebuild.pop_back();
         if (p->shapeDirty) place(p);
-        else if (p->object->placementVersion() != p->seenVersion) syncProxy(p);
     }
+    for (size_t i = 0; i < tracked.size(); ++i)
+        if (tracked[i].object->placementVersion() != tracked[i].seenVersion) syncProxy(proxies[i].get());
     for (size_t i = 0; i < bodies.size(); ++i) {
         BodyState* b = bodies[i].get();
         if (!b->compoundDirty) continue;
@@ -474,11 +510,12 @@ void World::step(double dt) {
             rb->activate(true);
         }
         if (b->body->isKinematic() || !rb->isActive()) continue;
-        // The game's drag: v / (1 + dt · drag), so 10000 all but stops a body.
-        if (b->body->drag() > 0) rb->setLinearVelocity(rb->getLinearVelocity() / (1 + h * b->body->drag()));
+        // The game's drag: v · max(0, 1 − dt · drag) each step, so 10000 stops a body at once.
+        if (b->body->drag() > 0) rb->setLinearVelocity(rb->getLinearVelocity() * std::max(btScalar(0), 1 - h * b->body->drag()));
         if (b->body->angularDrag() > 0)
-            rb->setAngularVelocity(rb->getAngularVelocity() / (1 + h * b->body->angularDrag()));
+            rb->setAngularVelocity(rb->getAngularVelocity() * std::max(btScalar(0), 1 - h * b->body->angularDrag()));
     }
+    for (auto& b : bodies) b->stepVelocity = b->rb->getLinearVelocity(); // contacts report the speed of impact
     dynamics.stepSimulation(h, 0, h);
     ++steps;
     writeBack();
@@ -491,10 +528,11 @@ void World::writeBack() {
         btRigidBody* rb = b->rb.get();
         bool moved = b->pendingMove || b->pendingTurn;
         b->pendingMove = b->pendingTurn = false;
-        if (b->body->isKinematic() && !moved) continue;
-        if (!b->body->isKinematic() && !rb->isActive()) continue;
+        const bool kinematic = b->body->isKinematic();
+        if (kinematic && !moved) continue;
         const btTransform& t = rb->getWorldTransform();
-        if (!sane(t)) {
+        // Bullet quietly parks a body whose box overflows; it must not stay stuck or lost.
+        if (!kinematic && (rb->getActivationState() == DISABLE_SIMULATION || !sane(t))) {
             if (badPlacement.allow())
                 logError("PHYSICS: RigidBody on '" + b->object->path() +
                          "' left the physics world's range; it was stopped and put back on its object");
@@ -503,8 +541,11 @@ void World::writeBack() {
             rb->setInterpolationWorldTransform(back);
             rb->setLinearVelocity(btVector3(0, 0, 0));
             rb->setAngularVelocity(btVector3(0, 0, 0));
+            rb->forceActivationState(ACTIVE_TAG);
+            if (b->inWorld) dynamics.updateSingleAabb(rb);
             continue;
         }
+        if (!kinematic && !rb->isActive()) continue;
         b->object->setPosition(fromBt(t.getOrigin()));
         b->object->setRotation(fromBt(t.getRotation()));
         b->seenVersion = b->object->placementVersion();
@@ -557,7 +598,8 @@ bool Physics::layerCollisionIgnored(int a, int b) const {
 
 void Physics::syncPlacements() { w_->sync(); }
 
-Physics::Stats Physics::stats() const {
+Physics::Stats Physics::stats() {
+    w_->sync();
     Stats s;
     for (auto& p : w_->proxies) s.colliders += p->valid ? 1 : 0;
     s.bodies = int(w_->bodies.size());

@@ -1,0 +1,66 @@
+#include "animals/damage_manager.h"
+
+#include "hunt/game_manager.h"
+#include "menu/main_menu.h"
+#include "platform/animation.h"
+#include "platform/effects.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+
+using namespace ws;
+
+void DamageManager::ApplyDamage(int) {
+    if (hp >= 1) hp = 0;
+}
+
+void DamageManager::update() {
+    if (hp > 0 || deathDone_) return;
+    deathDone_ = true;
+    const int n = int(deadbody.size());
+    // No variants: variant 0 (a draw from 0 to -1 would give -1).
+    Dead(n > 0 ? Engine::current()->random().range(0, n - 1) : 0);
+}
+
+void DamageManager::Dead(int suffix) {
+    Engine& w = *Engine::current();
+    deathDone_ = true;
+    hp = 0;
+    GameObject* self = gameObject();
+    int targets;
+    if (gameManager* gm = gameManager::instance.get()) {
+        targets = gm->totalTarget;
+    } else {
+        // Without a hunting controller the live count stands in for its tally.
+        logWarning("ANIMALS: DamageManager on '" + self->path() + "': no gameManager; the live targets are counted instead");
+        targets = w.countTag("Enemy");
+    }
+    // The last target keeps "Enemy" until its body goes, which gives the death camera time.
+    if (targets >= 2) self->setTag("DeadEnemy");
+    invoke("DEATTT", 0.1);
+    w.destroy(self, MainMenu::currentMode > 3 ? 2.0 : 4.3);
+    AfterDead(suffix);
+}
+
+void DamageManager::AfterDead(int suffix) {
+    const int points = suffix == 2 ? Score * 5 : Score;
+    if (ScoreKeeper* k = Engine::current()->findObjectOfType<ScoreKeeper>()) k->add(points, distancedamage);
+}
+
+void DamageManager::DEATTT() {
+    if (Animator* a = gameObject()->getComponent<Animator>()) a->setTrigger("die");
+    else logWarning("ANIMALS: DamageManager on '" + gameObject()->path() + "': no Animator to play the death; the kill is not counted");
+}
+
+void DamageManager::bind(Registry& r) {
+    r.type<DamageManager>("DamageManager")
+        .field("deadbody", &DamageManager::deadbody)
+        .field("hitsound", &DamageManager::hitsound)
+        .field("hp", &DamageManager::hp)
+        .field("Score", &DamageManager::Score)
+        .field("distancedamage", &DamageManager::distancedamage)
+        .op("ApplyDamage", &DamageManager::ApplyDamage)
+        .op("Dead", &DamageManager::Dead)
+        .op("AfterDead", &DamageManager::AfterDead)
+        .op("DEATTT", &DamageManager::DEATTT);
+}

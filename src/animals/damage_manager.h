@@ -1,0 +1,46 @@
+// An animal's hit points and its death: any hit kills; the death retags the animal (unless
+// it is the last target), fires its death animation and removes the body a few seconds on.
+#pragma once
+
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/behaviour.h"
+
+namespace ws {
+class Registry;
+}
+
+class DamageManager : public ws::Behaviour {
+public:
+    /// Dead-body variants; only their count is used (it bounds the death variant index).
+    std::vector<ws::Ref<ws::GameObject>> deadbody;
+    /// Not read by the death.
+    std::vector<ws::AudioClip> hitsound;
+    /// Hit points; 0 or less is dead. Typical 100.
+    int hp = 100;
+    /// Points of the kill (five times as many for death variant 2). Typical 10.
+    int Score = 10;
+    /// Hit distance handed with the points, units; nothing sets it, so 0.
+    float distancedamage = 0;
+
+    /// Any hit on a live animal kills it, whatever `damage` says; a dead one is left alone.
+    void ApplyDamage(int damage);
+    /// Runs the death once hp has reached 0.
+    void update() override;
+    /// The death: retag, death trigger after 0.1 s, removal after 2.0 s (modes above 3) or
+    /// 4.3 s, then the points.
+    void Dead(int suffix);
+    /// Hands the points to the scene's ScoreKeeper, when it has one.
+    void AfterDead(int suffix);
+    /// Delayed call "DEATTT": the trigger "die" on the animal's own Animator.
+    void DEATTT();
+
+    /// The death step has run.
+    bool deathDone() const { return deathDone_; }
+
+    static void bind(ws::Registry& r);
+
+private:
+    bool deathDone_ = false;
+};

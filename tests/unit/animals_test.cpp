@@ -1,0 +1,485 @@
+// Animals: walk targets, the flight path of the nearer start point, endless lanes, the
+// inclusive attack ranges, death and its tally, removal delays, the attackers' health drain.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "animals/animal_controller.h"
+#include "animals/attack_ai.h"
+#include "animals/damage_manager.h"
+#include "app/game.h"
+#include "hunt/game_manager.h"
+#include "menu/main_menu.h"
+#include "platform/animation.h"
+#include "platform/effects.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/paths_follow.h"
+#include "platform/registry.h"
+#include "platform/ui.h"
+
+using namespace ws;
+
+namespace {
+
+using Type = Animal_Controller::AnimalType;
+using State = Animal_Controller::AnimalState;
+
+class AnimalsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerAllTypes();
+        setLogQuiet(true);
+        savedMode_ = MainMenu::currentMode;
+        MainMenu::currentMode = 0;
+        Animal_Controller::isAlert = false;
+        Attack_AI::isAlert = false;
+        EngineConfig c;
+        c.assetDir = WS_TEST_DATA_DIR "/animals"; // its animation folder is the game's own
+        world = std::make_unique<Engine>(c);
+        player = world->createObject("Player");
+        player->setTag("Player");
+    }
+    void TearDown() override {
+        world.reset();
+        MainMenu::currentMode = savedMode_;
+        Animal_Controller::isAlert = false;
+        Attack_AI::isAlert = false;
+        setLogQuiet(false);
+    }
+
+    GameObject* body(const std::string& name, Vec3 at, const std::string& controller) {
+        GameObject* o = world->createObject(name);
+        o->setPosition(at);
+        o->setTag("Enemy");
+        o->addComponent<Animator>()->setController(controller);
+        o->addComponent<DamageManager>();
+        return o;
+    }
+    Animal_Controller* animal(Type type, State state, Vec3 at, const std::string& controller = "animals/deer") {
+        GameObject* o = body("Animal", at, controller);
+        o->addComponent<PathFollower>();
+        auto* a = o->addComponent<Animal_Controller>();
+        a->animalType = type;
+        a->animalState = state;
+        return a;
+    }
+    Attack_AI* attacker(Vec3 at, Attack_AI::AnimalTypeenemy e = Attack_AI::AnimalTypeenemy::E1) {
+        GameObject* o = body("Attacker", at, "animals/attacker");
+        auto* a = o->addComponent<Attack_AI>();
+        a->enemystate = e;
+        return a;
+    }
+    /// A hunting controller that never recounts (no animal groups: it reports itself
+    /// broken), so each test sets totalTarget itself.
+    gameManager* manager(int targets) {
+        GameObject* o = world->createObject("GameManager");
+        auto* gm = o->addComponent<gameManager>();
+        gm->setEnabled(false);
+        gm->totalTarget = targets;
+        for (auto* r : {&gm->leveldeatheffect, &gm->ispannelendless, &gm->ispannelendless2cgf, &gm->iscircleobj,
+                        &gm->isdeathefect}) {
+            GameObject* panel = world->createObject("Panel");
+            panel->setActive(false);
+            *r = panel;
+        }
+        return gm;
+    }
+    Slider* health(float min, float max, float value) {
+        GameObject* o = world->createObject("Health");
+        auto* s = o->addComponent<Slider>();
+        s->setMinValue(min);
+        s->setMaxValue(max);
+        s->setValue(value);
+        return s;
+    }
+    /// A new world for the next case of a table.
+    void fresh() {
+        TearDown();
+        SetUp();
+    }
+    static Animator& anim(Component* c) { return *c->gameObject()->getComponent<Animator>(); }
+    void frames(int n, double dt = 1.0 / 60) {
+        for (int i = 0; i < n; ++i) world->runFrame(dt);
+    }
+    void seconds(double s) { frames(int(std::ceil(s * 60 - 1e-9))); }
+
+    std::unique_ptr<Engine> world;
+    GameObject* player = nullptr;
+    int savedMode_ = 0;
+};
+
+TEST_F(AnimalsTest, FirstWalkTargetIsNeverTheStartingSpot) {
+    std::vector<Animal_Controller*> herd;
+    for (int i = 0; i < 300; ++i) herd.push_back(animal(Type::Run, State::Walk, {float(i) * 20, 0, 100}));
+    frames(1);
+    std::set<int> seen;
+    for (Animal_Controller* a : herd) {
+        ASSERT_EQ(a->walkPos.size(), 3u);
+        EXPECT_NE(a->index, 0);
+        seen.insert(a->index);
+        const Vec3 home = a->walkPos[0], back = a->walkPos[1] - home, front = a->walkPos[2] - home;
+        for (float v : {back.x, back.z}) EXPECT_TRUE(v >= -5 && v <= -3 && v == std::floor(v)) << v;
+        for (float v : {front.x, front.z}) EXPECT_TRUE(v >= 2 && v <= 4 && v == std::floor(v)) << v;
+        EXPECT_EQ(back.y, 0);
+    }
+    EXPECT_EQ(seen, (std::set<int>{1, 2}));
+}
+
+TEST_F(AnimalsTest, LaterWalkTargetsMayBeTheStartingSpot) {
+    Animal_Controller* a = animal(Type::Run, State::Walk, {0, 0, 100});
+    frames(1);
+    std::set<int> seen;
+    for (int i = 0; i < 4000; ++i) {
+        frames(1);
+        seen.insert(a->index);
+    }
+    EXPECT_EQ(seen, (std::set<int>{0, 1, 2}));
+    // Still walking about home: never more than a few strides from its points.
+    EXPECT_LT(distance(a->gameObject()->position(), a->walkPos[0]), 12.0f);
+}
+
+TEST_F(AnimalsTest, FleesAlongThePathOfTheNearerStartPointAndATieTakesTheSecond) {
+    struct Case {
+        const char* what;
+        float towardSecond; // 0: on the first start point, 1: on the second
+        int expectedPoint;
+    } cases[] = {{"tie", 0.5f, 1}, {"first nearer", 0.3f, 0}, {"second nearer", 0.7f, 1}};
+    for (const Case& c : cases) {
+        fresh();
+        for (const char* name : {"PathA", "PathB"}) {
+            GameObject* path = world->createObject(name);
+            path->addComponent<WaypointPath>();
+            GameObject* start = world->createObject("Start", path);
+            start->setTag("startPoint");
+            start->setPosition({name[4] == 'A' ? -10.0f : 10.0f, 0, 0});
+            world->createObject("End", path)->setPosition({name[4] == 'A' ? -10.0f : 10.0f, 0, 50});
+        }
+        Animal_Controller* a = animal(Type::Run, State::Idle, {0, 0, -20});
+        frames(1);
+        ASSERT_EQ(a->Points.size(), 2u);
+        const Vec3 p0 = a->Points[0]->position(), p1 = a->Points[1]->position();
+        a->gameObject()->setPosition(lerp(p0, p1, c.towardSecond) + Vec3(0, 0, -3));
+        Animal_Controller::isAlert = true;
+        seconds(0.5);
+        auto* f = a->gameObject()->getComponent<PathFollower>();
+        EXPECT_TRUE(a->isRunning) << c.what;
+        EXPECT_EQ(f->currentPath(), a->Points[size_t(c.expectedPoint)]->parent()->name) << c.what;
+        EXPECT_EQ(f->speed, a->runSpeed) << c.what;
+    }
+}
+
+TEST_F(AnimalsTest, EndlessRunnersTakeTheLaneOnTheirSideAndXZeroIsTheRightLane) {
+    struct Case {
+        float x;
+        float lane;
+    } cases[] = {{-0.001f, -7}, {0, 7}, {3, 7}, {-12, -7}};
+    for (const Case& c : cases) {
+        Animal_Controller* a = animal(Type::EndlessMode, State::Idle, {c.x, 0, 10});
+        a->gameObject()->setRotation(Quat::euler(0, 90, 0));
+        frames(1);
+        const Vec3 before = a->gameObject()->position();
+        const double dt = 1.0 / 60;
+        frames(1, dt);
+        const Vec3 after = a->gameObject()->position();
+        EXPECT_NEAR(after.x, before.x + (c.lane - before.x) * 0.5f * float(dt), 1e-4) << c.x;
+        EXPECT_NEAR(after.z, before.z + a->runSpeed * float(dt), 1e-4) << c.x;
+        EXPECT_EQ(a->gameObject()->rotation(), Quat::identity()) << c.x;
+        world->destroyImmediate(a->gameObject());
+    }
+}
+
+TEST_F(AnimalsTest, AlertedChargerOnlyTurnsUntilItRuns) {
+    player->setPosition({20, 5, 0});
+    Animal_Controller* a = animal(Type::Attack, State::Idle, {0, 0, 0}, "animals/predator");
+    frames(1);
+    Animal_Controller::isAlert = true;
+    frames(1);
+    anim(a).setBool("isRun", false); // still roaring
+    const Vec3 at = a->gameObject()->position();
+    const float before = angleBetween(a->gameObject()->rotation(), Quat::lookRotation({1, 0, 0}));
+    frames(1);
+    EXPECT_EQ(a->gameObject()->position(), at);
+    EXPECT_LT(angleBetween(a->gameObject()->rotation(), Quat::lookRotation({1, 0, 0})), before);
+    anim(a).setBool("isRun", true);
+    frames(1);
+    const Vec3 moved = a->gameObject()->position() - at;
+    EXPECT_NEAR(moved.length(), 4.0f / 60, 1e-4); // the fixed charge speed
+    EXPECT_EQ(moved.y, 0);
+}
+
+TEST_F(AnimalsTest, CivilianIsStruckAtExactlyTheRangeAndHerDeathFailsTheLevel) {
+    struct Case {
+        float gap;
+        bool strikes;
+    } cases[] = {{2.0f, true}, {2.05f, false}};
+    for (const Case& c : cases) {
+        fresh();
+        gameManager* gm = manager(3);
+        GameObject* civ = world->createObject("Civilian");
+        civ->setTag("civillian");
+        civ->addComponent<Animator>()->setController("animals/civilian");
+        civ->setPosition({0, 0, 0});
+        Animal_Controller* a = animal(Type::AttackCivilian, State::Walk, {0, 0, c.gap}, "animals/predator");
+        a->walkSpeed = 0; // stays where it is put
+        frames(1);
+        EXPECT_EQ(a->Civillians.get(), civ);
+        EXPECT_TRUE(a->walkPos.empty()); // an attacker of civilians makes no walk points
+        frames(1);
+        EXPECT_EQ(a->isInvoking("Ondeads"), c.strikes) << c.gap;
+        Animator* her = civ->getComponent<Animator>();
+        auto dying = [her] { return her->currentStateInfo().isName("Dead") || her->nextStateInfo().isName("Dead"); };
+        seconds(0.45);
+        EXPECT_FALSE(dying()) << c.gap;
+        EXPECT_FALSE(gm->leveldeatheffect->activeSelf()) << c.gap;
+        seconds(0.2);
+        EXPECT_EQ(dying(), c.strikes) << c.gap;
+        EXPECT_EQ(gm->leveldeatheffect->activeSelf(), c.strikes) << c.gap;
+    }
+}
+
+TEST_F(AnimalsTest, AnyHitKillsOnceAndOnlyTheEarlierTargetsAreRetagged) {
+    struct Case {
+        int targets;
+        const char* tag;
+    } cases[] = {{3, "DeadEnemy"}, {2, "DeadEnemy"}, {1, "Enemy"}};
+    for (const Case& c : cases) {
+        fresh();
+        gameManager* gm = manager(c.targets);
+        Animal_Controller* a = animal(Type::Run, State::Idle, {0, 0, 30});
+        auto* dm = a->gameObject()->getComponent<DamageManager>();
+        frames(1);
+        dm->ApplyDamage(0);
+        EXPECT_EQ(dm->hp, 0);
+        EXPECT_EQ(a->gameObject()->tag(), "Enemy"); // the death runs on its next frame
+        frames(1);
+        EXPECT_TRUE(dm->deathDone());
+        EXPECT_EQ(a->gameObject()->tag(), c.tag) << c.targets;
+        // The kill counts when the death state is entered, 0.1 s on, and only once.
+        EXPECT_EQ(gm->totalTarget, c.targets);
+        seconds(0.3);
+        EXPECT_TRUE(anim(a).getBool("isDead"));
+        EXPECT_EQ(gm->totalTarget, c.targets - 1);
+        dm->ApplyDamage(100);
+        seconds(1);
+        EXPECT_EQ(dm->hp, 0);
+        EXPECT_EQ(gm->totalTarget, c.targets - 1);
+    }
+}
+
+TEST_F(AnimalsTest, AMachineWithoutADeathStateRemovesTheBodyUncounted) {
+    auto& animation = world->module<Animation>();
+    ASSERT_TRUE(animation.addControllerText("test/nodeath", R"({
+        "parameters": [{"name": "isDead", "type": "bool"}, {"name": "die", "type": "trigger"}],
+        "states": [{"name": "Idle"}, {"name": "Fall"}],
+        "transitions": [{"from": "*", "to": "Fall", "conditions": [{"parameter": "die", "mode": "If"}]}]})"));
+    gameManager* gm = manager(2);
+    GameObject* o = body("Dummy", {0, 0, 0}, "test/nodeath");
+    Ref<GameObject> ref(o);
+    o->getComponent<DamageManager>()->ApplyDamage(1);
+    seconds(1);
+    EXPECT_TRUE(o->getComponent<Animator>()->currentStateInfo().isName("Fall"));
+    EXPECT_EQ(gm->totalTarget, 2);
+    seconds(3.5);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(AnimalsTest, BodiesGoAfter4Point3SecondsInTheCampaignModesAnd2Otherwise) {
+    struct Case {
+        int mode;
+        double delay;
+    } cases[] = {{0, 4.3}, {3, 4.3}, {4, 2.0}, {6, 2.0}};
+    for (const Case& c : cases) {
+        MainMenu::currentMode = c.mode;
+        manager(2);
+        GameObject* o = body("Dummy", {0, 0, 0}, "animals/deer");
+        Ref<GameObject> ref(o);
+        o->getComponent<DamageManager>()->ApplyDamage(5);
+        frames(1);
+        const double killedAt = world->time().gameTime;
+        while (world->time().gameTime - killedAt < c.delay - 0.05) frames(1);
+        EXPECT_TRUE(ref) << "mode " << c.mode;
+        while (world->time().gameTime - killedAt < c.delay + 0.05) frames(1);
+        EXPECT_FALSE(ref) << "mode " << c.mode;
+    }
+}
+
+TEST_F(AnimalsTest, PointsGoToTheScoreKeeperFiveFoldForVariantTwo) {
+    auto* keeper = world->createObject("Score")->addComponent<ScoreKeeper>();
+    GameObject* o = body("Dummy", {0, 0, 0}, "animals/deer");
+    auto* dm = o->getComponent<DamageManager>();
+    dm->Score = 12;
+    for (int suffix : {0, 1, 2}) dm->AfterDead(suffix);
+    EXPECT_EQ(keeper->total, 12 + 12 + 60);
+    EXPECT_EQ(keeper->kills, 3);
+}
+
+TEST_F(AnimalsTest, AttackersOfEveryEnemyStateStrikeAtExactlyTheRange) {
+    using E = Attack_AI::AnimalTypeenemy;
+    struct Case {
+        E state;
+        float gap;
+        bool attacks;
+    } cases[] = {{E::E1, 2.0f, true}, {E::E2, 2.0f, true}, {E::E3, 2.0f, true}, {E::E1, 2.05f, false}};
+    for (const Case& c : cases) {
+        fresh();
+        gameManager* gm = manager(2);
+        gm->PLAYERHEALTH = health(0, 100, 100);
+        Attack_AI* a = attacker({0, 0, c.gap}, c.state);
+        a->animalType = Attack_AI::AnimalType::bear;
+        frames(1);
+        EXPECT_EQ(Attack_AI::ins.get(), a);
+        Attack_AI::isAlert = true;
+        frames(1); // switched to Attack on this frame
+        EXPECT_EQ(a->animalType, Attack_AI::AnimalType::Attack);
+        const Vec3 at = a->gameObject()->position();
+        frames(1);
+        EXPECT_EQ(anim(a).getBool("Attack"), c.attacks) << c.gap;
+        EXPECT_EQ(gm->iscircleobj->activeSelf(), c.attacks) << c.gap;
+        EXPECT_EQ(a->gameObject()->position() == at, c.attacks) << c.gap;
+        EXPECT_EQ(anim(a).speed, c.attacks ? 0.2f : 1.0f) << c.gap;
+    }
+}
+
+TEST_F(AnimalsTest, HealthDrainsOnePerFrameWhateverTheFrameTime) {
+    for (double dt : {1.0 / 30, 1.0 / 60}) {
+        fresh();
+        gameManager* gm = manager(2);
+        Slider* hp = health(0, 2000, 2000);
+        gm->PLAYERHEALTH = hp;
+        Attack_AI* a = attacker({0, 0, 1});
+        frames(1, dt);
+        Attack_AI::isAlert = true;
+        frames(2, dt);
+        ASSERT_TRUE(anim(a).getBool("Attack"));
+        const float start = hp->value();
+        const int perSecond = int(std::lround(1 / dt));
+        frames(perSecond, dt);
+        EXPECT_EQ(start - hp->value(), float(perSecond)) << dt;
+        // A frozen game drains nothing.
+        world->time().timeScale = 0;
+        frames(10, dt);
+        EXPECT_EQ(start - hp->value(), float(perSecond)) << dt;
+    }
+}
+
+TEST_F(AnimalsTest, HealthResetOnlyAtExactlyZeroAndNeverWithAMaximumBelowOne) {
+    struct Case {
+        const char* what;
+        float min, max, value;
+        int frames;
+        float after;
+        bool reset;
+    } cases[] = {
+        {"reaches 0", 0, 100, 2, 2, 0, true},
+        {"passes 0 without touching it", -10, 100, 1.5f, 2, -0.5f, false},
+        {"maximum below 1", 0, 0.5f, 0.5f, 5, 0.5f, false},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        gameManager* gm = manager(2);
+        Slider* hp = health(c.min, c.max, c.value);
+        gm->PLAYERHEALTH = hp;
+        Attack_AI* a = attacker({0, 0, 1});
+        frames(1);
+        // Mid-attack, without the alert, so that only the drain acts.
+        anim(a).setBool("Attack", true);
+        a->gameObject()->setPosition({0, 0, 1.5f}); // off its start spot
+        frames(c.frames);
+        EXPECT_FLOAT_EQ(hp->value(), c.after) << c.what;
+        EXPECT_EQ(a->animalType == Attack_AI::AnimalType::walks, c.reset) << c.what;
+        EXPECT_EQ(anim(a).getBool("Attack"), !c.reset) << c.what;
+        if (c.reset) {
+            EXPECT_NEAR(distance(a->gameObject()->position(), a->temmp1), 0, 0.1) << c.what;
+            EXPECT_EQ(a->walkPos.size(), 3u) << c.what;
+            EXPECT_TRUE(anim(a).getBool("walk")) << c.what;
+        }
+    }
+}
+
+TEST_F(AnimalsTest, AKilledAttackerDrainsNothing) {
+    gameManager* gm = manager(2);
+    Slider* hp = health(0, 2000, 2000);
+    gm->PLAYERHEALTH = hp;
+    Attack_AI* a = attacker({0, 0, 1});
+    frames(1);
+    Attack_AI::isAlert = true;
+    frames(3);
+    ASSERT_TRUE(anim(a).getBool("Attack"));
+    a->gameObject()->getComponent<DamageManager>()->ApplyDamage(10);
+    frames(1);
+    const float left = hp->value();
+    seconds(0.3);
+    ASSERT_TRUE(anim(a).getBool("isDead"));
+    seconds(1.5); // the body is still there
+    ASSERT_NE(world->find("Attacker"), nullptr);
+    EXPECT_EQ(hp->value(), left);
+    EXPECT_FALSE(anim(a).getBool("Attack"));
+}
+
+TEST_F(AnimalsTest, AnAttackerThatNeverWalkedWalksAboutItsStartAfterTheReset) {
+    gameManager* gm = manager(2);
+    gm->PLAYERHEALTH = health(0, 100, 3);
+    Attack_AI* a = attacker({0, 0, 8});
+    frames(1);
+    EXPECT_TRUE(a->walkPos.empty());
+    Attack_AI::isAlert = true;
+    for (int i = 0; i < 1200 && a->animalType != Attack_AI::AnimalType::walks; ++i) frames(1); // walks in, empties the bar
+    Attack_AI::isAlert = false;
+    ASSERT_EQ(a->animalType, Attack_AI::AnimalType::walks);
+    ASSERT_EQ(a->walkPos.size(), 3u);
+    EXPECT_EQ(a->walkPos[0], a->temmp1);
+    seconds(5);
+    EXPECT_LT(distance(a->gameObject()->position(), a->temmp1), 10.0f);
+}
+
+} // namespace
+
+namespace {
+
+// What the behaviours expect of the authored machines: "die" reaches a state carrying
+// "dead" from every living state, "alert" leads into a running state carrying "run", and
+// the civilian's "dead" reaches "girlDead".
+TEST_F(AnimalsTest, AuthoredMachinesReachDeathFromEveryLivingStateAndRunOnTheAlert) {
+    struct Case {
+        const char* controller;
+        std::vector<const char*> living;
+        bool runsOnAlert;
+    } cases[] = {
+        {"animals/deer", {"Idle", "Walk", "Run"}, true},
+        {"animals/predator", {"Idle", "Walk", "Roar", "Run", "Attack"}, true},
+        {"animals/attacker", {"Idle", "Walk", "Run", "Attack"}, true},
+    };
+    for (const Case& c : cases) {
+        for (const char* state : c.living) {
+            GameObject* o = body("Dummy", {0, 0, 0}, c.controller);
+            Animator& a = *o->getComponent<Animator>();
+            ASSERT_TRUE(a.hasController()) << c.controller;
+            ASSERT_TRUE(a.hasState(state)) << c.controller << " " << state;
+            a.play(state);
+            frames(1);
+            a.setTrigger("die");
+            seconds(0.5);
+            EXPECT_TRUE(a.getBool("isDead")) << c.controller << " from " << state;
+            world->destroyImmediate(o);
+        }
+        GameObject* o = body("Dummy", {0, 0, 0}, c.controller);
+        Animator& a = *o->getComponent<Animator>();
+        frames(1);
+        a.setBool("alert", true);
+        seconds(2);
+        EXPECT_TRUE(a.currentStateInfo().isName("Run")) << c.controller;
+        EXPECT_TRUE(a.getBool("isRun")) << c.controller;
+        world->destroyImmediate(o);
+    }
+    gameManager* gm = manager(2);
+    GameObject* civ = world->createObject("Civilian");
+    civ->addComponent<Animator>()->setController("animals/civilian");
+    frames(1);
+    civ->getComponent<Animator>()->setTrigger("dead");
+    frames(2);
+    EXPECT_TRUE(gm->leveldeatheffect->activeSelf());
+}
+
+} // namespace
