@@ -4,6 +4,10 @@
 //
 // Draws come from the workload's own xorshift32 (seed 40), in its order: trees, waypoints,
 // decoration groups, then per frame two bullet rays and four line-of-sight rays.
+//
+// Our rays meet boxes, balls, capsules and cylinders exactly and never hit a solid from
+// inside it, so the hit counts are lower than those of a program on Bullet's general convex
+// ray test, which also counts rays that pass a box a centimetre or so outside.
 #include "app/bench_sim.h"
 
 #include <sys/resource.h>
