@@ -405,7 +405,8 @@ struct Collision {
     RigidBody* rigidbody = nullptr;
     /// The collider of the object receiving the callback.
     Collider* thisCollider = nullptr;
-    /// This side's velocity minus the other's, metres per second.
+    /// This side's velocity minus the other's before the step, metres per second (the speed
+    /// of impact on Enter).
     Vec3 relativeVelocity;
     /// Up to four contact points (none in Exit).
     int contactCount = 0;
@@ -428,7 +429,8 @@ public:
 
     /// The closest hit along the ray, or none. `direction` need not be unit length (zero is
     /// refused with a log line); `maxDistance` may be kUnlimited. Triggers count when
-    /// `includeTriggers`.
+    /// `includeTriggers`. Boxes, balls, capsules and cylinders are met exactly; a ray that
+    /// starts inside one of them does not hit it.
     std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float maxDistance = kUnlimited,
                                   LayerMask mask = kAllLayers, bool includeTriggers = true);
     /// The closest hit on the segment from `from` to `to` (line of sight), or none.

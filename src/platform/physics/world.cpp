@@ -41,6 +41,14 @@ void relativeTo(const GameObject* o, const GameObject* a, Quat& rot, Vec3& pos) 
     rot = prot * o->localRotation();
 }
 
+/// Equal up to rounding: a part whose object only moved with its body has not moved in it.
+bool sameTransform(const btTransform& a, const btTransform& b) {
+    if ((a.getOrigin() - b.getOrigin()).length2() > 1e-12f) return false;
+    for (int i = 0; i < 3; ++i)
+        if ((a.getBasis()[i] - b.getBasis()[i]).length2() > 1e-12f) return false;
+    return true;
+}
+
 bool isAncestor(const GameObject* a, const GameObject* o) {
     for (; o; o = o->parent())
         if (o == a) return true;
@@ -335,7 +343,15 @@ void World::refreshBodyShape(BodyState* b) {
     btRigidBody* rb = b->rb.get();
     bool empty = b->children.empty();
     if (!empty) b->compound->recalculateLocalAabb();
-    btCollisionShape* want = empty ? static_cast<btCollisionShape*>(&emptyShape) : b->compound.get();
+    // One collider at the body's origin collides as itself: cheaper pair tests and exact
+    // inertia. The compound stays the list of parts either way.
+    btCollisionShape* want = b->compound.get();
+    if (empty) want = &emptyShape;
+    else if (b->children.size() == 1) {
+        const btTransform& t = b->compound->getChildTransform(0);
+        if (t.getOrigin().length2() < 1e-12f && t.getRotation().angleShortestPath(btQuaternion::getIdentity()) < 1e-6f)
+            want = b->children[0]->shape.shape.get();
+    }
     if (rb->getCollisionShape() != want) {
         rb->setCollisionShape(want);
         // Cached pair algorithms were made for the old shape.
@@ -361,7 +377,7 @@ void World::applySettings(BodyState* b) {
         rb->forceActivationState(DISABLE_DEACTIVATION);
     } else {
         btVector3 inertia(0, 0, 0);
-        if (!b->shapeEmpty) b->compound->calculateLocalInertia(r->mass(), inertia);
+        if (!b->shapeEmpty) rb->getCollisionShape()->calculateLocalInertia(r->mass(), inertia);
         else inertia = btVector3(1, 1, 1) * (0.1f * r->mass()); // a 0.5 m ball
         rb->setMassProps(r->mass(), inertia);
         if (rb->getActivationState() == DISABLE_DEACTIVATION) rb->forceActivationState(ACTIVE_TAG);
@@ -434,7 +450,7 @@ void World::syncProxy(Proxy* p) {
         BodyState* b = p->body;
         btTransform t = shapeInBody(p);
         const btTransform& old = b->compound->getChildTransform(p->childIndex);
-        if ((t.getOrigin() - old.getOrigin()).length2() > 1e-12f || !(t.getRotation() == old.getRotation())) {
+        if (!sameTransform(t, old)) {
             b->compound->updateChildTransform(p->childIndex, t, false);
             b->compoundDirty = true;
         }
@@ -465,8 +481,7 @@ void World::sync() {
         BodyState* b = bodies[i].get();
         if (!b->compoundDirty) continue;
         b->compoundDirty = false;
-        b->compound->recalculateLocalAabb();
-        if (b->inWorld) dynamics.updateSingleAabb(b->rb.get());
+        refreshBodyShape(b); // a part moved: maybe it is no longer the one shape at the origin
     }
 }
 
