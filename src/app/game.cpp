@@ -9,6 +9,7 @@
 #include "platform/platform_types.h"
 #include "platform/registry.h"
 #include "weapon/register.h"
+#include "widgets/register.h"
 
 namespace ws {
 
@@ -22,6 +23,7 @@ void registerAllTypes() {
     registerAnimalTypes(r);
     registerWeaponTypes(r);
     registerMenuTypes(r);
+    registerWidgetTypes(r);
 }
 
 static std::filesystem::path programDir() {

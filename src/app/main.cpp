@@ -6,6 +6,7 @@
 #include "app/bench_sim.h"
 #include "app/console.h"
 #include "app/game.h"
+#include "app/shot.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/scenes.h"
@@ -53,13 +54,7 @@ int runScript(const RunOptions& o, const std::string& file) {
     return status;
 }
 
-int play(const RunOptions& o) {
-    std::printf("Wildscope %s\n", WS_VERSION);
-    std::printf("The game window is not built yet: run a console script headless with\n"
-                "  wildscope script FILE\n");
-    (void)o;
-    return 0;
-}
+int play(const RunOptions& o) { return playWindowed(o); }
 
 } // namespace
 
@@ -85,11 +80,34 @@ int main(int argc, char** argv) {
     }, "Screen size in pixels (default 1280 720)")->expected(2)->type_name("W H");
     addWorldOptions(*script, opts);
 
+    ShotOptions shotOptions;
+    auto* shot = app.add_subcommand("shot", "Render a moment of a scene offscreen to a PNG file");
+    shot->add_option("--scene", shotOptions.scene, "Build index of the scene")->required()->check(CLI::NonNegativeNumber);
+    shot->add_option("--level", shotOptions.level, "Level written to the carry-over state before the load");
+    shot->add_option("--mode", shotOptions.mode, "Mode written to the carry-over state before the load");
+    shot->add_option("--frames", shotOptions.frames, "Frames run before the picture (default 1)")->check(CLI::PositiveNumber);
+    shot->add_option("--script", shotOptions.script, "Console script run after the load");
+    shot->add_option("--out", shotOptions.out, "PNG file written")->required();
+    shot->add_option("--screen", [&](const CLI::results_t& r) {
+        if (r.size() != 2) return false;
+        try {
+            opts.screenW = std::stoi(r[0]);
+            opts.screenH = std::stoi(r[1]);
+        } catch (...) {
+            return false;
+        }
+        return opts.screenW > 0 && opts.screenH > 0;
+    }, "Picture size in pixels (default 1280 720)")->expected(2)->type_name("W H");
+    addWorldOptions(*shot, opts);
+
     SimBenchOptions simOptions;
     auto* bench = app.add_subcommand("bench", "Run a benchmark workload headless");
     bench->require_subcommand(1);
     auto* sim = bench->add_subcommand("sim", "W40 hunting scene: ray-hit checksum, game seconds per wall second, peak memory");
     sim->add_option("--seconds", simOptions.seconds, "Game seconds to simulate (default 600)")->check(CLI::PositiveNumber);
+    double renderSeconds = 10;
+    auto* renderBench = bench->add_subcommand("render", "Bench hunting scene rendered offscreen at 1280 x 720: frames per second");
+    renderBench->add_option("--seconds", renderSeconds, "Wall seconds to render (default 10)")->check(CLI::PositiveNumber);
 
     try {
         app.parse(argc, argv);
@@ -99,6 +117,19 @@ int main(int argc, char** argv) {
     setLogEcho(opts.verbose);
     registerAllTypes();
     if (*script) return runScript(opts, scriptFile);
+    if (*shot) return runShot(opts, shotOptions);
+    if (*renderBench) {
+        RenderBenchResult r;
+        std::string why;
+        if (!runRenderBench(renderSeconds, r, why)) {
+            std::fprintf(stderr, "wildscope bench render: cannot render here (%s)\n", why.c_str());
+            return kNoRenderStatus;
+        }
+        std::printf("render: %d frames, median %.1f fps, 5th percentile %.1f fps, %d draw calls, %lld triangles\n"
+                    "renderer: %s, %s\n",
+                    r.frames, r.medianFps, r.p5Fps, r.drawCalls, r.triangles, r.glRenderer.c_str(), r.glVersion.c_str());
+        return 0;
+    }
     if (*sim) {
         printSimBench(runSimBench(simOptions), stdout);
         return 0;

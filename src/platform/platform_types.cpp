@@ -10,6 +10,7 @@
 #include "platform/camera.h"
 #include "platform/ui.h"
 #include "platform/physics.h"
+#include "platform/render.h"
 
 namespace ws {
 
@@ -25,6 +26,7 @@ void registerPlatformTypes(Registry& r) {
     registerCameraTypes(r);
     registerUiTypes(r);
     registerPhysicsTypes(r);
+    registerRenderTypes(r);
 }
 
 } // namespace ws

@@ -1,33 +1,181 @@
-// The rifle. So far: its process-wide fields, read by the fire and look controls, and the
-// fields the hunting controller resets when a level ends or a revive is granted.
+// The rifle: its five-state weapon cycle driven by its clips, the scope with the zoom slider,
+// the ordinary shot and the last-target shot, the sway of the model and the crosshair.
+//
+// One per rifle model under the player object; GunHanddle switches exactly one on. The
+// cycle states (gunState): 0 ready, 1 cooldown after a bolt-action shot, 2 bolt, 3 reload
+// start, 4 reload. A shot is taken only in state 0.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
 #include "platform/behaviour.h"
+#include "platform/camera.h"
 #include "platform/ui.h"
 
 namespace ws {
 class Registry;
-}
+class ClipPlayer;
+class NavSystem;
+} // namespace ws
+
+class FPSController;
+class FPSInputController;
 
 class Gun : public ws::Behaviour {
 public:
-    /// The active rifle.
+    // ---- process-wide -----------------------------------------------------------------
+    /// The last rifle created (the active one once the holder has switched).
     static ws::Ref<Gun> ins;
-    /// A reload is in progress.
+    /// A reload is in progress (cleared 0.6 s after the last reload frame).
     static bool isReloading;
-    /// The scope is raised (copied from the rifle's own Zooming every physics step).
+    /// The active rifle's `Zooming`, copied every physics step.
     static bool isZooming;
+    /// Not used.
+    static int valuezoom;
 
-    /// The zoom slider of the scope.
-    ws::Ref<ws::Slider> zoomDelt;
-    /// The scope is raised.
+    // ---- designer fields, in declaration order ----------------------------------------
+    /// The rifle is the active one; an inactive rifle neither fires nor runs its cycle.
+    bool Active = true;
+    /// Template of the ordinary bullet (carries AS_Bullet).
+    ws::Ref<ws::GameObject> Bullets;
+    /// Templates of the bullet-time bullet for bullet numbers 0 to 5; the seventh is never used.
+    ws::Ref<ws::GameObject> BulletSlowMotion, BulletSlowMotion2, BulletSlowMotion3, BulletSlowMotion4,
+        BulletSlowMotion5, BulletSlowMotion6, BulletSlowMotion7;
+    /// The muzzle: bullet-time bullets start here.
+    ws::Ref<ws::GameObject> FirePosition;
+    /// Seconds before an ordinary bullet is removed. Typical 5.
+    float LifeTimeBullet = 5;
+    /// Template of an ejected cartridge case.
+    ws::Ref<ws::GameObject> Shell;
+    /// Where cases are ejected.
+    ws::Ref<ws::GameObject> ShellSpawn;
+    /// The view camera whose field of view the scope changes (set by the rifle holder).
+    ws::Ref<ws::Camera> NormalCamera;
+    /// Minimum seconds between two shots. Typical 0.2.
+    float FireRate = 0.2f;
+    /// Vertical kick per shot, degrees. Typical 10.
+    float KickPower = 10;
+    /// Copy of the zoom state kept for the campaign modes.
+    bool tempZoom = false;
+    /// Field of view (degrees) per zoom step; index = whole part of the slider's value.
+    std::vector<float> ZoomFOVLists;
+    /// Zoom step of the scroll/toggle commands (switches the scope overlay only).
+    int IndexZoom = 0;
+    /// Aim offset added to every ordinary shot (x, y; z unused).
+    ws::Vec3 Offset{};
+    /// Seconds after a bolt-action shot before the bolt is worked. Typical 0.8.
+    float CooldownTime = 0.8f;
+    /// Normalized time of the bolt clip at which the case is ejected. Typical 0.35.
+    float BoltTime = 0.35f;
+    /// Crosshair texture drawn while not zoomed.
+    std::string CrosshairImg;
+    /// Not used.
+    std::string CrosshairZoom;
+    /// Hide the rifle model while zoomed.
+    bool HideGunWhileZooming = true;
+    ws::AudioClip SoundGunFire, SoundBoltEnd, SoundBoltStart, SoundReloadStart, SoundReloadEnd;
+    /// Look sensitivity factor while not zoomed. Typical 1.
+    float MouseSensitive = 1;
+    /// The scope is up.
     bool Zooming = false;
-    /// The rifle may fire again after a level's end or a wave.
-    bool isrunagain = false;
+    /// Semi-automatic (no bolt cycle).
+    bool SemiAuto = false;
+    /// Reloading does not use up the spare ammunition.
+    bool InfinityAmmo = true;
+    /// Bullets per shot. Typical 1.
+    int BulletNum = 1;
+    /// Random spread per axis, whole units (see Shoot). Typical 0.
+    int Spread = 0;
+    /// Cartridges in the magazine, not counting the chambered one. Typical 30.
+    int Clip = 30;
+    /// Magazine capacity. Typical 30.
+    int ClipSize = 30;
+    /// Chambered cartridge, 0 or 1.
+    int AmmoIn = 1;
+    /// Spare cartridges. Typical 90.
+    int AmmoPack = 90;
+    /// Not used.
+    int AmmoPackMax = 90;
+    /// Resting field of view of the view camera, degrees (set by the holder and on the first frame).
+    float fovTemp = 60;
+    /// Clip names of the cycle.
+    std::string IdlePose = "Idle", ShootPose = "Shoot", ReloadPose = "Reload", BoltPose = "Bolt";
+    /// The scope overlay, shown while zoomed.
+    ws::Ref<ws::GameObject> scope;
+    /// The last spawned bullet.
+    ws::Ref<ws::GameObject> bullet;
+    /// The look controller, found on the first frame under the hierarchy's root.
+    ws::Ref<FPSController> FPSmotor;
+    /// Not used.
+    ws::Ref<FPSInputController> FPS;
+    /// The zoom slider: its value picks the field of view.
+    ws::Ref<ws::Slider> zoomDelt;
     /// The shot countdown of the hunting controller is running.
     bool isstarttt = false;
-    /// Zoom step of the scope (0 is the widest).
-    int IndexZoom = 0;
+    /// Ordinary shots spawn bullets; false after the bullet-time shot until the controller sets it again.
+    bool isrunagain = true;
+    /// Not used.
+    bool isstartca = false;
+
+    // ---- lifecycle --------------------------------------------------------------------
+    void awake() override;
+    void start() override;
+    void update() override;
+    void fixedUpdate() override;
+    void onGui() override;
+
+    // ---- operations -------------------------------------------------------------------
+    /// Switches the rifle in or out: resets the zoom, drops the model and restores the view.
+    void SetActive(bool active);
+    void Shoot();
+    /// Toggles the scope.
+    void Zoom();
+    void TrueZoom();
+    /// Zoom on exactly while the slider is above 0.
+    void ZoomFromHand();
+    void ZoomToggle();
+    void ZoomDelta(int plus);
+    void OffsetAdjust(ws::Vec3 adj);
+    /// Starts a reload; only when ready.
+    void Reload();
+    void DisableReload();
+    /// Delayed call "animal": the herd alert.
+    void animal();
+    void slowStart();
+    /// Animation event of the scene: the bullet-time bullet at the muzzle, the target frozen.
+    void startcamm();
+    void Zoomone() {}
+
+    // ---- read by tests and the console ------------------------------------------------
+    int gunState() const { return gunState_; }
+    bool boltout() const { return boltout_; }
+    float mouseSensitiveZoom() const { return MouseSensitiveZoom_; }
 
     static void bind(ws::Registry& r);
+
+private:
+    void ejectShell();
+    void freezeTarget(ws::GameObject* target, bool pathAlways);
+    ws::GameObject* slowMotionTemplate() const;
+    ws::Quat viewRotation() const;
+    ws::Text* zoomLabel();
+
+    bool isStart_ = false;
+    bool addMuzzle_ = false;
+    float MouseSensitiveZoom_ = 0.5f;
+    bool boltout_ = false;
+    double timefire_ = -1e9;
+    double cooldowntime_ = -1e9;
+    int gunState_ = 0;
+    ws::Quat rotationTemp_;
+    ws::Vec3 positionTemp_{};
+    ws::Ref<ws::AudioSource> audiosource_;
+    ws::Ref<ws::ClipPlayer> anim_;
+    ws::Ref<ws::NavSystem> nav_;
+    bool navLooked_ = false;
+    ws::Ref<ws::Slider> labelOf_;
+    ws::Ref<ws::Text> label_;
+    bool warnedNoCamera_ = false;
 };

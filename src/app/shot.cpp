@@ -1,0 +1,319 @@
+#include "app/shot.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "app/console.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "platform/render.h"
+#include "platform/scenes.h"
+#include "platform/window.h"
+
+namespace ws {
+
+namespace {
+
+EngineConfig configFor(const RunOptions& o, const std::filesystem::path& dataDir, int w, int h) {
+    EngineConfig c;
+    c.assetDir = findAssetDir(o.assets);
+    c.dataDir = dataDir;
+    c.seed = o.seed ? *o.seed : 1;
+    c.frameDt = o.frameDt;
+    c.screenWidth = w;
+    c.screenHeight = h;
+    return c;
+}
+
+bool runLine(Console& console, const std::string& line) {
+    std::string message;
+    int status = console.run(line, message);
+    if (status != 0) {
+        std::fprintf(stderr, "wildscope shot: '%s' failed: %s\n", line.c_str(), message.c_str());
+        return false;
+    }
+    return true;
+}
+
+/// PNG, or binary PPM for a name ending in ".ppm" (shell tests read its bytes directly).
+bool writeImage(const std::string& out, int w, int h, const std::vector<uint8_t>& rgba, std::string& why) {
+    if (out.size() < 4 || out.compare(out.size() - 4, 4, ".ppm") != 0) return writePng(out, w, h, rgba, why);
+    std::FILE* f = std::fopen(out.c_str(), "wb");
+    if (!f) {
+        why = "cannot write '" + out + "'";
+        return false;
+    }
+    std::fprintf(f, "P6\n%d %d\n255\n", w, h);
+    bool ok = true;
+    for (size_t i = 0; ok && i + 3 < rgba.size(); i += 4) ok = std::fwrite(&rgba[i], 1, 3, f) == 3;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) why = "cannot write '" + out + "'";
+    return ok;
+}
+
+} // namespace
+
+int runShot(const RunOptions& o, const ShotOptions& s) {
+    if (s.out.empty()) {
+        std::fprintf(stderr, "wildscope shot: --out FILE.png is required\n");
+        return 2;
+    }
+    const int w = o.screenW, h = o.screenH;
+    WindowConfig wc;
+    wc.width = w;
+    wc.height = h;
+    wc.offscreen = true;
+    std::string why;
+    // The GL context comes first: without one there is nothing to do, and no world is made.
+    auto window = Window::open(wc, why);
+    if (!window) {
+        std::fprintf(stderr, "wildscope shot: cannot render here (%s)\n", why.c_str());
+        return kNoRenderStatus;
+    }
+    TempDir temp("wildscope-shot");
+    std::filesystem::path dataDir = o.dataDir.empty() ? temp.path() : std::filesystem::path(o.dataDir);
+    Engine world(configFor(o, dataDir, window->width(), window->height()));
+    auto renderer = Renderer::create(why);
+    if (!renderer) {
+        std::fprintf(stderr, "wildscope shot: cannot render here (%s)\n", why.c_str());
+        return kNoRenderStatus;
+    }
+    Console console(world);
+    if (s.level && !runLine(console, "set MainMenu.currentLevel " + std::to_string(*s.level))) return 2;
+    if (s.mode && !runLine(console, "set MainMenu.currentMode " + std::to_string(*s.mode))) return 2;
+    if (!runLine(console, "load " + std::to_string(s.scene))) return 2;
+    if (!s.script.empty()) {
+        int status = runConsoleScript(console, s.script);
+        if (status != 0) {
+            std::fprintf(stderr, "wildscope shot: script '%s' ended with status %d\n", s.script.c_str(), status);
+            return 2;
+        }
+    }
+    for (int i = 0; i < std::max(1, s.frames); ++i) world.runFrame();
+    renderer->draw(world, window->width(), window->height());
+    std::vector<uint8_t> pixels;
+    if (!renderer->readPixels(window->width(), window->height(), pixels)) {
+        std::fprintf(stderr, "wildscope shot: the frame could not be read back\n");
+        return kNoRenderStatus;
+    }
+    if (!writeImage(s.out, window->width(), window->height(), pixels, why)) {
+        std::fprintf(stderr, "wildscope shot: %s\n", why.c_str());
+        return 2;
+    }
+    std::printf("%s: %d x %d, %s, %s\n", s.out.c_str(), window->width(), window->height(),
+                renderer->glRenderer().c_str(), renderer->glVersion().c_str());
+    return 0;
+}
+
+int playWindowed(const RunOptions& o) {
+    std::printf("Wildscope %s\n", WS_VERSION);
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    auto headlessHint = [] {
+        std::printf("Run a console script headless with\n  wildscope script FILE\n");
+        return 0;
+    };
+    if (o.headless) return headlessHint();
+    if (!(x11 && *x11) && !(wl && *wl)) {
+        std::printf("No display found (DISPLAY and WAYLAND_DISPLAY are unset).\n");
+        return headlessHint();
+    }
+    WindowConfig wc;
+    wc.width = o.screenW;
+    wc.height = o.screenH;
+    std::string why;
+    auto window = Window::open(wc, why);
+    if (!window) {
+        std::printf("The window cannot open: %s\n", why.c_str());
+        return headlessHint();
+    }
+    std::filesystem::path dataDir = o.dataDir.empty() ? userDataDir() : std::filesystem::path(o.dataDir);
+    RunOptions seeded = o;
+    if (!seeded.seed) seeded.seed = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    Engine world(configFor(seeded, dataDir, window->width(), window->height()));
+    auto renderer = Renderer::create(why);
+    if (!renderer) {
+        std::printf("The renderer cannot start: %s\n", why.c_str());
+        return headlessHint();
+    }
+    if (world.scenes().sceneCount() > 0) world.scenes().load(0);
+    auto last = std::chrono::steady_clock::now();
+    while (window->pumpEvents(world)) {
+        auto now = std::chrono::steady_clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        // A stall (a dragged window, a breakpoint) must not become one enormous step.
+        world.runFrame(std::min(dt, 0.1));
+        if (world.module<Device>().quitRequested()) break;
+        renderer->draw(world, window->width(), window->height());
+        window->present();
+    }
+    world.module<Device>().notifyQuitting();
+    return 0;
+}
+
+} // namespace ws
+
+// ---- the render benchmark ----------------------------------------------------------------
+
+#include <algorithm>
+
+#include "platform/physics.h"
+#include "platform/ui.h"
+#include "widgets/round_rect_graphic.h"
+
+namespace ws {
+
+namespace {
+
+float benchHills(float x, float z) {
+    return 6.0f * std::sin(x * 0.013f) * std::cos(z * 0.011f) + 2.5f * std::sin(x * 0.05f + z * 0.03f) +
+           std::max(0.0f, z - 150.0f) * 0.15f;
+}
+
+ShapeRenderer* shapeOn(GameObject* o, ShapeKind k, Vec3 size, Vec3 center, Color c) {
+    auto* s = o->addComponent<ShapeRenderer>();
+    s->shape = k;
+    s->size = size;
+    s->center = center;
+    s->color = c;
+    return s;
+}
+
+void buildBenchScene(Engine& w, std::vector<GameObject*>& animals) {
+    TerrainCollider::registerHeightFunction("bench_hills", benchHills);
+    GameObject* ground = w.createObject("Ground");
+    auto* t = ground->addComponent<TerrainCollider>();
+    t->setSamplesX(129);
+    t->setSamplesZ(129);
+    t->setSpacing(4);
+    t->setHeightFunction("bench_hills");
+    Random& rnd = w.random();
+    auto spot = [&] {
+        float x = rnd.range(-200.0f, 200.0f), z = rnd.range(-60.0f, 220.0f);
+        return Vec3{x, benchHills(x, z), z};
+    };
+    for (int i = 0; i < 300; ++i) {
+        GameObject* o = w.createObject(i % 3 == 2 ? "Rock" : "Tree");
+        o->setPosition(spot());
+        if (i % 3 == 2) {
+            o->setEulerAngles({0, float(i * 37 % 360), 0});
+            shapeOn(o, ShapeKind::Box, {2.2f, 1.2f, 1.8f}, {0, 0.4f, 0}, {0.5f, 0.5f, 0.52f, 1});
+        } else {
+            shapeOn(o, ShapeKind::Cylinder, {0.5f, 2, 0.5f}, {0, 1, 0}, {0.35f, 0.24f, 0.13f, 1});
+            shapeOn(w.createObject("Crown", o), ShapeKind::Cone, {3, 7, 3}, {0, 5, 0}, {0.13f, 0.35f, 0.15f, 1});
+        }
+    }
+    for (int i = 0; i < 40; ++i) {
+        GameObject* a = w.createObject("Animal");
+        a->setPosition(spot());
+        shapeOn(a, ShapeKind::Box, {1, 1.1f, 2.2f}, {0, 1.2f, 0}, {0.55f, 0.33f, 0.16f, 1});
+        shapeOn(w.createObject("Head", a), ShapeKind::Sphere, {0.7f, 0.7f, 0.8f}, {0, 2.1f, 1.3f}, {0.5f, 0.3f, 0.15f, 1});
+        for (int leg = 0; leg < 4; ++leg)
+            shapeOn(w.createObject("Leg", a), ShapeKind::Cylinder, {0.18f, 0.8f, 0.18f},
+                    {leg % 2 ? 0.35f : -0.35f, 0.4f, leg < 2 ? 0.8f : -0.8f}, {0.4f, 0.25f, 0.12f, 1});
+        animals.push_back(a);
+    }
+    GameObject* cam = w.createObject("Main Camera");
+    cam->setTag("MainCamera");
+    cam->addComponent<Camera>()->setFarClipPlane(1200);
+    GameObject* rifle = w.createObject("Rifle", cam);
+    rifle->setLocalPosition({0.25f, -0.25f, 0.6f});
+    shapeOn(rifle, ShapeKind::Box, {0.08f, 0.1f, 0.9f}, {}, {0.15f, 0.15f, 0.16f, 1});
+    shapeOn(w.createObject("Scope", rifle), ShapeKind::Cylinder, {0.07f, 0.3f, 0.07f}, {0, 0.09f, 0.05f},
+            {0.1f, 0.1f, 0.1f, 1})->gameObject()->setLocalEulerAngles({90, 0, 0});
+    shapeOn(w.createObject("Stock", rifle), ShapeKind::Box, {0.09f, 0.16f, 0.35f}, {0, -0.04f, -0.5f},
+            {0.35f, 0.22f, 0.12f, 1});
+    GameObject* canvas = w.createObject("Canvas");
+    canvas->addComponent<Canvas>();
+    auto panel = [&](Vec3 pos, Vec3 size, int radius, const char* text) {
+        GameObject* p = w.createObject("Panel", canvas);
+        auto* r = p->addComponent<UiRect>();
+        r->anchoredPosition = pos;
+        r->sizeDelta = size;
+        auto* g = p->addComponent<RoundRectGraphic>();
+        g->radius = radius;
+        g->hasTop = true;
+        g->color = {0.08f, 0.1f, 0.12f, 0.75f};
+        GameObject* l = w.createObject("Label", p);
+        auto* lr = l->addComponent<UiRect>();
+        lr->anchorMin = {0, 0, 0};
+        lr->anchorMax = {1, 1, 0};
+        lr->sizeDelta = {-20, 0, 0};
+        auto* tx = l->addComponent<Text>();
+        tx->text = text;
+        tx->setFontSize(28);
+        tx->alignment = TextAnchor::MiddleCenter;
+        tx->color = {1, 1, 1, 1};
+    };
+    panel({-480, 300, 0}, {280, 80, 0}, 20, "Targets 40");
+    panel({480, 300, 0}, {280, 80, 0}, 20, "Cash 12500");
+    panel({0, 300, 0}, {200, 80, 0}, 20, "02:45");
+    panel({500, -260, 0}, {160, 160, 0}, 80, "FIRE");
+    panel({320, -280, 0}, {120, 120, 0}, 60, "ZOOM");
+    panel({-520, -280, 0}, {180, 60, 0}, 16, "Ammo 5/5");
+}
+
+} // namespace
+
+bool runRenderBench(double seconds, RenderBenchResult& out, std::string& why) {
+    WindowConfig wc;
+    wc.offscreen = true;
+    auto window = Window::open(wc, why);
+    if (!window) return false;
+    TempDir temp("wildscope-bench");
+    EngineConfig c;
+    c.assetDir = findAssetDir("");
+    c.dataDir = temp.path();
+    c.screenWidth = window->width();
+    c.screenHeight = window->height();
+    Engine world(c);
+    auto renderer = Renderer::create(why);
+    if (!renderer) return false;
+    std::vector<GameObject*> animals;
+    buildBenchScene(world, animals);
+    GameObject* cam = world.find("Main Camera");
+    std::vector<double> frameTimes;
+    frameTimes.reserve(8192);
+    using clock = std::chrono::steady_clock;
+    const auto start = clock::now();
+    for (int frame = 0;; ++frame) {
+        double t = std::chrono::duration<double>(clock::now() - start).count();
+        if (t >= seconds && frame > 10) break;
+        // A fixed path: a slow sweep across the valley from the firing spot.
+        float pathT = float(frame) / 60.0f;
+        cam->setPosition({std::sin(pathT * 0.2f) * 20.0f, benchHills(0, -80) + 8.0f, -80.0f});
+        cam->setEulerAngles({6.0f + 3.0f * std::sin(pathT * 0.5f), std::sin(pathT * 0.3f) * 50.0f, 0});
+        for (size_t i = 0; i < animals.size(); ++i) {
+            Vec3 p = animals[i]->position();
+            float heading = pathT * 0.4f + float(i);
+            p += Vec3{std::sin(heading), 0, std::cos(heading)} * 0.08f;
+            p.y = benchHills(p.x, p.z);
+            animals[i]->setPosition(p);
+            animals[i]->setEulerAngles({0, heading * kRad2Deg, 0});
+        }
+        auto f0 = clock::now();
+        world.runFrame();
+        renderer->draw(world, window->width(), window->height());
+        window->finish();
+        frameTimes.push_back(std::chrono::duration<double>(clock::now() - f0).count());
+    }
+    // The first frames build the terrain and warm the shader caches: not the steady state.
+    if (frameTimes.size() > 20) frameTimes.erase(frameTimes.begin(), frameTimes.begin() + 5);
+    std::sort(frameTimes.begin(), frameTimes.end());
+    out.frames = int(frameTimes.size());
+    out.medianFps = 1.0 / frameTimes[frameTimes.size() / 2];
+    out.p5Fps = 1.0 / frameTimes[std::min(frameTimes.size() - 1, frameTimes.size() * 95 / 100)];
+    out.drawCalls = renderer->stats().drawCalls;
+    out.triangles = renderer->stats().triangles;
+    out.glRenderer = renderer->glRenderer();
+    out.glVersion = renderer->glVersion();
+    return true;
+}
+
+} // namespace ws

@@ -1,0 +1,54 @@
+// Pictures of the game: `wildscope shot` renders a moment of a scene without a display,
+// and the play path opens the window.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/game.h"
+
+namespace ws {
+
+struct ShotOptions {
+    /// Build index of the scene to load.
+    int scene = 0;
+    /// Carry-over level and mode written before the load (MainMenu.currentLevel / currentMode).
+    std::optional<int> level, mode;
+    /// Frames run after the load (and after the script), at least 1.
+    int frames = 1;
+    /// A console script run after the load, before the frames.
+    std::string script;
+    /// The picture written: PNG, or binary PPM when the name ends in ".ppm".
+    std::string out;
+};
+
+/// Exit status when no GL context can be made (no offscreen driver, no Mesa): callers
+/// that only want pictures when they can be had skip on it.
+inline constexpr int kNoRenderStatus = 3;
+
+/// Renders the shot; 0 when the file was written, 2 for a failed load or script, and
+/// kNoRenderStatus when rendering is not possible here. Messages go to standard error.
+int runShot(const RunOptions& run, const ShotOptions& shot);
+
+/// Plays in a window; without a display (or with --headless) says how to run headless
+/// and returns 0.
+int playWindowed(const RunOptions& run);
+
+} // namespace ws
+
+namespace ws {
+
+struct RenderBenchResult {
+    int frames = 0;
+    double medianFps = 0, p5Fps = 0;
+    int drawCalls = 0;
+    long long triangles = 0;
+    std::string glRenderer, glVersion;
+};
+
+/// Renders the bench scene (a height field, 40 moving animals, 300 trees and rocks, the
+/// rifle and the HUD) offscreen at 1280 x 720 along a fixed camera path for `seconds` of
+/// wall time. False with the reason in `why` when no GL context can be made.
+bool runRenderBench(double seconds, RenderBenchResult& out, std::string& why);
+
+} // namespace ws

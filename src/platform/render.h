@@ -1,0 +1,97 @@
+// What the world looks like, and the renderer that draws it.
+//
+// An object shows a shape through a ShapeRenderer: a primitive (box, sphere, cylinder,
+// cone, plane) of `size` metres in the object's own axes, moved by `center`, in one flat
+// colour, lit by the sun and faded into the sky with distance. Every enabled
+// TerrainCollider is drawn as its height field, tinted by height. An object has one
+// ShapeRenderer (a second entry in a scene file sets the first one's fields), so compound
+// shapes (a tree's trunk and crown) are child objects. Scene files write:
+//   {"type": "ShapeRenderer", "shape": "Sphere", "size": [1, 1.2, 1], "color": [0.5, 0.3, 0.1, 1]}
+//
+// The Renderer draws a world with the GL context of a Window (window.h) that is current on
+// the calling thread: the cameras in depth order (sky gradient, shapes, terrain), then the
+// canvases (images, texts, rounded panels) over them. OpenGL itself stays behind this
+// header; the game never sees it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/camera.h"
+#include "platform/math.h"
+#include "platform/registry.h"
+
+namespace ws {
+
+class Engine;
+
+enum class ShapeKind { Box, Sphere, Cylinder, Cone, Plane };
+const std::vector<std::string>& enumNames(ShapeKind);
+namespace detail {
+template <> struct FieldTraits<ShapeKind> : NamedEnumTraits<ShapeKind> {};
+} // namespace detail
+
+/// A primitive shape drawn at its object. Disabled (or on an inactive object) it is not drawn.
+class ShapeRenderer : public Behaviour {
+public:
+    ShapeRenderer() = default;
+    ShapeRenderer(const ShapeRenderer&) = default;
+
+    /// The primitive; Plane is a flat square in the object's x-z plane facing up.
+    ShapeKind shape = ShapeKind::Box;
+    /// Extent along the object's x, y, z in metres before the object's scale (typical 1, 1, 1).
+    /// Negative or non-finite sizes are refused with a "RENDER: " log line when drawn.
+    Vec3 size{1, 1, 1};
+    /// Offset of the shape's centre in the object's own axes, metres (typical (0, 0.5, 0)).
+    Vec3 center{0, 0, 0};
+    /// Flat colour, straight alpha (alpha is ignored: shapes are opaque).
+    Color color{0.6f, 0.6f, 0.6f, 1};
+};
+
+/// Counts of the last frame the renderer drew.
+struct RenderStats {
+    /// GL draw calls issued (typical a few hundred for a hunting scene).
+    int drawCalls = 0;
+    /// Triangles submitted.
+    int64_t triangles = 0;
+    /// Cameras drawn.
+    int cameras = 0;
+};
+
+/// Draws worlds into the current GL context. Made once per context; not copyable.
+class Renderer {
+public:
+    /// A renderer for the GL context current on this thread (OpenGL 3.3 core or OpenGL ES
+    /// 3.0). Null with the reason in `why` when the context cannot serve.
+    static std::unique_ptr<Renderer> create(std::string& why);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Draws one frame of `world` into the default framebuffer of `width` x `height` pixels.
+    void draw(Engine& world, int width, int height);
+    /// The pixels of the last frame, RGBA, rows from the top; false when the read failed.
+    bool readPixels(int width, int height, std::vector<uint8_t>& rgba) const;
+    /// GL_RENDERER and GL_VERSION of the context ("llvmpipe (LLVM 15.0.6, 256 bits)").
+    const std::string& glRenderer() const;
+    const std::string& glVersion() const;
+    const RenderStats& stats() const;
+
+private:
+    struct Impl;
+    explicit Renderer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+/// Writes RGBA pixels (rows from the top) as a PNG file; false with the reason in `why`.
+bool writePng(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgba,
+              std::string& why);
+
+/// Registers ShapeRenderer.
+void registerRenderTypes(Registry& r);
+
+} // namespace ws

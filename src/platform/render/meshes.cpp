@@ -1,0 +1,172 @@
+#include "platform/render/meshes.h"
+
+#include <algorithm>
+
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/physics.h"
+
+namespace ws::render {
+
+namespace {
+
+void tri(std::vector<MeshVertex>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 color = {1, 1, 1}) {
+    Vec3 n = cross(b - a, c - a).normalized();
+    out.push_back({a, n, color});
+    out.push_back({b, n, color});
+    out.push_back({c, n, color});
+}
+
+void quad(std::vector<MeshVertex>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
+    tri(out, a, b, c);
+    tri(out, c, d, a);
+}
+
+constexpr int kSides = 12;
+
+} // namespace
+
+void buildPrimitive(ShapeKind kind, std::vector<MeshVertex>& out) {
+    out.clear();
+    const float h = 0.5f;
+    switch (kind) {
+    case ShapeKind::Box: {
+        Vec3 p[8];
+        for (int i = 0; i < 8; ++i) p[i] = {(i & 1) ? h : -h, (i & 2) ? h : -h, (i & 4) ? h : -h};
+        quad(out, p[0], p[1], p[3], p[2]); // back (z-)
+        quad(out, p[4], p[6], p[7], p[5]); // front
+        quad(out, p[0], p[2], p[6], p[4]); // left
+        quad(out, p[1], p[5], p[7], p[3]); // right
+        quad(out, p[2], p[3], p[7], p[6]); // top
+        quad(out, p[0], p[4], p[5], p[1]); // bottom
+        break;
+    }
+    case ShapeKind::Sphere: {
+        const int rings = 7;
+        auto at = [&](int ring, int seg) {
+            float theta = kPi * float(ring) / rings, phi = 2 * kPi * float(seg) / kSides;
+            return Vec3{h * std::sin(theta) * std::cos(phi), h * std::cos(theta), h * std::sin(theta) * std::sin(phi)};
+        };
+        for (int r = 0; r < rings; ++r)
+            for (int s = 0; s < kSides; ++s) {
+                Vec3 a = at(r, s), b = at(r, s + 1), c = at(r + 1, s + 1), d = at(r + 1, s);
+                if (r == 0)
+                    tri(out, a, c, d);
+                else if (r == rings - 1)
+                    tri(out, a, b, c);
+                else
+                    quad(out, a, b, c, d);
+            }
+        break;
+    }
+    case ShapeKind::Cylinder:
+    case ShapeKind::Cone: {
+        float top = kind == ShapeKind::Cone ? 0.0f : h;
+        for (int s = 0; s < kSides; ++s) {
+            float a0 = 2 * kPi * float(s) / kSides, a1 = 2 * kPi * float(s + 1) / kSides;
+            Vec3 b0{h * std::cos(a0), -h, h * std::sin(a0)}, b1{h * std::cos(a1), -h, h * std::sin(a1)};
+            Vec3 t0{top * std::cos(a0), h, top * std::sin(a0)}, t1{top * std::cos(a1), h, top * std::sin(a1)};
+            if (kind == ShapeKind::Cone)
+                tri(out, b0, t0, b1);
+            else {
+                quad(out, b0, t0, t1, b1);
+                tri(out, {0, h, 0}, t1, t0);
+            }
+            tri(out, {0, -h, 0}, b0, b1);
+        }
+        break;
+    }
+    case ShapeKind::Plane:
+        quad(out, {-h, 0, -h}, {-h, 0, h}, {h, 0, h}, {h, 0, -h});
+        break;
+    }
+}
+
+bool buildTerrainMesh(const TerrainCollider& t, std::vector<MeshVertex>& out, std::vector<uint32_t>& indices,
+                      std::vector<MeshChunk>& chunks) {
+    out.clear();
+    indices.clear();
+    chunks.clear();
+    const int sx = t.samplesX(), sz = t.samplesZ();
+    const std::string where = t.gameObject() ? t.gameObject()->name : std::string("?");
+    if (sx < 2 || sz < 2 || !(t.spacing() > 0) || !std::isfinite(t.spacing()) || !std::isfinite(t.heightScale())) {
+        logWarning("RENDER: terrain on '" + where + "' has unusable samples or spacing; not drawn");
+        return false;
+    }
+    const size_t n = size_t(sx) * size_t(sz);
+    TerrainCollider::HeightFunction fn = nullptr;
+    if (!t.heightFunction().empty()) {
+        fn = TerrainCollider::findHeightFunction(t.heightFunction());
+        if (!fn) {
+            logWarning("RENDER: terrain on '" + where + "' names no known height function '" + t.heightFunction() +
+                       "'; not drawn");
+            return false;
+        }
+    } else if (!t.heights().empty() && t.heights().size() != n) {
+        logWarning("RENDER: terrain on '" + where + "' has " + std::to_string(t.heights().size()) + " heights for " +
+                   std::to_string(n) + " samples; not drawn");
+        return false;
+    }
+    auto local = [&](int i, int j) {
+        float x = (float(i) - float(sx - 1) * 0.5f) * t.spacing();
+        float z = (float(j) - float(sz - 1) * 0.5f) * t.spacing();
+        float y = fn ? fn(x, z) : (t.heights().empty() ? 0.0f : t.heights()[size_t(j) * sx + i]);
+        return Vec3{x, std::isfinite(y) ? y * t.heightScale() : 0.0f, z};
+    };
+    float lo = 1e30f, hi = -1e30f;
+    for (int j = 0; j < sz; ++j)
+        for (int i = 0; i < sx; ++i) {
+            float y = local(i, j).y;
+            lo = std::min(lo, y);
+            hi = std::max(hi, y);
+        }
+    const float span = std::max(hi - lo, 1e-3f);
+    const Vec3 grass{0.36f, 0.52f, 0.24f}, dry{0.58f, 0.56f, 0.36f}, rock{0.50f, 0.47f, 0.42f};
+    auto tint = [&](Vec3 a, Vec3 b, Vec3 c) {
+        Vec3 nrm = cross(b - a, c - a).normalized();
+        float up = std::fabs(nrm.y);
+        float f = ((a.y + b.y + c.y) / 3 - lo) / span;
+        Vec3 base = lerp(grass, dry, clampf(f * 1.4f, 0, 1));
+        return lerp(rock, base, clampf((up - 0.6f) / 0.3f, 0, 1));
+    };
+    // Two vertices per sample; copy 0 ends (provokes) the cell's first triangle, copy 1 the second.
+    out.resize(size_t(sx) * size_t(sz) * 2);
+    for (int jz = 0; jz < sz; ++jz)
+        for (int ix = 0; ix < sx; ++ix) {
+            size_t k = (size_t(jz) * sx + ix) * 2;
+            out[k].position = out[k + 1].position = local(ix, jz);
+            out[k].normal = out[k + 1].normal = Vec3::up();
+        }
+    auto id = [&](int ix, int jz, int copy) { return uint32_t((size_t(jz) * sx + ix) * 2 + copy); };
+    indices.reserve(size_t(sx - 1) * size_t(sz - 1) * 6);
+    constexpr int kChunk = 16; // cells a side
+    for (int cj = 0; cj + 1 < sz; cj += kChunk)
+        for (int ci = 0; ci + 1 < sx; ci += kChunk) {
+            MeshChunk ch;
+            ch.first = int(indices.size());
+            Vec3 lo3{1e30f, 1e30f, 1e30f}, hi3{-1e30f, -1e30f, -1e30f};
+            for (int jz = cj; jz < std::min(cj + kChunk, sz - 1); ++jz)
+                for (int ix = ci; ix < std::min(ci + kChunk, sx - 1); ++ix) {
+                    Vec3 a = local(ix, jz), b = local(ix, jz + 1), c = local(ix + 1, jz + 1), d = local(ix + 1, jz);
+                    MeshVertex& p0 = out[id(ix, jz, 0)];
+                    p0.normal = cross(b - a, c - a).normalized();
+                    p0.color = tint(a, b, c);
+                    MeshVertex& p1 = out[id(ix, jz, 1)];
+                    p1.normal = cross(c - a, d - a).normalized();
+                    p1.color = tint(c, d, a);
+                    indices.insert(indices.end(), {id(ix, jz + 1, 1), id(ix + 1, jz + 1, 1), id(ix, jz, 0)});
+                    indices.insert(indices.end(), {id(ix + 1, jz + 1, 1), id(ix + 1, jz, 1), id(ix, jz, 1)});
+                    for (Vec3 p : {a, b, c, d}) {
+                        lo3 = {std::min(lo3.x, p.x), std::min(lo3.y, p.y), std::min(lo3.z, p.z)};
+                        hi3 = {std::max(hi3.x, p.x), std::max(hi3.y, p.y), std::max(hi3.z, p.z)};
+                    }
+                }
+            ch.count = int(indices.size()) - ch.first;
+            ch.center = (lo3 + hi3) * 0.5f;
+            ch.radius = (hi3 - lo3).length() * 0.5f;
+            chunks.push_back(ch);
+        }
+    return true;
+}
+
+} // namespace ws::render

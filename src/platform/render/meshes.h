@@ -1,0 +1,39 @@
+// Flat-shaded meshes of the primitives and of height fields, as triangle lists.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/render.h"
+
+namespace ws {
+class TerrainCollider;
+}
+
+namespace ws::render {
+
+struct MeshVertex {
+    Vec3 position;
+    Vec3 normal;
+    Vec3 color{1, 1, 1};
+};
+
+/// A unit primitive (extent 1 on each axis, centred on the origin) in white.
+void buildPrimitive(ShapeKind kind, std::vector<MeshVertex>& out);
+/// A run of the terrain's triangles that lie together, for culling: indices
+/// [first, first + count) and a sphere around them in the object's axes.
+struct MeshChunk {
+    int first = 0, count = 0;
+    Vec3 center;
+    float radius = 0;
+};
+
+/// The terrain in its object's axes (centred as physics centres it), tinted by height and
+/// slope, in square chunks. Indexed, two vertices per sample: each triangle's last vertex is
+/// its own and carries the face's normal and colour (drawn flat). False with a "RENDER: "
+/// log line when its samples cannot be drawn.
+bool buildTerrainMesh(const TerrainCollider& t, std::vector<MeshVertex>& out, std::vector<uint32_t>& indices,
+                      std::vector<MeshChunk>& chunks);
+
+} // namespace ws::render

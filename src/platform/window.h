@@ -1,0 +1,69 @@
+// The game's window: an SDL2 window with its GL context, or the same thing without a
+// display through SDL's offscreen driver (screenshots, benchmarks, tests). Events go to the
+// world's services: pointer, keys and wheel to Input, focus to Device, size to Cameras.
+// SDL stays behind this header.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace ws {
+
+class Engine;
+
+struct WindowConfig {
+    /// Drawable size in pixels (typical 1280 x 720); at least 1 each.
+    int width = 1280;
+    int height = 720;
+    /// Render without a display (SDL's offscreen driver and Mesa): nothing is shown.
+    bool offscreen = false;
+    /// Wait for the display's refresh on present (windowed only).
+    bool vsync = true;
+    std::string title = "Wildscope";
+};
+
+/// An event fed through the same path as the player's (tests, the developer console).
+struct WindowEvent {
+    enum class Kind { PointerDown, PointerUp, PointerMove, Wheel, KeyDown, KeyUp, FocusLost, FocusGained, Close };
+    Kind kind = Kind::PointerMove;
+    /// Pointer position, screen pixels from the bottom-left corner (y up).
+    float x = 0, y = 0;
+    /// Pointer button: 0 left (a touch), 1 right, 2 middle.
+    int button = 0;
+    /// Wheel notches (positive away from the player).
+    float wheel = 0;
+    /// Key code of input.h (Key::R, Key::LeftShift).
+    int key = 0;
+};
+
+class Window {
+public:
+    /// Opens a window with an OpenGL 3.3 core context (else OpenGL ES 3.0) made current.
+    /// Null with the reason in `why` (no display, no video driver, no usable GL).
+    static std::unique_ptr<Window> open(const WindowConfig& config, std::string& why);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Drawable size in pixels.
+    int width() const;
+    int height() const;
+    /// SDL's video driver in use ("x11", "wayland", "offscreen").
+    std::string videoDriver() const;
+    /// Handles pending events, feeding them to `world`'s services; false once the player
+    /// closed the window.
+    bool pumpEvents(Engine& world);
+    /// Shows the frame drawn since the last present.
+    void present();
+    /// Queues an event as if the player had made it; the next pumpEvents handles it.
+    void simulate(const WindowEvent& e);
+    /// Waits until the GL commands issued so far have run (timing offscreen frames).
+    void finish();
+
+private:
+    struct Impl;
+    explicit Window(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace ws

@@ -1,0 +1,297 @@
+#include "weapon/fps_input.h"
+
+#include "animals/animal_controller.h"
+#include "hunt/game_manager.h"
+#include "menu/main_menu.h"
+#include "platform/animation.h"
+#include "platform/effects.h"
+#include "platform/engine.h"
+#include "platform/format.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+#include "platform/store.h"
+#include "weapon/bullet.h"
+#include "weapon/fps_controller.h"
+#include "weapon/gun.h"
+
+using namespace ws;
+
+bool FPSInputController::isLast = false;
+Ref<GameObject> FPSInputController::pos;
+bool FPSInputController::islookAt = false;
+Ref<FPSInputController> FPSInputController::ins;
+bool MouseLock::mouseLocked = false;
+
+namespace {
+Engine& world() { return *Engine::current(); }
+void setOutline(GameObject* o, bool on) {
+    if (!o) return;
+    if (auto* ol = o->getComponentInChildren<Outline>(true); ol && ol->enabled() != on) ol->setEnabled(on);
+}
+} // namespace
+
+// ---- MouseLock ------------------------------------------------------------------------------
+
+void MouseLock::MouseLocked(bool value) {
+    mouseLocked = value;
+    Engine* w = Engine::current();
+    if (!w) return;
+    Input& in = w->module<Input>();
+    in.setCursorLockState(in.cursorVisible() ? CursorLock::None : CursorLock::Locked);
+}
+
+// ---- GunHanddle -----------------------------------------------------------------------------
+
+void GunHanddle::start() {
+    if (Guns.empty()) {
+        std::vector<Gun*> found;
+        for (const auto& ch : gameObject()->children())
+            if (ch->activeSelf()) ch->getComponentsInChildren<Gun>(found, false);
+        for (Gun* g : found) Guns.push_back(g);
+    }
+    if (!FPScamera) logWarning("WEAPON: GunHanddle on '" + gameObject()->path() + "': no FPScamera; the rifles keep their own cameras");
+    for (auto& g : Guns) {
+        if (!g) continue;
+        if (FPScamera) {
+            g->NormalCamera = FPScamera;
+            g->fovTemp = FPScamera->fieldOfView();
+        }
+    }
+    MainMenu::currentbullet = world().random().range(0, 4);
+    SwitchGun(MainMenu::currentGun);
+}
+
+void GunHanddle::SwitchGun(int index) {
+    if (FPScamera && !FPScamera->enabled()) return;
+    for (auto& g : Guns)
+        if (g) g->SetActive(false);
+    if (!Guns.empty() && index >= 0 && index < int(Guns.size())) {
+        GunIndex = index;
+        CurrentGun = Guns[size_t(index)];
+        if (CurrentGun) {
+            CurrentGun->SetActive(true);
+            // The controller resets the zoom of Gun.ins: that must be the rifle in hand,
+            // not merely the last one created.
+            Gun::ins = CurrentGun.get();
+        }
+    } else {
+        logWarning("WEAPON: GunHanddle on '" + gameObject()->path() + "': rifle " + fmt::plain(int64_t(index)) +
+                   " is out of range (" + fmt::plain(int64_t(Guns.size())) + " rifles); none is active");
+    }
+}
+
+void GunHanddle::SwitchGun() {
+    int next = GunIndex + 1;
+    if (next >= int(Guns.size())) next = 0;
+    SwitchGun(next);
+}
+
+void GunHanddle::Zoom1() {
+    if (CurrentGun) CurrentGun->ZoomFromHand();
+}
+void GunHanddle::Zoom() {
+    if (CurrentGun) CurrentGun->Zoom();
+}
+void GunHanddle::TrueZoom() {
+    if (CurrentGun) CurrentGun->TrueZoom();
+}
+void GunHanddle::ZoomToggle() {
+    if (CurrentGun) CurrentGun->ZoomToggle();
+}
+void GunHanddle::Reload() {
+    if (CurrentGun) CurrentGun->Reload();
+}
+void GunHanddle::ZoomAdjust(int delta) {
+    if (CurrentGun) CurrentGun->ZoomDelta(delta);
+}
+void GunHanddle::OffsetAdjust(Vec3 delta) {
+    if (CurrentGun) CurrentGun->OffsetAdjust(delta);
+}
+void GunHanddle::Shoot() {
+    if (CurrentGun) CurrentGun->Shoot();
+}
+void GunHanddle::HoldBreath(int noiseMult) {
+    if (CurrentGun && CurrentGun->FPSmotor) CurrentGun->FPSmotor->Holdbreath(float(noiseMult));
+}
+
+void GunHanddle::bind(Registry& r) {
+    r.type<GunHanddle>("GunHanddle")
+        .field("FPScamera", &GunHanddle::FPScamera)
+        .field("Guns", &GunHanddle::Guns)
+        .field("GunIndex", &GunHanddle::GunIndex)
+        .field("CurrentGun", &GunHanddle::CurrentGun)
+        .op("SwitchGun", static_cast<void (GunHanddle::*)(int)>(&GunHanddle::SwitchGun))
+        .op("SwitchNext", static_cast<void (GunHanddle::*)()>(&GunHanddle::SwitchGun))
+        .op("Zoom1", &GunHanddle::Zoom1)
+        .op("Zoom", &GunHanddle::Zoom)
+        .op("TrueZoom", &GunHanddle::TrueZoom)
+        .op("ZoomToggle", &GunHanddle::ZoomToggle)
+        .op("Reload", &GunHanddle::Reload)
+        .op("ZoomAdjust", &GunHanddle::ZoomAdjust)
+        .op("OffsetAdjust", &GunHanddle::OffsetAdjust)
+        .op("Shoot", &GunHanddle::Shoot)
+        .op("HoldBreath", &GunHanddle::HoldBreath);
+}
+
+// ---- FPSInputController ---------------------------------------------------------------------
+
+void FPSInputController::awake() {
+    FPSmotor_ = gameObject()->getComponent<FPSController>();
+    gunHanddle_ = gameObject()->getComponent<GunHanddle>();
+    ins = this;
+    enemies_.reserve(64);
+}
+
+void FPSInputController::start() {
+    world().time().targetFrameRate = 60;
+    MouseLock::MouseLocked(true);
+    islookAt = false;
+    world().module<Cameras>().setAimHandler(this, [this](Vec3 p, std::string& why) {
+        if (!FPSmotor_) {
+            why = "the player has no FPSController";
+            return false;
+        }
+        return FPSmotor_->aimAt(p, why);
+    });
+}
+
+void FPSInputController::viewRay() {
+    hitValid_ = false;
+    if (!mainCamera) return;
+    Input& in = world().module<Input>();
+    Ray ray = mainCamera->screenPointToRay(in.mousePosition());
+    auto h = world().module<Physics>().raycast(ray.origin, mainCamera->gameObject()->forward(), kUnlimited, kAllLayers, false);
+    if (!h || !h->object) return;
+    hit = *h;
+    hitValid_ = true;
+    gameManager* gm = gameManager::instance.get();
+    GameObject* R = animalOf(hit.object);
+    int level = world().store().getInt("SelectedLevel");
+    bool enemy = R->compareTag("Enemy");
+    if (enemy) {
+        dist_ = (hit.object->position() - gameObject()->position()).length();
+        if (gm && gm->indicatortext) {
+            std::string s = fmt::number(double(dist_), "00");
+            if (gm->indicatortext->text != s) gm->indicatortext->text = s;
+        }
+        if (level <= 39) setOutline(R, true);
+    } else {
+        world().findAllWithTag("Enemy", enemies_);
+        for (GameObject* e : enemies_) setOutline(e, level >= 40);
+    }
+    if (dist_ > 33 && gm && gm->totalTarget <= 1 && MainMenu::currentMode != 4 && enemy) {
+        isLast = true;
+        if (!gm->animalkillcominpannel.empty() && gm->animalkillcominpannel[0]) gm->animalkillcominpannel[0]->setActive(false);
+        if (auto* a = R->getComponent<Animator>()) a->setEnabled(false);
+        if (auto* rb = R->getComponent<RigidBody>()) {
+            rb->setKinematic(true);
+            rb->setUseGravity(false);
+        }
+        gm->CurrentEnemy = R;
+    } else {
+        isLast = false;
+    }
+}
+
+void FPSInputController::update() {
+    viewRay();
+    Input& in = world().module<Input>();
+    gameManager* gm = gameManager::instance.get();
+    GunHanddle* gh = gunHanddle_.get();
+
+    if (FPSController* m = FPSmotor_.get()) {
+        m->Aim(Vec3(in.getAxis("Mouse X"), in.getAxis("Mouse Y"), 0));
+        m->Move(Vec3(in.getAxis("Horizontal"), 0, in.getAxis("Vertical")));
+        m->Jump(in.getButton("Jump"));
+        bool shift = in.getKey(Key::LeftShift);
+        if (shift) m->Boost(1.7f);
+        m->Holdbreath(1);
+        if (shift) m->Holdbreath(0);
+    }
+
+    if (in.getButtonDown("Fire1") && gameManager::ammo >= 1 && !Gun::isReloading) {
+        if (shootButton) shootButton->setActive(false);
+        invoke("EnableShot", 2.6);
+        if (MainMenu::currentMode <= 3 && Gun::isZooming && !isLast) invoke("cancelZoom", 1);
+        if (isLast) {
+            // The bullet-time director comes with its own issue; until then the shot is ordinary.
+            if (const TypeInfo* t = Registry::get().find("slowMotionBulletImpact")) {
+                if (const FieldInfo* f = t->field("isSloMotionStart"); f && f->isStatic) {
+                    std::string err;
+                    f->set(nullptr, Value(true), err);
+                }
+                if (Component* c = gameObject()->componentByType("slowMotionBulletImpact"))
+                    world().callOperation(c, "InstantiateCamera", Value());
+            }
+            pos = world().findWithTag("Enemy");
+            if (gh && MainMenu::currentMode <= 3 && gh->CurrentGun && gh->CurrentGun->Zooming) gh->CurrentGun->Zoom();
+            if (GameObject* mz = world().findWithTag("muzzle"))
+                if (auto* ps = mz->getComponent<ParticleSystem>()) ps->emit(1);
+        }
+        if (gh) gh->Shoot();
+    }
+    (void)gm;
+
+    if (in.getButtonDown("Fire2") && iszonm) {
+        if (gh) gh->Zoom();
+        invoke("EnableZoom", 1);
+        iszonm = false;
+    }
+    if (Gun::isReloading && MainMenu::currentMode <= 3 && gh) gh->Zoom();
+
+    float scroll = in.getAxis("Mouse ScrollWheel");
+    if (gh) {
+        if (scroll < 0) gh->ZoomAdjust(-1);
+        if (scroll > 0) gh->ZoomAdjust(1);
+        if (in.getKeyDown(Key::R)) gh->Reload();
+        if (in.getKeyDown(Key::Q)) gh->SwitchGun();
+        if (in.getKeyDown(Key::Z)) gh->OffsetAdjust(Vec3(0, -1, 0));
+        if (in.getKeyDown(Key::X)) gh->OffsetAdjust(Vec3(0, 1, 0));
+        if (in.getKeyDown(Key::C)) gh->OffsetAdjust(Vec3(-1, 0, 0));
+        if (in.getKeyDown(Key::V)) gh->OffsetAdjust(Vec3(1, 0, 0));
+    }
+}
+
+void FPSInputController::SliderValueForZoom() {
+    if (gunHanddle_) gunHanddle_->Zoom1();
+}
+void FPSInputController::Killpanel() {
+    gameManager* gm = gameManager::instance.get();
+    if (!gm) return;
+    for (size_t i = 0; i <= 8 && i < gm->animalkillcominpannel.size(); ++i)
+        if (gm->animalkillcominpannel[i]) gm->animalkillcominpannel[i]->setActive(false);
+}
+void FPSInputController::EnableShot() {
+    if (shootButton) shootButton->setActive(true);
+}
+void FPSInputController::cancelZoom() {
+    if (MainMenu::currentMode <= 3) {
+        if (gunHanddle_) gunHanddle_->Zoom();
+        invoke("EnableZoom", 1);
+    }
+}
+void FPSInputController::EnableZoom() {
+    if (MainMenu::currentMode <= 3 && gunHanddle_) gunHanddle_->TrueZoom();
+    iszonm = true;
+}
+void FPSInputController::alert() { Animal_Controller::isAlert = true; }
+
+void FPSInputController::bind(Registry& r) {
+    r.type<FPSInputController>("FPSInputController")
+        .staticField("isLast", &FPSInputController::isLast)
+        .staticField("pos", &FPSInputController::pos)
+        .staticField("islookAt", &FPSInputController::islookAt)
+        .instanceField("ins", &FPSInputController::ins)
+        .field("shootButton", &FPSInputController::shootButton)
+        .field("mainCamera", &FPSInputController::mainCamera)
+        .field("zoomSlider", &FPSInputController::zoomSlider)
+        .field("iszonm", &FPSInputController::iszonm)
+        .property<float>("dist", [](const FPSInputController& c) { return c.dist_; }, nullptr)
+        .op("SliderValueForZoom", &FPSInputController::SliderValueForZoom)
+        .op("Killpanel", &FPSInputController::Killpanel)
+        .op("EnableShot", &FPSInputController::EnableShot)
+        .op("cancelZoom", &FPSInputController::cancelZoom)
+        .op("EnableZoom", &FPSInputController::EnableZoom)
+        .op("alert", &FPSInputController::alert);
+}

@@ -1,0 +1,8 @@
+// The UI widgets' types, by the names scene files use.
+#pragma once
+
+namespace ws {
+class Registry;
+/// Registers RoundRectGraphic.
+void registerWidgetTypes(Registry& r);
+} // namespace ws
