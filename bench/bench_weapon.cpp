@@ -87,7 +87,8 @@ void BM_BulletsAmongAnimals(benchmark::State& state) {
         state.ResumeTiming();
     }
     ws::setLogQuiet(false);
-    state.counters["step_us"] = benchmark::Counter(double(steps) / 1e6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["step_us"] =
+        benchmark::Counter(double(steps) / 1e6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs/step"] = benchmark::Counter(steps ? double(allocs) / double(steps) : 0);
     state.SetLabel("frame with one physics step; 0 bullets is the animals alone");
 }
@@ -108,7 +109,8 @@ void BM_BallisticLookAhead(benchmark::State& state) {
     AS_Bullet& b = *r.bullets[0];
     const uint64_t before = allocationCount();
     for (auto _ : state) b.ballisticLookAhead();
-    state.counters["allocs/launch"] = benchmark::Counter(double(allocationCount() - before) / double(state.iterations()));
+    state.counters["allocs/launch"] =
+        benchmark::Counter(double(allocationCount() - before) / double(state.iterations()));
     ws::setLogQuiet(false);
 }
 BENCHMARK(BM_BallisticLookAhead)->Unit(benchmark::kMicrosecond);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/console.h"
+#include "platform/audio.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -141,6 +142,8 @@ int playWindowed(const RunOptions& o) {
         std::printf("The renderer cannot start: %s\n", why.c_str());
         return headlessHint();
     }
+    auto sound = AudioOutput::open(world.module<Audio>(), why);
+    if (!sound) logWarning("AUDIO: " + why + "; playing silent");
     if (world.scenes().sceneCount() > 0) world.scenes().load(0);
     auto last = std::chrono::steady_clock::now();
     while (window->pumpEvents(world)) {

@@ -156,6 +156,12 @@ public:
     ws::Ref<ws::GameObject> isnextskip;
     bool isnextbool = false;
     ws::Ref<ws::GameObject> leveldeatheffect;
+    // Read by the weapon: the hit-zone effects a scoring shot spawns (templates) and the
+    // flag the last-target shot clears.
+    ws::Ref<ws::GameObject> ishead;
+    ws::Ref<ws::GameObject> islungs;
+    ws::Ref<ws::GameObject> isbody;
+    bool timerIsRunning = false;
 
     // ---- lifecycle --------------------------------------------------------------------
     void awake() override;

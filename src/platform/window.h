@@ -9,6 +9,7 @@
 
 namespace ws {
 
+class Audio;
 class Engine;
 
 struct WindowConfig {
@@ -64,6 +65,23 @@ private:
     struct Impl;
     explicit Window(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
+};
+
+/// The sound card, pulling the world's mixer (Audio::render) from SDL's audio thread.
+/// While it is open the mixer's output is External; closing it goes back to headless.
+class AudioOutput {
+public:
+    /// Opens the default device at 48000 Hz stereo; null with the reason in `why` when there
+    /// is none (the game then runs silent).
+    static std::unique_ptr<AudioOutput> open(Audio& audio, std::string& why);
+    ~AudioOutput();
+    AudioOutput(const AudioOutput&) = delete;
+    AudioOutput& operator=(const AudioOutput&) = delete;
+
+private:
+    AudioOutput(Audio& audio, unsigned device) : audio_(audio), device_(device) {}
+    Audio& audio_;
+    unsigned device_;
 };
 
 } // namespace ws

@@ -59,8 +59,10 @@ void AS_Bullet::start() {
     }
     hited_ = firsthited_ = destroyed_ = false;
     if (!sweep(true)) {
-        if (body_ && body_->useGravity()) ballisticLookAhead();
-        else straightLookAhead();
+        if (body_ && body_->useGravity())
+            ballisticLookAhead();
+        else
+            straightLookAhead();
     }
     world().destroy(o, LifeTime);
     if (body_) body_->setVelocity(initialVelocity_);
@@ -112,12 +114,16 @@ bool AS_Bullet::sweep(bool first) {
         if (!passesTags(h.collider)) continue;
         bool seen = false;
         for (const auto& r : hittedList_)
-            if (r.get() == h.collider) { seen = true; break; }
+            if (r.get() == h.collider) {
+                seen = true;
+                break;
+            }
         if (seen) continue;
         hittedList_.push_back(h.collider);
         casts_.push_back({int(i), (h.point - initialPosition_).length(), {}});
     }
-    std::stable_sort(casts_.begin(), casts_.end(), [](const casthit& a, const casthit& b) { return a.distance < b.distance; });
+    std::stable_sort(casts_.begin(), casts_.end(),
+                     [](const casthit& a, const casthit& b) { return a.distance < b.distance; });
 
     bool any = false;
     for (const casthit& c : casts_) {
@@ -144,8 +150,10 @@ void AS_Bullet::resolve(const RayHit& hit, Vec3 dir, bool first) {
 
     if (hit.rigidbody) hit.rigidbody->addForce(dir * float(HitForce));
     if (tag == "civillian") {
-        if (gm) gm->LevelFail();
-        else logWarning("WEAPON: a civilian was shot with no hunting controller to fail the level");
+        if (gm)
+            gm->LevelFail();
+        else
+            logWarning("WEAPON: a civilian was shot with no hunting controller to fail the level");
     }
 
     AS_BulletHiter* receiver = struck ? struck->getComponent<AS_BulletHiter>() : nullptr;
@@ -156,20 +164,24 @@ void AS_Bullet::resolve(const RayHit& hit, Vec3 dir, bool first) {
         if (receiver->ParticleHit && gm) {
             if (gm->scorebonouspannel) gm->scorebonouspannel->setActive(true);
             if (isheadshot) {
-                // Effects of the three zones (ishead, islungs, isbody) are not fields of the
-                // hunting controller yet; only the texts and the cash are set.
                 int cash = -1;
+                auto spawn = [&](const Ref<GameObject>& fx) {
+                    if (fx) world().instantiate(*fx, hit.point, Quat());
+                };
                 if (tag == "hit_head") {
+                    spawn(gm->ishead);
                     setText(gm->pointsonhit, "99.99");
                     setText(gm->ACUU, "100");
                     setText(gm->isheadtexta, "100");
                     cash = 100;
                 } else if (tag == "hit_body") {
+                    spawn(gm->islungs);
                     setText(gm->ACUU, "70");
                     setText(gm->pointsonhit, "70.55");
                     setText(gm->islungstext, "70");
                     cash = 70;
                 } else if (tag == "hit_arm") {
+                    spawn(gm->isbody);
                     setText(gm->ACUU, "30");
                     setText(gm->pointsonhit, "20.25");
                     setText(gm->isbodytext, "20");
@@ -201,8 +213,10 @@ void AS_Bullet::resolve(const RayHit& hit, Vec3 dir, bool first) {
     }
 
     hitcount_ += 1;
-    if (DestroyWhenHit || hitcount_ >= HitCountMax) destroyed_ = true;
-    else if (inList(DestroyerTag, tag)) destroyed_ = true;
+    if (DestroyWhenHit || hitcount_ >= HitCountMax)
+        destroyed_ = true;
+    else if (inList(DestroyerTag, tag))
+        destroyed_ = true;
 }
 
 void AS_Bullet::straightLookAhead() {
@@ -236,7 +250,8 @@ void AS_Bullet::ballisticLookAhead() {
                 if (auto* rcv = h.object->getComponent<AS_BulletHiter>()) {
                     targetLocked_ = h.object;
                     targetLockedOffset_ = h.point - h.object->position();
-                    if (BulletPresetHooks* pr = preset(); pr && !firsthited_) pr->FirstDetected(gameObject(), rcv, h.point);
+                    if (BulletPresetHooks* pr = preset(); pr && !firsthited_)
+                        pr->FirstDetected(gameObject(), rcv, h.point);
                     return;
                 }
             }
@@ -308,7 +323,8 @@ void Hit_Body::OnHit(const RayHit& hit, AS_Bullet& bullet) {
     AS_BulletHiter::OnHit(hit, bullet);
 }
 void Hit_Body::AAsa() {
-    if (gameManager* gm = gameManager::instance.get(); gm && gm->scorebonouspannel) gm->scorebonouspannel->setActive(false);
+    if (gameManager* gm = gameManager::instance.get(); gm && gm->scorebonouspannel)
+        gm->scorebonouspannel->setActive(false);
 }
 
 void AS_Bullet::bind(Registry& r) {
@@ -333,8 +349,10 @@ void AS_Bullet::bind(Registry& r) {
         .field("DestroyerTag", &AS_Bullet::DestroyerTag)
         .field("HitDistance", &AS_Bullet::HitDistance)
         .field("layer", &AS_Bullet::layer)
-        .property<bool>("destroyed", [](const AS_Bullet& b) { return b.destroyed_; }, nullptr)
-        .property<int>("hitcount", [](const AS_Bullet& b) { return b.hitcount_; }, nullptr);
+        .property<bool>(
+            "destroyed", [](const AS_Bullet& b) { return b.destroyed_; }, nullptr)
+        .property<int>(
+            "hitcount", [](const AS_Bullet& b) { return b.hitcount_; }, nullptr);
 }
 
 void AS_BulletHiter::bind(Registry& r) {

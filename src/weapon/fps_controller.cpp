@@ -48,17 +48,44 @@ GameObject* FPSController::viewObject() const { return FPSmain ? FPSmain.get() :
 
 void FPSController::start() {
     if (MainMenu::currentMode <= 6) {
-        minimumX = -360; maximumX = 360; minimumY = -50; maximumY = 50;
+        minimumX = -360;
+        maximumX = 360;
+        minimumY = -50;
+        maximumY = 50;
     } else {
         int lv = world().store().getInt("SelectedLevel");
-        auto set = [&](float a, float b) { minimumX = a; maximumX = b; minimumY = -50; maximumY = 50; };
+        auto set = [&](float a, float b) {
+            minimumX = a;
+            maximumX = b;
+            minimumY = -50;
+            maximumY = 50;
+        };
         switch (lv) {
-        case 2: case 7: case 9: case 12: break;
-        case 13: case 15: case 17: case 18: set(-120, 0); break;
-        case 14: set(-60, 50); break;
-        case 16: set(-36, 76); break;
-        case 21: case 22: case 23: case 24: set(-360, 360); break;
-        default: set(-50, 75);
+        case 2:
+        case 7:
+        case 9:
+        case 12:
+            break;
+        case 13:
+        case 15:
+        case 17:
+        case 18:
+            set(-120, 0);
+            break;
+        case 14:
+            set(-60, 50);
+            break;
+        case 16:
+            set(-36, 76);
+            break;
+        case 21:
+        case 22:
+        case 23:
+        case 24:
+            set(-360, 360);
+            break;
+        default:
+            set(-50, 75);
         }
     }
     if (!FPSCamera) FPSCamera = gameObject()->getComponentInChildren<Camera>(true);
@@ -112,8 +139,11 @@ void FPSController::update() {
 void FPSController::fixedUpdate() {
     float s = (motor ? motor->velocity().length() : 0.0f) * 0.5f;
     float amp = 1, freq = 0;
-    if (s > 3) { amp = 2; freq = 1.8f; }
-    else if (s > 1) freq = 1;
+    if (s > 3) {
+        amp = 2;
+        freq = 1.8f;
+    } else if (s > 1)
+        freq = 1;
     float step = float(world().time().fixedDeltaTime);
     float k = std::clamp(3 * step, 0.0f, 1.0f);
     localCameraRotationOffset_ = lerp(localCameraRotationOffset_, Vec3{}, k);
@@ -122,7 +152,8 @@ void FPSController::fixedUpdate() {
     Vec3 bob(amp * std::sin(freq * T * 5) * 0.2f, amp * std::cos(freq * T * 10) * 0.3f, 0);
     GameObject* c = FPSCamera->gameObject();
     c->setLocalPosition(lerp(c->localPosition(), localCameraPositionTemp_ + bob, k));
-    c->setLocalRotation(slerp(c->localRotation(), Quat::euler(localCameraRotationTemp_.eulerAngles() + localCameraRotationOffset_), k));
+    c->setLocalRotation(
+        slerp(c->localRotation(), Quat::euler(localCameraRotationTemp_.eulerAngles() + localCameraRotationOffset_), k));
 }
 
 void FPSController::Aim(Vec3 dir) { mouseDirection_ = dir; }
@@ -196,10 +227,14 @@ void FPSController::bind(Registry& r) {
         .field("direction", &FPSController::direction)
         .field("rotationDif", &FPSController::rotationDif)
         .field("positionDif", &FPSController::positionDif)
-        .property<float>("rotationX", [](const FPSController& c) { return c.rotationX_; }, nullptr)
-        .property<float>("rotationY", [](const FPSController& c) { return c.rotationY_; }, nullptr)
-        .property<float>("rotationXtemp", [](const FPSController& c) { return c.rotationXtemp_; }, nullptr)
-        .property<float>("stunY", [](const FPSController& c) { return c.stunY_; }, nullptr)
+        .property<float>(
+            "rotationX", [](const FPSController& c) { return c.rotationX_; }, nullptr)
+        .property<float>(
+            "rotationY", [](const FPSController& c) { return c.rotationY_; }, nullptr)
+        .property<float>(
+            "rotationXtemp", [](const FPSController& c) { return c.rotationXtemp_; }, nullptr)
+        .property<float>(
+            "stunY", [](const FPSController& c) { return c.stunY_; }, nullptr)
         .op("Aim", &FPSController::Aim)
         .op("Move", &FPSController::Move)
         .op("Jump", &FPSController::Jump)

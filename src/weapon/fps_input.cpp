@@ -50,7 +50,9 @@ void GunHanddle::start() {
             if (ch->activeSelf()) ch->getComponentsInChildren<Gun>(found, false);
         for (Gun* g : found) Guns.push_back(g);
     }
-    if (!FPScamera) logWarning("WEAPON: GunHanddle on '" + gameObject()->path() + "': no FPScamera; the rifles keep their own cameras");
+    if (!FPScamera)
+        logWarning("WEAPON: GunHanddle on '" + gameObject()->path() +
+                   "': no FPScamera; the rifles keep their own cameras");
     for (auto& g : Guns) {
         if (!g) continue;
         if (FPScamera) {
@@ -161,7 +163,8 @@ void FPSInputController::viewRay() {
     if (!mainCamera) return;
     Input& in = world().module<Input>();
     Ray ray = mainCamera->screenPointToRay(in.mousePosition());
-    auto h = world().module<Physics>().raycast(ray.origin, mainCamera->gameObject()->forward(), kUnlimited, kAllLayers, false);
+    auto h = world().module<Physics>().raycast(ray.origin, mainCamera->gameObject()->forward(), kUnlimited, kAllLayers,
+                                               false);
     if (!h || !h->object) return;
     hit = *h;
     hitValid_ = true;
@@ -182,7 +185,8 @@ void FPSInputController::viewRay() {
     }
     if (dist_ > 33 && gm && gm->totalTarget <= 1 && MainMenu::currentMode != 4 && enemy) {
         isLast = true;
-        if (!gm->animalkillcominpannel.empty() && gm->animalkillcominpannel[0]) gm->animalkillcominpannel[0]->setActive(false);
+        if (!gm->animalkillcominpannel.empty() && gm->animalkillcominpannel[0])
+            gm->animalkillcominpannel[0]->setActive(false);
         if (auto* a = R->getComponent<Animator>()) a->setEnabled(false);
         if (auto* rb = R->getComponent<RigidBody>()) {
             rb->setKinematic(true);
@@ -287,7 +291,8 @@ void FPSInputController::bind(Registry& r) {
         .field("mainCamera", &FPSInputController::mainCamera)
         .field("zoomSlider", &FPSInputController::zoomSlider)
         .field("iszonm", &FPSInputController::iszonm)
-        .property<float>("dist", [](const FPSInputController& c) { return c.dist_; }, nullptr)
+        .property<float>(
+            "dist", [](const FPSInputController& c) { return c.dist_; }, nullptr)
         .op("SliderValueForZoom", &FPSInputController::SliderValueForZoom)
         .op("Killpanel", &FPSInputController::Killpanel)
         .op("EnableShot", &FPSInputController::EnableShot)

@@ -56,7 +56,8 @@ void Gun::start() {
     if (NormalCamera) fovTemp = NormalCamera->fieldOfView();
     AmmoIn = std::min(AmmoIn, 1);
     if (ZoomFOVLists.empty())
-        logWarning("WEAPON: Gun on '" + gameObject()->path() + "': empty ZoomFOVLists; the scope keeps the resting view");
+        logWarning("WEAPON: Gun on '" + gameObject()->path() +
+                   "': empty ZoomFOVLists; the scope keeps the resting view");
 }
 
 void Gun::SetActive(bool active) {
@@ -68,17 +69,26 @@ void Gun::SetActive(bool active) {
     if (NormalCamera) NormalCamera->setFieldOfView(fovTemp);
 }
 
-Quat Gun::viewRotation() const { return NormalCamera ? NormalCamera->gameObject()->rotation() : gameObject()->rotation(); }
+Quat Gun::viewRotation() const {
+    return NormalCamera ? NormalCamera->gameObject()->rotation() : gameObject()->rotation();
+}
 
 GameObject* Gun::slowMotionTemplate() const {
     switch (MainMenu::currentbullet) {
-    case 0: return BulletSlowMotion.get();
-    case 1: return BulletSlowMotion2.get();
-    case 2: return BulletSlowMotion3.get();
-    case 3: return BulletSlowMotion4.get();
-    case 4: return BulletSlowMotion5.get();
-    case 5: return BulletSlowMotion6.get();
-    default: return nullptr;
+    case 0:
+        return BulletSlowMotion.get();
+    case 1:
+        return BulletSlowMotion2.get();
+    case 2:
+        return BulletSlowMotion3.get();
+    case 3:
+        return BulletSlowMotion4.get();
+    case 4:
+        return BulletSlowMotion5.get();
+    case 5:
+        return BulletSlowMotion6.get();
+    default:
+        return nullptr;
     }
 }
 
@@ -126,7 +136,7 @@ void Gun::Shoot() {
                 if (gm) {
                     show(gm->isnavi, false);
                     show(gm->HUD, false);
-                    // The level clock's running flag is not part of gameManager yet.
+                    gm->timerIsRunning = false;
                 }
                 if (GameObject* t = slowMotionTemplate()) {
                     Vec3 at = FirePosition ? FirePosition->position() : gameObject()->position();
@@ -140,10 +150,12 @@ void Gun::Shoot() {
                 Vec3 p = gameObject()->position();
                 if (NormalCamera) {
                     auto& cams = world().module<Cameras>();
-                    p = NormalCamera->screenToWorldPoint(Vec3(cams.screenWidth() * 0.5f, cams.screenHeight() * 0.5f, 0));
+                    p = NormalCamera->screenToWorldPoint(
+                        Vec3(cams.screenWidth() * 0.5f, cams.screenHeight() * 0.5f, 0));
                 } else if (!warnedNoCamera_) {
                     warnedNoCamera_ = true;
-                    logWarning("WEAPON: Gun on '" + gameObject()->path() + "': no NormalCamera; bullets start at the rifle");
+                    logWarning("WEAPON: Gun on '" + gameObject()->path() +
+                               "': no NormalCamera; bullets start at the rifle");
                 }
                 Quat rot = viewRotation();
                 GameObject* b = world().instantiate(*Bullets, p, rot);
@@ -162,7 +174,8 @@ void Gun::Shoot() {
                 b->setRotation(Quat::lookRotation(dir.normalized()));
                 world().destroy(b, LifeTimeBullet);
                 gameManager::ammo -= 1;
-                if (MainMenu::currentMode <= 3) invoke("animal", 0.5);
+                if (MainMenu::currentMode <= 3)
+                    invoke("animal", 0.5);
                 else if (MainMenu::currentMode <= 6) {
                     Attack_AI::isAlert = true;
                     Animal_Controller::isAlert = true;
@@ -484,9 +497,12 @@ void Gun::bind(Registry& r) {
         .field("isstarttt", &Gun::isstarttt)
         .field("isrunagain", &Gun::isrunagain)
         .field("isstartca", &Gun::isstartca)
-        .property<int>("gunState", [](const Gun& g) { return g.gunState_; }, nullptr)
-        .property<bool>("boltout", [](const Gun& g) { return g.boltout_; }, nullptr)
-        .property<float>("MouseSensitiveZoom", [](const Gun& g) { return g.MouseSensitiveZoom_; }, nullptr)
+        .property<int>(
+            "gunState", [](const Gun& g) { return g.gunState_; }, nullptr)
+        .property<bool>(
+            "boltout", [](const Gun& g) { return g.boltout_; }, nullptr)
+        .property<float>(
+            "MouseSensitiveZoom", [](const Gun& g) { return g.MouseSensitiveZoom_; }, nullptr)
         .op("SetActive", &Gun::SetActive)
         .op("Shoot", &Gun::Shoot)
         .op("Zoom", &Gun::Zoom)

@@ -246,3 +246,41 @@ TEST_F(RenderTest, MouseDragThroughTheWindowTurnsTheView) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RenderTest, ClickFiresAwayFromControlsAndTapsTheControlUnderIt) {
+    build(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Pause", "components": [{"type": "UiRect", "anchoredPosition": [0, 0, 0], "sizeDelta": [200, 200, 0]},
+          {"type": "Image"}, {"type": "Button"}]}]})");
+    Input& in = world->module<Input>();
+    using K = WindowEvent::Kind;
+    auto step = [&](std::initializer_list<WindowEvent> events) {
+        for (const WindowEvent& e : events) window_->simulate(e);
+        ASSERT_TRUE(window_->pumpEvents(*world));
+        world->runFrame();
+    };
+    struct Case {
+        const char* what;
+        std::initializer_list<WindowEvent> press;
+        bool fires;
+    } cases[] = {
+        {"left click on open ground", {{K::PointerDown, 20, 20}}, true},
+        {"left click on the button (the screen centre)", {{K::PointerDown, kW / 2.0f, kH / 2.0f}}, false},
+        {"Space", {{K::KeyDown, 0, 0, 0, 0, Key::Space}}, true},
+    };
+    for (const Case& c : cases) {
+        step(c.press);
+        EXPECT_EQ(in.getButton("Fire1"), c.fires) << c.what;
+        step({{K::PointerUp, 20, 20}, {K::KeyUp, 0, 0, 0, 0, Key::Space}});
+        EXPECT_FALSE(in.getButton("Fire1")) << "released after " << c.what;
+    }
+    step({{K::PointerDown, 20, 20, 1}});
+    EXPECT_TRUE(in.getButton("Fire2")) << "right click raises the scope";
+    step({{K::PointerUp, 20, 20, 1}, {K::KeyDown, 0, 0, 0, 0, Key::LeftShift}});
+    EXPECT_FALSE(in.getButton("Fire2"));
+    EXPECT_TRUE(in.getKey(Key::LeftShift)) << "left Shift reaches the game as its key";
+    step({{K::KeyUp, 0, 0, 0, 0, Key::LeftShift}});
+}
+
+} // namespace

@@ -77,7 +77,8 @@ protected:
             panel->setActive(false);
             *r = panel;
         }
-        for (auto* t : {&gm->pointsonhit, &gm->ACUU, &gm->isheadtexta, &gm->islungstext, &gm->isbodytext, &gm->indicatortext})
+        for (auto* t :
+             {&gm->pointsonhit, &gm->ACUU, &gm->isheadtexta, &gm->islungstext, &gm->isbodytext, &gm->indicatortext})
             *t = world->createObject("Text")->addComponent<Text>();
         return gm;
     }
@@ -193,10 +194,16 @@ TEST_F(WeaponTest, BoltCycleEjectsAtBoltTimeAndChambersAtNinetyPercent) {
     EXPECT_EQ(g->Clip, clip - 1);
     const double bolt = 1.2; // bolt_bolt.json
     double t = 0;
-    while (!g->boltout() && t < 2) { frames(1); t += 1.0 / 60; }
+    while (!g->boltout() && t < 2) {
+        frames(1);
+        t += 1.0 / 60;
+    }
     EXPECT_NEAR(normalizedAfter(t, bolt), 0.35, 0.03);
     EXPECT_EQ(g->AmmoIn, 0);
-    while (g->gunState() == 2 && t < 3) { frames(1); t += 1.0 / 60; }
+    while (g->gunState() == 2 && t < 3) {
+        frames(1);
+        t += 1.0 / 60;
+    }
     EXPECT_NEAR(normalizedAfter(t, bolt), 0.9, 0.03);
     EXPECT_EQ(g->gunState(), 0);
     EXPECT_EQ(g->AmmoIn, 1);
@@ -204,12 +211,18 @@ TEST_F(WeaponTest, BoltCycleEjectsAtBoltTimeAndChambersAtNinetyPercent) {
 }
 
 TEST_F(WeaponTest, ReloadWithAndWithoutInfiniteAmmunition) {
-    struct Case { bool infinite; int pack; int clipAfter; int packAfter; bool reloads; };
+    struct Case {
+        bool infinite;
+        int pack;
+        int clipAfter;
+        int packAfter;
+        bool reloads;
+    };
     const Case cases[] = {
-        {true, 90, 30, 90, true},   // refills without touching the spare cartridges
-        {false, 90, 30, 60, true},  // takes a magazine from the pack
-        {false, 10, 10, 0, true},   // takes what is left
-        {false, 0, 0, 0, false},    // nothing to take: stays empty in state 0
+        {true, 90, 30, 90, true},  // refills without touching the spare cartridges
+        {false, 90, 30, 60, true}, // takes a magazine from the pack
+        {false, 10, 10, 0, true},  // takes what is left
+        {false, 0, 0, 0, false},   // nothing to take: stays empty in state 0
     };
     for (const Case& c : cases) {
         fresh();
@@ -411,7 +424,11 @@ TEST_F(WeaponTest, ScopeSwayDriftsLessWithBreathHeld) {
 }
 
 TEST_F(WeaponTest, LookLimitsByModeAndLevel) {
-    struct Case { int mode; int level; float minX, maxX, minY, maxY; };
+    struct Case {
+        int mode;
+        int level;
+        float minX, maxX, minY, maxY;
+    };
     const Case cases[] = {
         {0, 14, -360, 360, -50, 50}, {6, 16, -360, 360, -50, 50}, {7, 14, -60, 50, -50, 50},
         {7, 16, -36, 76, -50, 50},   {7, 15, -120, 0, -50, 50},   {7, 9, -360, 360, -60, 60}, // designer's values
@@ -454,7 +471,12 @@ TEST_F(WeaponTest, MissingCamerasAndBodiesAreSkippedWithALogLine) {
 // ---- the controls -----------------------------------------------------------------------------
 
 TEST_F(WeaponTest, LastTargetNeedsDistanceOneTargetAndNoEndlessMode) {
-    struct Case { float z; int targets; int mode; bool last; };
+    struct Case {
+        float z;
+        int targets;
+        int mode;
+        bool last;
+    };
     const Case cases[] = {{34, 1, 0, true}, {33, 1, 0, false}, {34, 1, 4, false}, {34, 2, 0, false}};
     for (const Case& c : cases) {
         fresh();
@@ -553,10 +575,10 @@ TEST_F(WeaponTest, TwoPartsInOneSweepNearerFirstBothResolved) {
     AS_Bullet::isheadshot = true;
     AS_Bullet* b = bullet({0, 0, 0});
     frames(2);
-    EXPECT_EQ(b->hitcount(), 2); // both, though DestroyWhenHit spends the bullet on the first
-    EXPECT_EQ(gm->ACUU->text, "30");   // the arm is nearer and takes the score
+    EXPECT_EQ(b->hitcount(), 2);     // both, though DestroyWhenHit spends the bullet on the first
+    EXPECT_EQ(gm->ACUU->text, "30"); // the arm is nearer and takes the score
     EXPECT_EQ(gm->isbodytext->text, "20");
-    EXPECT_EQ(gm->iscashint, 20);       // "30" shown, 20 paid
+    EXPECT_EQ(gm->iscashint, 20); // "30" shown, 20 paid
     EXPECT_EQ(gm->istotalcashint, 20);
     EXPECT_EQ(gm->isheadtexta->text, "");
     EXPECT_FALSE(AS_Bullet::isheadshot);

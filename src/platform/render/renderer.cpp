@@ -40,7 +40,6 @@ const char* kSceneVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aColor;
-uniform mat4 uViewProj;
 // Per instance (shapes), or constant attributes for a single terrain draw.
 layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
@@ -50,32 +49,30 @@ layout(location = 7) in vec3 iNormal0;
 layout(location = 8) in vec3 iNormal1;
 layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec3 iTint;
+uniform mat4 uViewProj;
 uniform vec3 uEye;
-flat out vec3 vNormal;
-flat out vec3 vColor;
-out float vDist;
+uniform vec3 uSunDir;
+uniform float uFogDensity;
+// Faces are flat, so their light is worked out once per vertex; pixels only fog it.
+flat out vec3 vLit;
+out float vFog;
 void main() {
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
-    vNormal = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
-    vColor = aColor * iTint;
-    vDist = length(world.xyz - uEye);
+    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+    float d = dot(n, uSunDir);
+    float diffuse = abs(d) * (d > 0.0 ? 1.0 : 0.35);
+    vLit = aColor * iTint * (0.38 + 0.72 * diffuse);
+    vFog = clamp(1.0 - exp(-uFogDensity * length(world.xyz - uEye)), 0.0, 1.0);
     gl_Position = uViewProj * world;
 }
 )";
 const char* kSceneFs = R"(
-flat in vec3 vNormal;
-flat in vec3 vColor;
-in float vDist;
-uniform vec3 uSunDir;
+flat in vec3 vLit;
+in float vFog;
 uniform vec3 uFogColor;
-uniform float uFogDensity;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    float diffuse = abs(dot(n, uSunDir)) * (dot(n, uSunDir) > 0.0 ? 1.0 : 0.35);
-    vec3 lit = vColor * (0.38 + 0.72 * diffuse);
-    float fog = 1.0 - exp(-uFogDensity * vDist);
-    fragColor = vec4(mix(lit, uFogColor, clamp(fog, 0.0, 1.0)), 1.0);
+    fragColor = vec4(mix(vLit, uFogColor, vFog), 1.0);
 }
 )";
 const char* kSkyVs = R"(

@@ -5,11 +5,13 @@
 
 #include <cstdlib>
 
+#include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/ui.h"
 
 namespace ws {
 
@@ -20,6 +22,7 @@ struct Window::Impl {
     bool fullscreen = false;
     bool dragging = false;
     int lastX = 0, lastY = 0; // where simulated pointer moves start from
+    bool clickFires = false, spaceHeld = false; // the two ways of holding Fire1
     int width = 0, height = 0;
     ~Impl() {
         if (context) SDL_GL_DeleteContext(context);
@@ -208,7 +211,17 @@ bool Window::pumpEvents(Engine& world) {
             int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
             in.setMousePosition({float(e.button.x), float(w.height - 1 - e.button.y), 0});
             in.setKey(Key::Mouse0 + b, down);
-            if (b == 0) w.dragging = down;
+            if (b == 0) {
+                w.dragging = down;
+                // A click on a control taps it (through Mouse0); anywhere else it fires.
+                Vec3 at{float(e.button.x), float(w.height - 1 - e.button.y), 0};
+                bool overControl = down && world.module<UiEvents>().raycast(at) != nullptr;
+                if (!down || !overControl) {
+                    w.clickFires = down;
+                    in.setButton("Fire1", down || w.spaceHeld);
+                }
+            }
+            if (b == 1) in.setButton("Fire2", down);
             break;
         }
         case SDL_MOUSEWHEEL:
@@ -224,6 +237,10 @@ bool Window::pumpEvents(Engine& world) {
             }
             int code = gameKey(e.key.keysym.sym);
             if (code >= 0 && !e.key.repeat) in.setKey(code, down);
+            if (code == Key::Space && !e.key.repeat) {
+                w.spaceHeld = down;
+                in.setButton("Fire1", down || w.clickFires);
+            }
             break;
         }
         case SDL_WINDOWEVENT:
@@ -252,4 +269,43 @@ void Window::present() {
 
 namespace ws {
 void Window::finish() { glFinish(); }
+} // namespace ws
+
+namespace ws {
+
+namespace {
+void pullAudio(void* user, Uint8* stream, int bytes) {
+    static_cast<Audio*>(user)->render(reinterpret_cast<float*>(stream), bytes / int(2 * sizeof(float)));
+}
+} // namespace
+
+std::unique_ptr<AudioOutput> AudioOutput::open(Audio& audio, std::string& why) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why = std::string("no audio: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_AudioSpec want{}, got{};
+    want.freq = 48000;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = pullAudio;
+    want.userdata = &audio;
+    SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+    if (!dev) {
+        why = std::string("no audio device: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    audio.setOutput(Audio::Output::External);
+    SDL_PauseAudioDevice(dev, 0);
+    return std::unique_ptr<AudioOutput>(new AudioOutput(audio, dev));
+}
+
+AudioOutput::~AudioOutput() {
+    SDL_CloseAudioDevice(device_);
+    audio_.setOutput(Audio::Output::Null);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
 } // namespace ws
