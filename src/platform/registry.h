@@ -80,6 +80,8 @@ struct OpInfo {
     ValueKind arg = ValueKind::None; // None: takes no argument
     bool isStatic = false;
     bool returnsRoutine = false;
+    /// The argument may be left out (an overload without it).
+    bool argOptional = false;
     /// Calls the operation; the argument is already converted to `arg`'s kind.
     std::function<Value(Component* self, const Value& arg)> call;
     /// For operations returning a routine: makes it without starting it.
@@ -390,6 +392,25 @@ public:
     TypeBuilder& op(const char* name, R (C::*fn)(A...)) { return addOp<C, R, A...>(name, fn); }
     template <class C, class R, class... A>
     TypeBuilder& op(const char* name, R (C::*fn)(A...) const) { return addOp<C, R, A...>(name, fn); }
+    /// One operation name for two overloads: called without an argument it runs `none`,
+    /// with one it runs `one` (`SwitchGun()` and `SwitchGun(index)`).
+    template <class C, class A>
+    TypeBuilder& overloadedOp(const char* name, void (C::*none)(), void (C::*one)(A)) {
+        static_assert(std::is_base_of_v<C, T>);
+        OpInfo o;
+        o.name = name;
+        o.arg = detail::FieldTraits<detail::ArgT<A>>::type().kind;
+        o.argOptional = true;
+        o.call = [none, one](Component* self, const Value& a) -> Value {
+            if (a.isNone()) (static_cast<T*>(self)->*none)();
+            else (static_cast<T*>(self)->*one)(detail::convertArg<A>(a));
+            return Value();
+        };
+        for (auto& existing : t_.ops)
+            if (existing.name == o.name) { existing = std::move(o); return *this; }
+        t_.ops.push_back(std::move(o));
+        return *this;
+    }
     /// A process-wide operation.
     template <class R, class... A>
     TypeBuilder& staticOp(const char* name, R (*fn)(A...)) {

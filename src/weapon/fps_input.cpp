@@ -123,8 +123,8 @@ void GunHanddle::bind(Registry& r) {
         .field("Guns", &GunHanddle::Guns)
         .field("GunIndex", &GunHanddle::GunIndex)
         .field("CurrentGun", &GunHanddle::CurrentGun)
-        .op("SwitchGun", static_cast<void (GunHanddle::*)(int)>(&GunHanddle::SwitchGun))
-        .op("SwitchNext", static_cast<void (GunHanddle::*)()>(&GunHanddle::SwitchGun))
+        .overloadedOp("SwitchGun", static_cast<void (GunHanddle::*)()>(&GunHanddle::SwitchGun),
+                      static_cast<void (GunHanddle::*)(int)>(&GunHanddle::SwitchGun))
         .op("Zoom1", &GunHanddle::Zoom1)
         .op("Zoom", &GunHanddle::Zoom)
         .op("TrueZoom", &GunHanddle::TrueZoom)
