@@ -23,6 +23,19 @@ void addWorldOptions(CLI::App& app, RunOptions& o) {
     app.add_flag("--verbose", o.verbose, "Echo every log line to standard error");
 }
 
+void addScreenOption(CLI::App& app, RunOptions& o, const char* help) {
+    app.add_option("--screen", [&o](const CLI::results_t& r) {
+        if (r.size() != 2) return false;
+        try {
+            o.screenW = std::stoi(r[0]);
+            o.screenH = std::stoi(r[1]);
+        } catch (...) {
+            return false;
+        }
+        return o.screenW > 0 && o.screenH > 0;
+    }, help)->expected(2)->type_name("W H");
+}
+
 EngineConfig worldConfig(const RunOptions& o, const std::filesystem::path& dataDir) {
     EngineConfig c;
     c.assetDir = findAssetDir(o.assets);
@@ -68,16 +81,7 @@ int main(int argc, char** argv) {
     std::string scriptFile;
     auto* script = app.add_subcommand("script", "Run a console script headless ('-' reads standard input)");
     script->add_option("file", scriptFile, "Script file")->required();
-    script->add_option("--screen", [&](const CLI::results_t& r) {
-        if (r.size() != 2) return false;
-        try {
-            opts.screenW = std::stoi(r[0]);
-            opts.screenH = std::stoi(r[1]);
-        } catch (...) {
-            return false;
-        }
-        return opts.screenW > 0 && opts.screenH > 0;
-    }, "Screen size in pixels (default 1280 720)")->expected(2)->type_name("W H");
+    addScreenOption(*script, opts, "Screen size in pixels (default 1280 720)");
     addWorldOptions(*script, opts);
 
     ShotOptions shotOptions;
@@ -88,16 +92,7 @@ int main(int argc, char** argv) {
     shot->add_option("--frames", shotOptions.frames, "Frames run before the picture (default 1)")->check(CLI::PositiveNumber);
     shot->add_option("--script", shotOptions.script, "Console script run after the load");
     shot->add_option("--out", shotOptions.out, "PNG file written")->required();
-    shot->add_option("--screen", [&](const CLI::results_t& r) {
-        if (r.size() != 2) return false;
-        try {
-            opts.screenW = std::stoi(r[0]);
-            opts.screenH = std::stoi(r[1]);
-        } catch (...) {
-            return false;
-        }
-        return opts.screenW > 0 && opts.screenH > 0;
-    }, "Picture size in pixels (default 1280 720)")->expected(2)->type_name("W H");
+    addScreenOption(*shot, opts, "Picture size in pixels (default 1280 720)");
     addWorldOptions(*shot, opts);
 
     SimBenchOptions simOptions;

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/data/json_util.h"
 #include "platform/data/loader.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -14,25 +15,11 @@ namespace ws {
 TemplateLibrary::TemplateLibrary(std::filesystem::path dir) : dir_(std::move(dir)) {}
 TemplateLibrary::~TemplateLibrary() = default;
 
-static bool safeName(std::string_view n) {
-    // Names are data; keep them inside the templates folder.
-    if (n.empty() || n.front() == '/' || n.find('\\') != std::string_view::npos) return false;
-    size_t start = 0;
-    while (start <= n.size()) {
-        size_t slash = n.find('/', start);
-        std::string_view part = n.substr(start, slash == std::string_view::npos ? n.npos : slash - start);
-        if (part.empty() || part == "." || part == "..") return false;
-        if (slash == std::string_view::npos) break;
-        start = slash + 1;
-    }
-    return true;
-}
-
 const GameObject* TemplateLibrary::get(std::string_view name) {
     std::string key(name);
     if (auto it = parsed_.find(key); it != parsed_.end()) return it->second.get();
     if (failed_.count(key)) return nullptr;
-    if (!safeName(name)) {
+    if (!isSafeDataName(name)) {
         logError("LOADER: template name '" + key + "' is not a plain relative name");
         failed_.insert(key);
         return nullptr;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "platform/animation/json_util.h"
+#include "platform/data/json_util.h"
 #include "platform/log.h"
 
 namespace ws {

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/clip.h"
-#include "platform/animation/json_util.h"
+#include "platform/data/json_util.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 

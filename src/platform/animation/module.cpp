@@ -1,7 +1,7 @@
 #include "platform/animation.h"
 #include "platform/animation/clip.h"
 #include "platform/animation/controller.h"
-#include "platform/animation/json_util.h"
+#include "platform/data/json_util.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/data/json_util.h"
 #include "platform/detail/copier.h"
 #include "platform/log.h"
 #include "platform/registry.h"
@@ -165,10 +166,7 @@ private:
     static std::vector<std::unique_ptr<GameObject>>& children(GameObject* o);
 
     static bool vec3(const json& v, Vec3& p) {
-        if (v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number()) {
-            p = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-            return p.isFinite();
-        }
+        if (v.is_array()) return readVec3(v, p);
         if (v.is_object() && v.contains("x") && v.contains("y") && v.contains("z") && v["x"].is_number() &&
             v["y"].is_number() && v["z"].is_number()) {
             p = {v["x"].get<float>(), v["y"].get<float>(), v["z"].get<float>()};
@@ -290,37 +288,8 @@ struct LoaderAccess {
 void Loader::attachParent(GameObject* o, GameObject* parent) { LoaderAccess::attachParent(o, parent); }
 std::vector<std::unique_ptr<GameObject>>& Loader::children(GameObject* o) { return LoaderAccess::children(o); }
 
-static bool readFile(const std::filesystem::path& file, std::string& text, std::string& why) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        why = "no such file";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        why = "cannot be opened";
-        return false;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    return true;
-}
-
 static bool parseJson(const std::string& text, const std::string& label, json& out) {
-    try {
-        out = json::parse(text);
-        return true;
-    } catch (const json::parse_error& e) {
-        size_t line = 1, col = 1;
-        for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') { ++line; col = 1; } else ++col;
-        }
-        std::string what = e.what();
-        if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
-        logError("LOADER: " + label + ":" + std::to_string(line) + ":" + std::to_string(col) + ": malformed JSON (" + what + ")");
-        return false;
-    }
+    return parseJsonText(text, label, out, "LOADER: ");
 }
 
 static LoadedFile loadParsed(const json& j, const std::string& label, TemplateLibrary& templates, bool isTemplate) {
@@ -361,7 +330,7 @@ LoadedFile loadSceneText(const std::string& text, const std::string& label, Temp
 
 static LoadedFile loadFile(const std::filesystem::path& file, TemplateLibrary& templates, bool isTemplate) {
     std::string text, why;
-    if (!readFile(file, text, why)) {
+    if (!readTextFile(file, text, why)) {
         logError("LOADER: " + file.string() + ": " + why);
         return {};
     }

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "platform/animation/json_util.h"
+#include "platform/data/json_util.h"
 #include "platform/log.h"
 #include "platform/paths_follow.h"
 #include "platform/registry.h"

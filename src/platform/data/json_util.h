@@ -1,4 +1,4 @@
-// Small JSON helpers for the data files of animation and paths.
+// Small JSON helpers shared by every data file reader (scenes, templates, animation, paths).
 #pragma once
 
 #include <filesystem>

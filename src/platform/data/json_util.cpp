@@ -1,4 +1,4 @@
-#include "platform/animation/json_util.h"
+#include "platform/data/json_util.h"
 
 #include <fstream>
 #include <sstream>
