@@ -437,7 +437,7 @@ Value Console::evaluate(const ConsoleToken& t) {
 
 // ---- comparisons ------------------------------------------------------------------------
 
-static bool compareValues(const Value& a, const std::string& op, const Value& b, double tol, std::string& err) {
+bool compareConsoleValues(const Value& a, const std::string& op, const Value& b, double tol, std::string& err) {
     auto ordered = [&](int c) {
         if (op == "==") return c == 0;
         if (op == "!=") return c != 0;
@@ -481,7 +481,7 @@ static bool compareValues(const Value& a, const std::string& op, const Value& b,
     return false;
 }
 
-static bool isComparison(const std::string& op) {
+bool isConsoleComparison(const std::string& op) {
     return op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=";
 }
 
@@ -555,7 +555,7 @@ void Console::registerCoreCommands() {
     });
     addCommand("until", [](Console& c, const Args& a) {
         if (a.size() != 3 && a.size() != 5) fail(2, "usage: until VALUE OP VALUE [within SECONDS]");
-        if (!isComparison(a[1].text) || a[1].quoted) fail(2, "unknown comparison '" + a[1].text + "'");
+        if (!isConsoleComparison(a[1].text) || a[1].quoted) fail(2, "unknown comparison '" + a[1].text + "'");
         double limit = 120;
         if (a.size() == 5) {
             if (a[3].text != "within" || a[3].quoted) fail(2, "usage: until VALUE OP VALUE [within SECONDS]");
@@ -565,7 +565,7 @@ void Console::registerCoreCommands() {
         bool ok = c.runUntil(
             [&] {
                 Value x = c.evaluate(a[0]), y = c.evaluate(a[2]);
-                bool held = compareValues(x, a[1].text, y, 0.0001, err);
+                bool held = compareConsoleValues(x, a[1].text, y, 0.0001, err);
                 if (!err.empty()) fail(2, err);
                 return held;
             },
@@ -645,7 +645,7 @@ void Console::registerCoreCommands() {
     });
     addCommand("expect", [](Console& c, const Args& a) {
         if (a.size() != 3 && a.size() != 5) fail(2, "usage: expect VALUE OP VALUE [~ TOL]");
-        if (a[1].quoted || !isComparison(a[1].text)) fail(2, "unknown comparison '" + a[1].text + "'");
+        if (a[1].quoted || !isConsoleComparison(a[1].text)) fail(2, "unknown comparison '" + a[1].text + "'");
         double tol = 0.0001;
         if (a.size() == 5) {
             if (a[3].text != "~" || a[3].quoted) fail(2, "usage: expect VALUE OP VALUE [~ TOL]");
@@ -654,7 +654,7 @@ void Console::registerCoreCommands() {
         }
         Value x = c.evaluate(a[0]), y = c.evaluate(a[2]);
         std::string err;
-        bool held = compareValues(x, a[1].text, y, tol, err);
+        bool held = compareConsoleValues(x, a[1].text, y, tol, err);
         if (!err.empty()) fail(2, err);
         if (!held) fail(1, "expect failed: " + a[0].text + " " + a[1].text + " " + a[2].text + ": found " + shown(x));
     });

@@ -80,6 +80,12 @@ private:
     uint64_t logMark_ = 0;
 };
 
+/// Compares two console values with ==, !=, <, <=, >, >= (numbers as numbers, floats within
+/// `tol`); false with `error` set when the two cannot be compared that way.
+bool compareConsoleValues(const Value& a, const std::string& op, const Value& b, double tol, std::string& error);
+/// Whether `op` is one of the six comparisons.
+bool isConsoleComparison(const std::string& op);
+
 /// Runs a script file ("-" for standard input) to its end; returns the exit status and
 /// writes the failure, if any, as "FILE:LINE: message" to standard error.
 int runConsoleScript(Console& console, const std::string& file);

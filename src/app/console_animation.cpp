@@ -32,31 +32,6 @@ Animator* animatorOf(GameObject* o, const std::string& word) {
     return a;
 }
 
-bool compare(const Value& a, const std::string& op, const Value& b, double tol, std::string& err) {
-    auto ordered = [&](int c) {
-        if (op == "==") return c == 0;
-        if (op == "!=") return c != 0;
-        if (op == "<") return c < 0;
-        if (op == "<=") return c <= 0;
-        if (op == ">") return c > 0;
-        return c >= 0;
-    };
-    if (a.isNumber() && b.isNumber()) {
-        double x = a.asNumber(), y = b.asNumber();
-        return ordered(std::fabs(x - y) <= tol ? 0 : x < y ? -1 : 1);
-    }
-    if (a.kind() == ValueKind::Bool && b.kind() == ValueKind::Bool) {
-        if (op != "==" && op != "!=") { err = "true and false only compare with == and !="; return false; }
-        return ordered(a.asBool() == b.asBool() ? 0 : 1);
-    }
-    err = std::string("cannot compare ") + kindName(a.kind()) + " with " + kindName(b.kind());
-    return false;
-}
-
-bool isComparison(const std::string& op) {
-    return op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=";
-}
-
 } // namespace
 
 void addAnimationConsoleCommands(Console& console) {
@@ -74,7 +49,7 @@ void addAnimationConsoleCommands(Console& console) {
 
     console.addCommand("anim-expect", [](Console& c, const Console::Args& a) {
         if (a.size() != 4 && a.size() != 6) Console::fail(2, "usage: anim-expect OBJECT NAME OP VALUE [~ TOL]");
-        if (a[2].quoted || !isComparison(a[2].text)) Console::fail(2, "unknown comparison '" + a[2].text + "'");
+        if (a[2].quoted || !isConsoleComparison(a[2].text)) Console::fail(2, "unknown comparison '" + a[2].text + "'");
         double tol = 0.0001;
         if (a.size() == 6) {
             if (a[4].text != "~" || a[4].quoted) Console::fail(2, "usage: anim-expect OBJECT NAME OP VALUE [~ TOL]");
@@ -104,7 +79,7 @@ void addAnimationConsoleCommands(Console& console) {
         }
         Value want = c.evaluate(a[3]);
         std::string err;
-        bool held = compare(found, a[2].text, want, tol, err);
+        bool held = compareConsoleValues(found, a[2].text, want, tol, err);
         if (!err.empty()) Console::fail(2, err);
         if (!held)
             Console::fail(1, "anim-expect failed: " + a[0].text + " " + name + " " + a[2].text + " " + a[3].text + ": found " +

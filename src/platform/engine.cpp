@@ -44,7 +44,7 @@ void guard(const char* where, const Component* c, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        std::string who = c ? std::string(c->typeName()) + " on '" + (c->gameObject() ? c->gameObject()->path() : "?") + "'" : "engine";
+        std::string who = c ? c->describe() : "engine";
         std::string line = std::string("SCENE: ") + who + " stopped in " + where + ": " + e.what();
         // A broken reference in a frame callback fails every frame: say it at 1, 10, 100... times.
         static std::unordered_map<std::string, uint64_t> seen;

@@ -9,6 +9,10 @@ namespace ws {
 
 const char* Component::typeName() const { return typeInfo_ ? typeInfo_->name.c_str() : "Component"; }
 
+std::string Component::describe() const {
+    return std::string(typeName()) + " on '" + (owner_ ? owner_->path() : std::string("?")) + "'";
+}
+
 GameObject::GameObject(std::string n) : name(std::move(n)) {}
 
 GameObject::~GameObject() {

@@ -36,6 +36,8 @@ public:
     const TypeInfo* typeInfo() const { return typeInfo_; }
     /// The registered type name, or "Component".
     const char* typeName() const;
+    /// "Type on 'Path/Of/Object'", for log lines.
+    std::string describe() const;
 
 private:
     friend class GameObject;

@@ -20,9 +20,7 @@ struct Audio::Bank {
 };
 
 namespace {
-std::string where(const Component* c) {
-    return c && c->gameObject() ? "'" + c->gameObject()->path() + "'" : "an audio source";
-}
+std::string where(const Component* c) { return c->describe(); }
 } // namespace
 
 Audio::Audio(Engine& world)

@@ -11,10 +11,7 @@ namespace ws {
 
 namespace {
 
-std::string where(const Component* c) {
-    const GameObject* o = c->gameObject();
-    return std::string(c->typeName()) + " on '" + (o ? o->path() : std::string("?")) + "'";
-}
+std::string where(const Component* c) { return c->describe(); }
 
 std::string num(float v) { return Value(detail::widenFloat(v)).toText(); }
 

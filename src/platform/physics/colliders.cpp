@@ -41,7 +41,7 @@ void Collider::onDisable() {
     if (physics_) physics_->w_->removeCollider(this);
 }
 
-void Collider::reject(const std::string& what) const { logError(describe(*this) + ": " + what); }
+void Collider::reject(const std::string& what) const { logError(physics_detail::logName(*this) + ": " + what); }
 
 void Collider::shapeChanged() {
     if (proxy_) physics_->w_->markShapeDirty(proxy_);

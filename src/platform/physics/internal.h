@@ -198,6 +198,6 @@ inline btQuaternion toBt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 inline Quat fromBt(const btQuaternion& q) { return Quat(q.x(), q.y(), q.z(), q.w()); }
 
 /// Log prefix plus where: "PHYSICS: BoxCollider on 'Herd/Deer'".
-std::string describe(const Collider& c);
+std::string logName(const Collider& c);
 
 } // namespace ws::physics_detail

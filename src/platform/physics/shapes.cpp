@@ -9,17 +9,14 @@
 
 namespace ws::physics_detail {
 
-std::string describe(const Collider& c) {
-    GameObject* o = c.gameObject();
-    return std::string("PHYSICS: ") + c.typeName() + " on '" + (o ? o->path() : "?") + "'";
-}
+std::string logName(const Collider& c) { return "PHYSICS: " + c.describe(); }
 
 namespace {
 
 Vec3 absScale(Vec3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
 
 bool fail(const Collider& c, const std::string& why) {
-    logError(describe(c) + ": " + why + "; it takes no part in physics");
+    logError(logName(c) + ": " + why + "; it takes no part in physics");
     return false;
 }
 

@@ -267,7 +267,7 @@ void World::place(Proxy* p) {
     p->outOfRange = !sane(t);
     if (p->outOfRange) {
         if (badPlacement.allow())
-            logError(describe(*p->collider) + ": placed at " + text(p->object->position()) +
+            logError(logName(*p->collider) + ": placed at " + text(p->object->position()) +
                      ", out of the physics world's range; it takes no part until it comes back");
         return;
     }

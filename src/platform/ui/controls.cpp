@@ -10,10 +10,7 @@ namespace {
 
 std::string num(float v) { return Value(detail::widenFloat(v)).toText(); }
 
-std::string where(const Component* c) {
-    const GameObject* o = c->gameObject();
-    return std::string(c->typeName()) + " on '" + (o ? o->path() : std::string("?")) + "'";
-}
+std::string where(const Component* c) { return c->describe(); }
 
 Engine* worldOf(const Component* c) {
     const GameObject* o = c->gameObject();

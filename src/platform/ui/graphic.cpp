@@ -12,10 +12,7 @@ namespace {
 
 std::string num(float v) { return Value(detail::widenFloat(v)).toText(); }
 
-std::string where(const Component* c) {
-    const GameObject* o = c->gameObject();
-    return std::string(c->typeName()) + " on '" + (o ? o->path() : std::string("?")) + "'";
-}
+std::string where(const Component* c) { return c->describe(); }
 
 uint8_t channel(float v) {
     if (!(v > 0)) return 0; // NaN too

@@ -11,10 +11,7 @@ namespace {
 
 std::string num(float v) { return Value(detail::widenFloat(v)).toText(); }
 
-std::string where(const Component* c) {
-    const GameObject* o = c->gameObject();
-    return std::string(c->typeName()) + " on '" + (o ? o->path() : std::string("?")) + "'";
-}
+std::string where(const Component* c) { return c->describe(); }
 
 void screenOf(const GameObject* o, float& w, float& h) {
     w = 1280;
