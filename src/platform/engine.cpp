@@ -190,6 +190,17 @@ void Engine::stepDelayed() {
     deferred.clear();
 }
 
+Engine::RoutineSlot* Engine::resumeRoutine(Routine::Handle h, uint64_t id) {
+    ++resumingDepth_;
+    h.resume();
+    --resumingDepth_;
+    reapRoutines();
+    // The list may have grown while it ran: find the slot again by id.
+    for (auto& r : routines_)
+        if (r.id == id) return &r;
+    return nullptr;
+}
+
 void Engine::stepRoutines() {
     const size_t n = routines_.size();
     bool finishedAny = false;
@@ -221,14 +232,7 @@ void Engine::stepRoutines() {
         Routine::Handle h = slot.handle;
         uint64_t id = slot.id;
         slot.lastFrame = time_.frameCount;
-        ++resumingDepth_;
-        h.resume();
-        --resumingDepth_;
-        reapRoutines();
-        // The vector may have grown while it ran; find the slot again by id.
-        RoutineSlot* again = nullptr;
-        for (auto& r : routines_)
-            if (r.id == id) { again = &r; break; }
+        RoutineSlot* again = resumeRoutine(h, id);
         if (!again || !again->handle) { finishedAny = true; continue; } // stopped from inside
         auto& p = h.promise();
         if (p.error) {
@@ -731,13 +735,7 @@ uint64_t Engine::startRoutine(Behaviour* owner, Routine r) {
     Routine::Handle h = r.release();
     uint64_t id = ++routineSeq_;
     routines_.push_back({Ref<Component>(owner), h, id, time_.frameCount});
-    ++resumingDepth_;
-    h.resume();
-    --resumingDepth_;
-    reapRoutines();
-    RoutineSlot* slot = nullptr;
-    for (auto& s : routines_)
-        if (s.id == id) { slot = &s; break; }
+    RoutineSlot* slot = resumeRoutine(h, id);
     if (!slot || !slot->handle) return id; // stopped itself
     auto& p = h.promise();
     if (p.error) {

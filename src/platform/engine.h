@@ -206,6 +206,8 @@ private:
     void destroyComponentNow(Component* c, bool inDyingTree = false);
     void purgeRoutines(const Behaviour* owner);
     void reapRoutines();
+    /// Runs a routine up to its next wait; its slot afterwards (null when it is gone).
+    RoutineSlot* resumeRoutine(Routine::Handle h, uint64_t id);
     void disableTree(GameObject* o);
 
     EngineConfig config_;
