@@ -109,6 +109,8 @@ struct BadCase {
     const char* message; // must appear in the log
 };
 
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.what; }
+
 class LoaderBadInput : public LoaderTest, public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(LoaderBadInput, NamesWhatAndWhereAndKeepsTheRest) {

@@ -140,6 +140,8 @@ struct ScaleCase {
     int framesUntilFired; // frames at 1/60 s until a 0.5 s delayed call fires; -1 never (in 120)
 };
 
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << "time scale " << c.scale; }
+
 class DelayedCallScale : public WorldTest, public ::testing::WithParamInterface<ScaleCase> {};
 
 TEST_P(DelayedCallScale, WaitsOnGameTime) {
