@@ -67,6 +67,7 @@ class AudioSource;
 
 namespace audio_detail {
 class Mixer;
+struct VoiceStart;
 }
 
 /// The world's audio: clip bank, sources, global pause, master volume and the mixer.
@@ -195,6 +196,9 @@ public:
 private:
     friend class Audio;
     Audio* audio();
+    /// Fills the common part of a sound's start (samples, rate, owner, gain, pitch); false
+    /// when the clip cannot be had.
+    bool voiceFor(Audio& a, const AudioClip& c, float volumeScale, audio_detail::VoiceStart& v);
     void playOneShotNamed(std::string name) { playOneShot(AudioClip(std::move(name))); }
 
     Audio* audio_ = nullptr;

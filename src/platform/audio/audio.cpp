@@ -174,6 +174,19 @@ Audio* AudioSource::audio() {
     return audio_;
 }
 
+bool AudioSource::voiceFor(Audio& a, const AudioClip& c, float volumeScale, VoiceStart& v) {
+    int rate = 0;
+    const std::vector<float>* samples = a.samplesFor(c, this, &rate);
+    if (!samples) return false;
+    v.samples = samples->data();
+    v.frames = int64_t(samples->size());
+    v.sampleRate = rate;
+    v.owner = id_;
+    v.gain = saneVolume(*this, warnedVolume_) * volumeScale;
+    v.pitch = sanePitch(*this, warnedPitch_);
+    return true;
+}
+
 void AudioSource::play() {
     if (!isActiveAndEnabled()) {
         logWarning("AUDIO: " + where(this) + " is switched off and cannot play");
@@ -189,16 +202,8 @@ void AudioSource::play() {
         logWarning("AUDIO: " + where(this) + " has no clip to play");
         return;
     }
-    int rate = 0;
-    const std::vector<float>* s = a->samplesFor(clip, this, &rate);
-    if (!s) return;
     VoiceStart v;
-    v.samples = s->data();
-    v.frames = int64_t(s->size());
-    v.sampleRate = rate;
-    v.owner = id_;
-    v.gain = saneVolume(*this, warnedVolume_);
-    v.pitch = sanePitch(*this, warnedPitch_);
+    if (!voiceFor(*a, clip, 1, v)) return;
     v.loop = loop;
     mainVoice_ = a->mixer_->start(v, nullptr);
     sounding_ = mainVoice_ != 0 || sounding_;
@@ -220,17 +225,9 @@ void AudioSource::playOneShot(const AudioClip& c, float volumeScale) {
         logWarning("AUDIO: one-shot volume " + std::to_string(volumeScale) + " on " + where(this) + "; playing at 1");
         volumeScale = 1;
     }
-    int rate = 0;
-    const std::vector<float>* s = a->samplesFor(c, this, &rate);
-    if (!s) return;
     VoiceStart v;
-    v.samples = s->data();
-    v.frames = int64_t(s->size());
-    v.sampleRate = rate;
-    v.owner = id_;
+    if (!voiceFor(*a, c, volumeScale, v)) return;
     v.oneShotScale = volumeScale;
-    v.gain = saneVolume(*this, warnedVolume_) * volumeScale;
-    v.pitch = sanePitch(*this, warnedPitch_);
     v.oneShot = true;
     v.paused = pausedBySource_;
     bool stole = false;
