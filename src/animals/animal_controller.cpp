@@ -1,5 +1,6 @@
 #include "animals/animal_controller.h"
 
+#include "animals/damage_manager.h"
 #include "animals/walking.h"
 #include "hunt/game_manager.h"
 #include "platform/animation.h"
@@ -80,7 +81,10 @@ void Animal_Controller::update() {
                               distance(target->position(), gameObject()->position()) <= 100.0f);
     if (copiesAlert) a->setBool("alert", isAlert);
 
-    const bool dead = a->getBool("isDead");
+    // A shot animal stops at once, even before its death state is entered (the last target's
+    // machine is frozen for the bullet camera and may never get there): a body must not run
+    // on into an exit and fail a level that was won.
+    const bool dead = a->getBool("isDead") || shot();
     const bool alert = a->getBool("alert");
     if (!dead && alert && animalType != AnimalType::EndlessMode) {
         if (animalType == AnimalType::Run) {
@@ -236,8 +240,14 @@ void Animal_Controller::Ondeads() {
     ca->setTrigger("dead");
 }
 
+bool Animal_Controller::shot() const {
+    const DamageManager* d = gameObject()->getComponent<DamageManager>();
+    return d && d->hp <= 0;
+}
+
 void Animal_Controller::onTriggerEnter(Collider& other) {
     if (!other.gameObject() || !other.gameObject()->compareTag("endPoint")) return;
+    if (shot()) return;
     gameManager* gm = gameManager::instance.get();
     if (!gm) {
         warnOnce(kNoManager, "reached an \"endPoint\" but the scene has no gameManager to fail the level");

@@ -104,6 +104,8 @@ private:
     /// Logs `why` once per animal for that kind of problem.
     void warnOnce(Warn kind, const std::string& why);
     bool walkable();
+    /// Its DamageManager's health is gone (dead, whether or not the death state was entered).
+    bool shot() const;
 
     ws::Ref<ws::Animator> anim_;
     ws::Ref<ws::PathFollower> follower_;

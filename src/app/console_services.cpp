@@ -7,6 +7,7 @@ namespace ws {
 void addDeviceConsoleCommands(Console& console);
 void addAnimationConsoleCommands(Console& console);
 void addInputConsoleCommands(Console& console);
+void addAutoplayConsoleCommands(Console& console);
 
 void addServiceConsoleCommands(Console& console) {
     (void)console;
@@ -14,6 +15,7 @@ void addServiceConsoleCommands(Console& console) {
     addDeviceConsoleCommands(console);
     addAnimationConsoleCommands(console);
     addInputConsoleCommands(console);
+    addAutoplayConsoleCommands(console);
 }
 
 } // namespace ws

@@ -44,4 +44,15 @@ std::filesystem::path findAssetDir(const std::string& override) {
     return WS_ASSET_DIR;
 }
 
+EngineConfig worldConfig(const RunOptions& o, const std::filesystem::path& dataDir, uint64_t defaultSeed) {
+    EngineConfig c;
+    c.assetDir = findAssetDir(o.assets);
+    c.dataDir = dataDir;
+    c.seed = o.seed ? *o.seed : defaultSeed;
+    c.frameDt = o.frameDt;
+    c.screenWidth = o.screenW;
+    c.screenHeight = o.screenH;
+    return c;
+}
+
 } // namespace ws

@@ -28,4 +28,8 @@ struct RunOptions {
     int screenW = 1280, screenH = 720;
 };
 
+/// The world's configuration for a run: assets, data folder, seed (`defaultSeed` when the
+/// command line gives none), headless frame time and screen size.
+EngineConfig worldConfig(const RunOptions& o, const std::filesystem::path& dataDir, uint64_t defaultSeed);
+
 } // namespace ws

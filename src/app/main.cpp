@@ -2,11 +2,13 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <random>
+#include <sstream>
 
 #include "app/bench_sim.h"
 #include "app/console.h"
 #include "app/game.h"
 #include "app/shot.h"
+#include "app/validate.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/scenes.h"
@@ -95,6 +97,24 @@ int main(int argc, char** argv) {
     addScreenOption(*shot, opts, "Picture size in pixels (default 1280 720)");
     addWorldOptions(*shot, opts);
 
+    ValidateOptions validateOptions;
+    auto* validate = app.add_subcommand("validate", "Play campaign levels headless with the autoplayer and print a table");
+    validate->add_option_function<std::string>("--levels", [&validateOptions](const std::string& s) {
+        int a = 0, b = 0;
+        char dash = 0;
+        std::istringstream in(s);
+        if (!(in >> a)) throw CLI::ValidationError("--levels", "expects A-B or N, got '" + s + "'");
+        b = a;
+        if (in >> dash && (dash != '-' || !(in >> b))) throw CLI::ValidationError("--levels", "expects A-B or N, got '" + s + "'");
+        if (a < 1 || b < a) throw CLI::ValidationError("--levels", "expects 1 <= A <= B, got '" + s + "'");
+        validateOptions.first = a;
+        validateOptions.last = b;
+    }, "Levels to play, A-B or N (default 1-40)");
+    validate->add_option("--max-seconds", validateOptions.maxSeconds, "Game seconds a level may take (default 900)")
+        ->check(CLI::PositiveNumber);
+    validate->add_option("--mode", validateOptions.mode, "Mode written to the carry-over state (default 0)");
+    addWorldOptions(*validate, opts);
+
     SimBenchOptions simOptions;
     auto* bench = app.add_subcommand("bench", "Run a benchmark workload headless");
     bench->require_subcommand(1);
@@ -113,6 +133,7 @@ int main(int argc, char** argv) {
     registerAllTypes();
     if (*script) return runScript(opts, scriptFile);
     if (*shot) return runShot(opts, shotOptions);
+    if (*validate) return runValidate(opts, validateOptions, stdout);
     if (*renderBench) {
         RenderBenchResult r;
         std::string why;

@@ -1,0 +1,221 @@
+#include "app/autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "animals/damage_manager.h"
+#include "hunt/game_manager.h"
+#include "platform/camera.h"
+#include "platform/input.h"
+#include "platform/object.h"
+#include "platform/physics.h"
+#include "platform/registry.h"
+#include "platform/ui.h"
+#include "weapon/bullet.h"
+#include "weapon/fps_controller.h"
+#include "weapon/fps_input.h"
+#include "weapon/gun.h"
+
+namespace ws {
+
+namespace {
+
+// Buttons a player taps to get on with the hunt: the intro's start and skip, "continue"
+// after a panel. Offers (revive, videos, bets) are left alone: validate plays levels as
+// someone who never watches an advertisement.
+constexpr std::string_view kProgressCommands[] = {"continue", "start", "skip", "play", "TAPTOSKIP"};
+
+// Share of the angular error fed per frame: the look controller eases toward what it is fed,
+// so feeding the whole error each frame would overshoot.
+constexpr float kGain = 0.35f;
+// The scope goes up for targets farther than this, metres.
+constexpr float kScopeDistance = 28;
+
+bool isProgressCommand(const std::string& s, bool advanceLevels) {
+    if (advanceLevels && (s == "next" || s == "nextt")) return true;
+    for (std::string_view c : kProgressCommands)
+        if (s == c) return true;
+    return false;
+}
+
+// The first object below `o` (itself included) with the tag, depth first.
+GameObject* findTagged(GameObject* o, std::string_view tag) {
+    if (o->compareTag(tag) && o->activeInHierarchy()) return o;
+    for (const auto& c : o->children())
+        if (GameObject* f = findTagged(c.get(), tag)) return f;
+    return nullptr;
+}
+
+} // namespace
+
+Autoplayer::Autoplayer(Engine& world) : world_(world) { enemies_.reserve(64); }
+
+void Autoplayer::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    Input& in = world_.module<Input>();
+    in.setAxis("Mouse X", 0);
+    in.setAxis("Mouse Y", 0);
+    if (on) stats_ = {};
+}
+
+bool Autoplayer::aimPoint(GameObject* animal, Vec3& point) const {
+    // The body is the largest zone; a head shot is worth more but easy to miss on the move.
+    for (std::string_view tag : {"hit_body", "hit_head", "hit_arm"}) {
+        if (GameObject* z = findTagged(animal, tag)) {
+            point = z->position();
+            if (auto* box = z->getComponent<BoxCollider>()) point = z->transformPoint(box->center());
+            return true;
+        }
+    }
+    point = animal->position() + Vec3(0, 1, 0);
+    return true;
+}
+
+GameObject* Autoplayer::chooseTarget(Vec3 eye, Vec3 forward) {
+    world_.findAllWithTag("Enemy", enemies_);
+    Physics& physics = world_.module<Physics>();
+    GameObject* best = nullptr;
+    float bestScore = 1e30f;
+    for (GameObject* e : enemies_) {
+        if (!e->activeInHierarchy()) continue;
+        if (auto* dm = e->getComponent<DamageManager>(); dm && dm->hp <= 0) continue;
+        Vec3 p;
+        aimPoint(e, p);
+        Vec3 d = p - eye;
+        float dist = d.length();
+        if (dist < 1e-3f) continue;
+        auto h = physics.raycast(eye, d * (1 / dist), dist + 1, kAllLayers, false);
+        if (!h || !h->object || animalOf(h->object) != e) continue;
+        // Prefer what the view already points at, then the nearer one.
+        float angle = std::acos(std::clamp(dot(forward, d * (1 / dist)), -1.f, 1.f));
+        float score = angle * 100 + dist * 0.1f;
+        if (e == target_.get()) score *= 0.5f;
+        if (score < bestScore) {
+            bestScore = score;
+            best = e;
+        }
+    }
+    return best;
+}
+
+void Autoplayer::render() {
+    if (!enabled_) return;
+    tapButtons();
+    aimAndFire();
+}
+
+void Autoplayer::tapButtons() {
+    double now = world_.time().realTime;
+    if (now - lastTap_ < 0.5) return;
+    static const TypeInfo* buttonType = Registry::get().find("Button");
+    if (!buttonType) return;
+    std::vector<Component*> buttons;
+    world_.findAllOfType(buttonType, buttons);
+    for (Component* c : buttons) {
+        auto* b = static_cast<Button*>(c);
+        if (!b->isActiveAndEnabled() || !b->interactable) continue;
+        bool progress = false;
+        for (const UiCall& call : b->onClick)
+            if (isProgressCommand(call.arg, advanceLevels)) progress = true;
+        if (!progress) continue;
+        Rect r = UiRect::screenRectOf(*b->gameObject());
+        if (!r.isFinite() || r.width <= 0 || r.height <= 0) continue;
+        Input& in = world_.module<Input>();
+        in.setMousePosition(r.center());
+        in.pressKey(Key::Mouse0);
+        lastTap_ = now;
+        ++stats_.taps;
+        return;
+    }
+}
+
+void Autoplayer::aimAndFire() {
+    Input& in = world_.module<Input>();
+    FPSInputController* fps = FPSInputController::ins.get();
+    gameManager* gm = gameManager::instance.get();
+    if (!fps || !fps->mainCamera || !gm || !fps->isActiveAndEnabled()) {
+        in.setAxis("Mouse X", 0);
+        in.setAxis("Mouse Y", 0);
+        return;
+    }
+    FPSController* look = fps->gameObject()->getComponent<FPSController>();
+    GameObject* eyeObject = fps->mainCamera->gameObject();
+    Vec3 eye = eyeObject->position();
+    Quat view = eyeObject->rotation();
+    Vec3 forward = eyeObject->forward();
+    double now = world_.time().gameTime;
+
+    // Count the hit of the last shot once its animal has lost health.
+    if (shotAt_) {
+        if (auto* dm = shotAt_->getComponent<DamageManager>(); dm && dm->hp < shotAtHp_) {
+            ++stats_.hits;
+            shotAt_ = {};
+        } else if (now - shotTime_ > 3) {
+            shotAt_ = {};
+        }
+    }
+
+    GameObject* t = chooseTarget(eye, forward);
+    if (t != target_.get()) haveLastPos_ = false;
+    target_ = t;
+    float feedX = 0, feedY = 0;
+    if (!t) {
+        // Nothing in sight: turn slowly to look for it.
+        if (now - lastSeen_ > 1.5 && look) feedX = 0.6f / std::max(0.05f, look->sensitivityX * look->sensitivityXMult);
+        in.setAxis("Mouse X", feedX);
+        in.setAxis("Mouse Y", 0);
+        return;
+    }
+    lastSeen_ = now;
+
+    Vec3 p;
+    aimPoint(t, p);
+    // Lead a moving animal by the bullet's flight time.
+    float dt = float(world_.time().deltaTime);
+    Vec3 vel{0, 0, 0};
+    if (haveLastPos_ && dt > 0) vel = (t->position() - lastTargetPos_) * (1 / dt);
+    lastTargetPos_ = t->position();
+    haveLastPos_ = true;
+    float speed = 100;
+    if (Gun* g = Gun::ins.get(); g && g->bullet)
+        if (auto* b = g->bullet->getComponent<AS_Bullet>(); b && b->MuzzleVelocity > 1) speed = b->MuzzleVelocity;
+    float dist = (p - eye).length();
+    p = p + vel * (dist / speed);
+
+    Vec3 local = view.inverse() * (p - eye);
+    float yawErr = std::atan2(local.x, local.z) * kRad2Deg;
+    float pitchErr = std::atan2(local.y, std::sqrt(local.x * local.x + local.z * local.z)) * kRad2Deg;
+    if (look) {
+        float sx = look->sensitivityX * look->sensitivityXMult;
+        float sy = look->sensitivityY * look->sensitivityYMult;
+        if (std::fabs(sx) > 1e-4f) feedX = kGain * yawErr / sx;
+        if (std::fabs(sy) > 1e-4f) feedY = kGain * pitchErr / sy;
+    }
+    in.setAxis("Mouse X", feedX);
+    in.setAxis("Mouse Y", feedY);
+    // Up with the scope for a far target; the rifle takes the button once a second.
+    if (dist > kScopeDistance && !Gun::isZooming && fps->iszonm && now - lastScope_ > 1.2 && !Gun::isReloading) {
+        in.pressButton("Fire2");
+        lastScope_ = now;
+        return;
+    }
+    if (Gun::isReloading || gameManager::ammo < 1) return;
+    // Fire once the crosshair rests on the animal: the game's own view ray says so, and the
+    // remaining error is a small share of the animal's apparent size.
+    float tolerance = std::max(0.15f, std::atan2(0.25f, dist) * kRad2Deg);
+    bool onTarget = fps->hitValid() && animalOf(fps->hit.object) == t;
+    if (!onTarget || std::fabs(yawErr) > tolerance || std::fabs(pitchErr) > tolerance) return;
+    if (now - lastShot_ < 1.0) return;
+    in.pressButton("Fire1");
+    lastShot_ = now;
+    ++stats_.shots;
+    if (auto* dm = t->getComponent<DamageManager>()) {
+        shotAt_ = t;
+        shotAtHp_ = dm->hp;
+        shotTime_ = now;
+    }
+}
+
+} // namespace ws

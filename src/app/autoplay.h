@@ -1,0 +1,73 @@
+// The autoplayer: plays a hunt with the input a person has (the look axes, fire, the scope,
+// taps on on-screen buttons). It may know where the animals are, but it never sets game
+// state: every effect it has goes through the touch controls and the UI's buttons.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/handle.h"
+#include "platform/math.h"
+
+namespace ws {
+
+class GameObject;
+
+/// What the autoplayer has done since it was switched on.
+struct AutoplayStats {
+    /// Presses of fire that the rifle could take (ammunition left, not reloading).
+    int shots = 0;
+    /// Shots after which the aimed animal lost health.
+    int hits = 0;
+    /// On-screen buttons it tapped.
+    int taps = 0;
+};
+
+/// A world module; inert until switched on. Decides at the end of each frame (step 9) what
+/// to feed for the next: look axes toward the chosen target, the scope for distant ones,
+/// a fire press once the crosshair rests on it, and a tap on any active button that moves
+/// the hunt forward (see kProgressCommands in autoplay.cpp).
+class Autoplayer : public FrameService {
+public:
+    explicit Autoplayer(Engine& world);
+
+    /// Switches the autoplayer on or off. Off, it lets go of the axes it fed.
+    void setEnabled(bool on);
+    bool enabled() const { return enabled_; }
+
+    /// Also taps buttons that move on to the next level ("next"); off for `validate`, which
+    /// plays one level at a time.
+    bool advanceLevels = true;
+
+    const AutoplayStats& stats() const { return stats_; }
+    /// The animal it aims at now, or null.
+    GameObject* target() const { return target_.get(); }
+
+    void render() override;
+
+private:
+    void aimAndFire();
+    void tapButtons();
+    GameObject* chooseTarget(Vec3 eye, Vec3 forward);
+    bool aimPoint(GameObject* animal, Vec3& point) const;
+
+    Engine& world_;
+    bool enabled_ = false;
+    AutoplayStats stats_;
+    Ref<GameObject> target_;
+    Vec3 lastTargetPos_;
+    bool haveLastPos_ = false;
+    double lastShot_ = -1e9;
+    double lastTap_ = -1e9;
+    double lastScope_ = -1e9;
+    double lastSeen_ = 0;
+    // The animal shot at and its health then, to count the hit when it drops.
+    Ref<GameObject> shotAt_;
+    int shotAtHp_ = 0;
+    double shotTime_ = 0;
+    std::vector<GameObject*> enemies_;
+};
+
+} // namespace ws

@@ -1,0 +1,119 @@
+#include "app/validate.h"
+
+#include <chrono>
+
+#include "app/autoplay.h"
+#include "hunt/game_manager.h"
+#include "hunt/levels.h"
+#include "menu/main_menu.h"
+#include "platform/object.h"
+#include "platform/paths.h"
+#include "platform/scenes.h"
+
+namespace ws {
+
+namespace {
+
+bool panelUp(const Ref<GameObject>& p) { return p && p->activeInHierarchy(); }
+
+} // namespace
+
+LevelRun validateLevel(const RunOptions& run, const ValidateOptions& v, int level) {
+    LevelRun r;
+    r.level = level;
+    r.scene = levels::sceneForLevel(level, true);
+    r.environment = levels::environmentForScene(r.scene);
+    if (r.scene < 0) {
+        r.outcome = "broken: no scene holds this level";
+        return r;
+    }
+    TempDir data("wildscope-validate");
+    Engine world(worldConfig(run, data.path(), 1));
+    if (r.scene >= world.scenes().sceneCount()) {
+        r.outcome = "broken: the build list has no scene " + std::to_string(r.scene);
+        return r;
+    }
+    // What the menu writes when a level button starts a hunt.
+    MainMenu::currentMode = v.mode;
+    MainMenu::currentLevel = level;
+    MainMenu::UnlockLevels = std::max(MainMenu::UnlockLevels, level);
+    world.scenes().load(r.scene);
+    world.runFrame();
+    if (!world.scenes().lastLoadOk()) {
+        r.outcome = "broken: the scene could not be read (see the log)";
+        return r;
+    }
+    Autoplayer& bot = world.module<Autoplayer>();
+    bot.advanceLevels = false;
+    bot.setEnabled(true);
+    world.runFrame();
+    gameManager* gm = gameManager::instance.get();
+    if (!gm) {
+        r.outcome = "broken: the scene has no gameManager";
+        return r;
+    }
+    r.targets = gm->totalTarget;
+    double start = world.time().gameTime;
+    double frozenSince = world.time().realTime;
+    double lastGame = start;
+    while (true) {
+        gm = gameManager::instance.get();
+        if (!gm) {
+            r.outcome = "broken: the gameManager went away";
+            break;
+        }
+        if (gm->broken()) {
+            r.outcome = "broken: see the log";
+            break;
+        }
+        if (panelUp(gm->LevelCompletePanel)) {
+            r.outcome = "completed";
+            break;
+        }
+        if (panelUp(gm->LevelFailPanel)) {
+            r.outcome = "failed";
+            break;
+        }
+        double t = world.time().gameTime;
+        if (t - start > v.maxSeconds) {
+            r.outcome = "timed out";
+            break;
+        }
+        // Frozen game time (a pause nobody lifts) must not hang the run.
+        if (t != lastGame) {
+            lastGame = t;
+            frozenSince = world.time().realTime;
+        } else if (world.time().realTime - frozenSince > 60) {
+            r.outcome = "timed out (game time frozen)";
+            break;
+        }
+        world.runFrame();
+    }
+    r.gameSeconds = world.time().gameTime - start;
+    r.shots = bot.stats().shots;
+    r.hits = bot.stats().hits;
+    return r;
+}
+
+int runValidate(const RunOptions& run, const ValidateOptions& v, std::FILE* out) {
+    std::fprintf(out, "%5s %5s %4s %7s %5s %4s %8s  %s\n", "level", "scene", "env", "targets", "shots", "hits",
+                 "game s", "outcome");
+    int failures = 0;
+    double gameTotal = 0;
+    auto wall0 = std::chrono::steady_clock::now();
+    for (int level = v.first; level <= v.last; ++level) {
+        LevelRun r = validateLevel(run, v, level);
+        gameTotal += r.gameSeconds;
+        if (!r.completed()) ++failures;
+        std::fprintf(out, "%5d %5d %4d %7d %5d %4d %8.1f  %s\n", r.level, r.scene, r.environment, r.targets, r.shots,
+                     r.hits, r.gameSeconds, r.outcome.c_str());
+        std::fflush(out);
+    }
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    std::fprintf(out, "%d of %d levels completed; %.0f game s in %.1f wall s (%.0f x real time)\n",
+                 v.last - v.first + 1 - failures, v.last - v.first + 1, gameTotal, wall,
+                 wall > 0 ? gameTotal / wall : 0.0);
+    return failures ? 1 : 0;
+}
+
+} // namespace ws

@@ -1,0 +1,43 @@
+// `wildscope validate`: plays campaign levels headless with the autoplayer and prints what
+// happened, so a level that cannot be completed is found before a player finds it.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+
+namespace ws {
+
+struct ValidateOptions {
+    /// Levels played, inclusive.
+    int first = 1, last = 40;
+    /// Game seconds a level may take before it counts as not completed.
+    double maxSeconds = 900;
+    /// Campaign mode written to the carry-over state (0, the first track).
+    int mode = 0;
+};
+
+/// One played level.
+struct LevelRun {
+    int level = 0;
+    int scene = -1;
+    int environment = -1;
+    /// Targets the level started with.
+    int targets = 0;
+    int shots = 0, hits = 0;
+    double gameSeconds = 0;
+    /// "completed", "failed", "broken: …" or "timed out".
+    std::string outcome;
+    bool completed() const { return outcome == "completed"; }
+};
+
+/// Plays one level in a fresh world on a temporary data folder.
+LevelRun validateLevel(const RunOptions& run, const ValidateOptions& v, int level);
+
+/// Plays every level of the range, printing the table to `out` as it goes; returns 0 when
+/// all were completed, 1 otherwise.
+int runValidate(const RunOptions& run, const ValidateOptions& v, std::FILE* out);
+
+} // namespace ws
