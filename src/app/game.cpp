@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "ads/register.h"
 #include "animals/register.h"
 #include "hunt/register.h"
 #include "menu/register.h"
@@ -24,6 +25,7 @@ void registerAllTypes() {
     registerWeaponTypes(r);
     registerMenuTypes(r);
     registerWidgetTypes(r);
+    registerAdsTypes(r);
 }
 
 static std::filesystem::path programDir() {

@@ -145,6 +145,25 @@ int playWindowed(const RunOptions& o) {
     auto sound = AudioOutput::open(world.module<Audio>(), why);
     if (!sound) logWarning("AUDIO: " + why + "; playing silent");
     if (world.scenes().sceneCount() > 0) world.scenes().load(0);
+    // The developer console: the key under Escape opens it over the game.
+    Console console(world);
+    std::string printed;
+    console.out = [&printed](const std::string& text) {
+        if (!printed.empty() && printed.back() != '\n') printed += '\n';
+        printed += text;
+    };
+    window->setConsole([&](const std::string& line) {
+        printed.clear();
+        std::string message;
+        int status = console.run(line, message);
+        std::string reply = std::move(printed);
+        printed.clear();
+        if (!message.empty()) {
+            if (!reply.empty() && reply.back() != '\n') reply += '\n';
+            reply += status == 0 ? message : "error " + std::to_string(status) + ": " + message;
+        }
+        return reply;
+    });
     auto last = std::chrono::steady_clock::now();
     while (window->pumpEvents(world)) {
         auto now = std::chrono::steady_clock::now();
@@ -154,6 +173,7 @@ int playWindowed(const RunOptions& o) {
         world.runFrame(std::min(dt, 0.1));
         if (world.module<Device>().quitRequested()) break;
         renderer->draw(world, window->width(), window->height());
+        renderer->drawConsole(window->console(), window->width(), window->height());
         window->present();
     }
     world.module<Device>().notifyQuitting();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "hunt/level_up_closer.h"
 #include "hunt/levels.h"
 #include "hunt/store_links.h"
 #include "hunt/stored_keys.h"
@@ -137,6 +138,8 @@ void gameManager::awake() {
     isCashDoubler = false;
     if (mode() == 4) {
         Wavescount = 0;
+        endlessArmed_ = false;
+        endlessStepAt_ = world().time().gameTime;
         wavegenerator();
     }
     animalcheckall();
@@ -176,6 +179,8 @@ void gameManager::start() {
                        " has no firing spot (no object tagged \"level\" with a child)");
         }
     }
+    // A versus hunt opens on the bets: the match starts once an opponent is "found".
+    if (mode() == 6 && betselectionpannel) show(betselectionpannel, true);
     ads::hideBanners();
     writeAnimalPrices(false, true);
     if (broken_) showFailSafe();
@@ -271,6 +276,7 @@ void gameManager::Enemycount() {
 
     const int n = world().countTag("Enemy");
     totalTarget = (mode() == 3 && (level == 3 || level == 6)) ? n - 1 : n;
+    if (mode() == 4 && n > 0) endlessArmed_ = true;
 
     if (totalTarget <= 0) {
         if (mode() == 6) {
@@ -330,6 +336,13 @@ void gameManager::LevelComplete() {
         invoke("LevelCompleted", 0.5);
         show(iscircleobj, false);
     } else if (mode() == 4) {
+        // One wave step per cleared wave: while the next wave has not brought its first
+        // target yet, the tally keeps finding none and must not step (and pay) again.
+        if (!endlessArmed_) {
+            endlessStallCheck();
+            return;
+        }
+        endlessArmed_ = false;
         endlessWaveStep();
     }
     show(isslowmotionfalse, false);
@@ -510,12 +523,50 @@ void gameManager::Gunrewardvideo() { ads::rewardedVideo(); }
 // ---- endless and versus -----------------------------------------------------------------
 
 void gameManager::wavegenerator() {
-    if (Wavescount == 0) {
-        if (!Waves.empty()) show(Waves[0], true);
-        if (!Animalshotminspannel.empty()) show(Animalshotminspannel[0], true);
-    } else if (Wavescount >= 1 && Wavescount <= 11) {
-        if (size_t(Wavescount) < Waves.size()) show(Waves[size_t(Wavescount)], true);
+    if (Wavescount < 0 || Wavescount > 11) return;
+    const size_t i = size_t(Wavescount);
+    if (i >= Waves.size() || !Waves[i]) {
+        logWarning("HUNT: endless wave " + plain(Wavescount) + " has no wave object (Waves has " +
+                   plain(int(Waves.size())) + " entries); the wave is skipped");
+    } else {
+        show(Waves[i], true);
     }
+    if (Wavescount == 0 && !Animalshotminspannel.empty()) show(Animalshotminspannel[0], true);
+}
+
+bool gameManager::endlessWaveExists(int index) const {
+    return index >= 0 && size_t(index) < Waves.size() && Waves[size_t(index)];
+}
+
+void gameManager::endlessNextWave() {
+    // The wave being cleared is already on (wave 0 since the level's creation), so the
+    // count moves on first and then brings in the wave it names; a wave without an object
+    // is skipped (logged) to the next one, and from 12 on every wave is one spawn.
+    while (true) {
+        ++Wavescount;
+        if (Wavescount <= 11) {
+            if (!endlessWaveExists(Wavescount)) {
+                wavegenerator(); // logs the skip
+                continue;
+            }
+            wavegenerator();
+            return;
+        }
+        if (!world().callRegistered("ENEMYBorn", "Spawn", Value()))
+            logWarning("HUNT: endless wave " + plain(Wavescount) + ": the scene has no ENEMYBorn to spawn it");
+        return;
+    }
+}
+
+void gameManager::endlessStallCheck() {
+    // A wave that brings no target at all (no actions, no template) would end the mode
+    // quietly: after a while it is skipped and the next one comes in, unpaid.
+    const double now = world().time().gameTime;
+    if (now - endlessStepAt_ < kEndlessStallSeconds) return;
+    logWarning("HUNT: endless wave " + plain(Wavescount) + " brought no target in " +
+               plain(int(kEndlessStallSeconds)) + " s; skipping to the next wave");
+    endlessStepAt_ = now;
+    endlessNextWave();
 }
 
 void gameManager::endlessWaveStep() {
@@ -523,15 +574,10 @@ void gameManager::endlessWaveStep() {
     show(Player, false);
     show(wavetextshow, false);
     if (Gun* g = Gun::ins.get(); g && g->zoomDelt) g->zoomDelt->setValue(0);
-    setRegistered("LevelUpCloser", "timeLeft", Value(5.0));
-    wavegenerator();
+    LevelUpCloser::timeLeft = 5;
     show(waveshowpannel, true);
-    if (Wavescount < 12) {
-        ++Wavescount;
-    } else {
-        world().callRegistered("ENEMYBorn", "Spawn", Value());
-        ++Wavescount;
-    }
+    endlessStepAt_ = world().time().gameTime;
+    endlessNextWave();
     if (Gun* g = Gun::ins.get()) {
         g->Zooming = false;
         g->IndexZoom = 0;
@@ -770,6 +816,11 @@ void gameManager::ButtonsArgs(const std::string& BtnName) {
     }
 }
 
+void gameManager::Command(const std::string& BtnName) {
+    if (gameManager* gm = instance.get()) gm->ButtonsArgs(BtnName);
+    else logWarning("HUNT: command \"" + BtnName + "\" with no hunting controller in the scene; ignored");
+}
+
 void gameManager::bet(int stake) {
     // The stake is checked against the stored balance it comes out of, so a bet can never
     // push the cash below zero; the menu's cached copy follows.
@@ -850,7 +901,7 @@ void gameManager::starttextshotR() {
 
 void gameManager::isactionwa() {
     if (mode() == 4 || mode() > 6) return;
-    world().callRegistered("slowMotionBulletImpact", "CameraObjOff", Value());
+    world().callRegistered("stopCam", "CameraObjOff", Value());
     Time& t = world().time();
     t.timeScale = 1;
     t.fixedDeltaTime = 0.045 * t.timeScale;
@@ -1007,6 +1058,7 @@ void gameManager::bind(Registry& r) {
         .op("opponentplayercount", &gameManager::opponentplayercount)
         .op("opponentplayercountgameplay", &gameManager::opponentplayercountgameplay)
         .op("ButtonsArgs", &gameManager::ButtonsArgs)
+        .staticOp("Command", &gameManager::Command)
         .op("starttextshotR", &gameManager::starttextshotR)
         .op("isactionwa", &gameManager::isactionwa)
         .op("Amarket", &gameManager::Amarket)

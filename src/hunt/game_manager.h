@@ -206,6 +206,9 @@ public:
 
     // ---- in-level commands ------------------------------------------------------------
     void ButtonsArgs(const std::string& BtnName);
+    /// ButtonsArgs of the current hunting controller: buttons of panels kept in templates
+    /// (the versus panels) bind this, as they cannot name the scene's controller object.
+    static void Command(const std::string& BtnName);
     void starttextshotR();
     void isactionwa();
     void Amarket();
@@ -220,6 +223,9 @@ public:
 private:
     void completePanelAndPay();
     void endlessWaveStep();
+    void endlessNextWave();
+    void endlessStallCheck();
+    bool endlessWaveExists(int index) const;
     void versusRefill();
     void versusComplete();
     void enableCameraTagged(const char* tag);
@@ -235,5 +241,11 @@ private:
     bool paused_ = false;
     double timeScaleBeforePause_ = 1;
     bool broken_ = false;
+    /// Game seconds without a target after a wave step before the wave counts as empty.
+    static constexpr double kEndlessStallSeconds = 20;
+    /// A target of the current endless wave has been seen since the last wave step.
+    bool endlessArmed_ = false;
+    /// Game time of the last wave step (or of the level's start).
+    double endlessStepAt_ = 0;
     std::string brokenWhy_;
 };

@@ -2,8 +2,29 @@
 
 #include "hunt/environment_placer.h"
 #include "hunt/game_manager.h"
+#include "hunt/scene_flow.h"
+#include "hunt/level_up_closer.h"
+#include "hunt/spawners.h"
 
 void registerHuntTypes(ws::Registry& r) {
     gameManager::bind(r);
     enviornmentinstieaiate::bind(r);
+    testsplash::bind(r);
+    LevelLoad::bind(r);
+    destroy::bind(r);
+    ADDNEWW::bind(r);
+    ADSPANNELSHOW::bind(r);
+    Additional_Ads_Scripts::bind(r);
+    LevelManager::bind(r);
+    LevelUpCloser::bind(r);
+    SuperRandomSpawner::bind(r);
+    TimedSpawn::bind(r);
+    TEstinstieanieate::bind(r);
+    spawner::bind(r);
+    carScript::bind(r);
+    movableScripts::bind(r);
+    TIMERANDOM::bind(r);
+    Randomscore::bind(r);
+    randomAnimalsCavas::bind(r);
+    DestroyAfterSomeTime::bind(r);
 }

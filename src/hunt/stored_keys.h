@@ -43,6 +43,9 @@ inline constexpr const char* AppFirstOpenww = "AppFirstOpenww";
 
 // Rewards and counters.
 inline constexpr const char* NextReward = "NextReward";
+inline constexpr const char* LastReward = "LastReward";         // daily calendar: day claimed last
+inline constexpr const char* LastRewardTime = "LastRewardTime"; // text: moment of the last claim, round-trip format
+inline constexpr const char* DebugTime = "DebugTime";           // daily calendar test offset, whole hours
 inline constexpr const char* energy = "energy";
 inline constexpr const char* energyTimer = "energyTimer";
 inline constexpr const char* gold = "gold";

@@ -1,6 +1,22 @@
 #include "menu/main_menu.h"
 
+#include "hunt/game_manager.h"
+#include "hunt/levels.h"
+#include "hunt/store_links.h"
+#include "hunt/stored_keys.h"
+#include "menu/menu_detail.h"
+#include "menu/menu_offers.h"
+#include "platform/audio.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/registry.h"
+#include "platform/scenes.h"
+#include "platform/store.h"
+#include "platform/ui.h"
+
+using namespace ws;
+using namespace menu_detail;
 
 int MainMenu::currentLevel = 0;
 int MainMenu::currentMode = 0;
@@ -13,8 +29,12 @@ int MainMenu::currentCash = 1000;
 int MainMenu::currentAmmo = 5;
 int MainMenu::totalCash = 0;
 int MainMenu::totalDiamonds = 0;
-ws::Ref<MainMenu> MainMenu::instance;
+Ref<MainMenu> MainMenu::instance;
 bool MainMenu::ishomemu = false;
+bool MainMenu::isRate = false;
+int MainMenu::CounterforUnlockAllGuns = 0;
+int MainMenu::CounterforUnlockAllbullets = 0;
+int MainMenu::currentLevelForTesting = 0;
 
 namespace {
 // The prices outlive the menu scene: a hunting scene shows them after it is gone.
@@ -25,6 +45,55 @@ struct KeptPrices {
 
 int entryOr0(const std::vector<int>& list, int i) { return i >= 0 && size_t(i) < list.size() ? list[size_t(i)] : 0; }
 } // namespace
+
+namespace menu_detail {
+
+Engine& world() { return *Engine::current(); }
+SettingsStore& store() { return world().store(); }
+
+void show(const Ref<GameObject>& o, bool on, const char* field) {
+    if (GameObject* g = o.get()) {
+        g->setActive(on);
+        return;
+    }
+    warnMissing(field);
+}
+
+void showAt(const std::vector<Ref<GameObject>>& list, size_t i, bool on, const char* field) {
+    if (i < list.size() && list[i]) {
+        list[i]->setActive(on);
+        return;
+    }
+    warnMissing((std::string(field) + "[" + std::to_string(i) + "]").c_str());
+}
+
+bool isShown(const Ref<GameObject>& o) { return o && o->activeSelf(); }
+
+bool isShownAt(const std::vector<Ref<GameObject>>& list, size_t i) { return i < list.size() && isShown(list[i]); }
+
+void warnMissing(const char* field) {
+    // Once per field and world: a panel pressed a hundred times says it once.
+    static Engine* warnedWorld = nullptr;
+    static std::vector<std::string> warned;
+    if (warnedWorld != Engine::current()) {
+        warnedWorld = Engine::current();
+        warned.clear();
+    }
+    for (const auto& w : warned)
+        if (w == field) return;
+    warned.emplace_back(field);
+    logWarning(std::string("MENU: MainMenu.") + field + " is not set in the menu scene; that step is skipped");
+}
+
+namespace ads {
+void call(const char* op) { world().callRegistered("GoogleAdsNewHunting", op, Value()); }
+} // namespace ads
+
+std::string indexedKey(const char* prefix, int i) { return std::string(prefix) + std::to_string(i); }
+
+} // namespace menu_detail
+
+// ---- animal prices kept for the hunting scenes ------------------------------------------------
 
 void MainMenu::keepPrices() const {
     g_kept.valid = true;
@@ -40,11 +109,423 @@ bool MainMenu::chosenAnimalPrices(int& cash, int& diamonds) {
     return true;
 }
 
-void MainMenu::awake() { instance = this; }
+// ---- creation, first frame, frame ---------------------------------------------------------------
+
+void MainMenu::awake() {
+    // Registered at once as well as on the first frame: the daily calendar may start before
+    // this menu does and must reach the live menu, not the last scene's.
+    instance = this;
+    SettingsStore& s = store();
+
+    guncheck();
+    show(phase1LevelSelection, true, "phase1LevelSelection");
+    bulletcheck();
+
+    TotalUnlockedLevels = s.getInt(keys::TotalUnlockedLevels);
+
+    // The rifle last shown; a stored index outside the models (an older build with more
+    // rifles, a damaged store) shows the nearest rifle instead of none.
+    gunIndex = s.getInt(keys::gunbf);
+    if (guns && guns->childCount() > 0) {
+        const int last = int(guns->childCount()) - 1;
+        if (gunIndex < 0 || gunIndex > last) {
+            logWarning("MENU: stored \"gunbf\" " + std::to_string(gunIndex) + " is outside the rifles 0-" +
+                       std::to_string(last) + "; showing the nearest one");
+            gunIndex = gunIndex < 0 ? 0 : last;
+        }
+    }
+    GG = gunIndex;
+    if (guns) showOnly(*guns, gunIndex);
+    else warnMissing("guns");
+    if (gunsPower) showOnly(*gunsPower, gunIndex);
+
+    if (s.getInt(keys::IsDaiilyReward) == 1) show(dailyRewardsss, false, "dailyRewardsss");
+    else show(dailyRewardsss, true, "dailyRewardsss");
+    s.setInt(keys::IsDaiilyReward, 1);
+
+    showRifleOffer();
+
+    BulletIndex = s.getInt(keys::bulbf);
+    if (bullets && bullets->childCount() > 0) {
+        const int last = int(bullets->childCount()) - 1;
+        if (BulletIndex < 0 || BulletIndex > last) {
+            logWarning("MENU: stored \"bulbf\" " + std::to_string(BulletIndex) + " is outside the bullets 0-" +
+                       std::to_string(last) + "; showing the nearest one");
+            BulletIndex = BulletIndex < 0 ? 0 : last;
+        }
+    }
+    if (bullets) showOnly(*bullets, BulletIndex);
+    else warnMissing("bullets");
+    if (bulletPower) showOnly(*bulletPower, BulletIndex);
+    selectBulletButton();
+
+    if (ishomemu) {
+        showAt(Mainpanel, 0, false, "Mainpanel");
+        showAt(Mainpanel, 2, true, "Mainpanel");
+    }
+
+    ads::call("_test_banner_small");
+    ads::call("hideLargeBanner");
+
+    for (const auto* list : {&WeaponPrices, &DiamondsPrices, &bulletPrices, &BulletdiamondsPrices})
+        for (int p : *list)
+            if (p < 0) {
+                logWarning("MENU: a price list of the menu holds the negative price " + std::to_string(p) +
+                           "; that item cannot be bought");
+                break;
+            }
+}
+
+void MainMenu::start() {
+    SettingsStore& s = store();
+    world().module<Device>().setKeepAwake(true);
+    CounterforUnlockAllGuns = 0;
+    CounterforUnlockAllbullets = 0;
+    currentLevelForTesting = 0;
+
+    if (!s.hasKey(keys::reward)) s.setInt(keys::reward, 200);
+    totalCash = s.getInt(keys::reward);
+    if (!s.hasKey(keys::Diamonds)) s.setInt(keys::Diamonds, 5);
+    totalDiamonds = s.getInt(keys::Diamonds);
+    if (totalCash < 0 || totalDiamonds < 0)
+        logWarning("MENU: the stored balances are negative (cash " + std::to_string(totalCash) + ", diamonds " +
+                   std::to_string(totalDiamonds) + "); they are kept, and nothing with a price above them can be bought");
+
+    if (!s.hasKey(indexedKey(keys::gunPrefix, 0))) s.setInt(indexedKey(keys::gunPrefix, 0), 1);
+    if (!s.hasKey(indexedKey(keys::bulPrefix, 0))) s.setInt(indexedKey(keys::bulPrefix, 0), 1);
+
+    UnlockAllGunsFunc();
+    // The creation drew the armory before the first rifle and bullet were seeded and before
+    // a grant was applied; draw both again so a fresh install shows them owned.
+    if (guns && guns->childCount() > 0) gunAssembler();
+    if (bullets && bullets->childCount() > 0) BulletAssembler();
+
+    CheckLevelUnlock();
+    instance = this;
+
+    if (s.getInt(keys::rate) == 1) isRate = true;
+
+    isSound = s.getInt(keys::sound) == 0;
+    isMusic = s.getInt(keys::music) == 0;
+    refreshSoundObjects();
+
+    if (gameManager::isLevelComplete) {
+        showAt(Mainpanel, 0, false, "Mainpanel");
+        modeSelection(currentMode);
+        // Back in the mode just played: its level list, not an empty screen.
+        show(LevelSelection, true, "LevelSelection");
+    }
+
+    if (s.getInt(keys::FirstTime) == 0) {
+        s.setInt(keys::Diamonds, s.getInt(keys::Diamonds) + 500);
+        s.setInt(keys::FirstTime, 1);
+        reloadBalances();
+    }
+}
+
+void MainMenu::update() { Scoredisplay(); }
 
 void MainMenu::onDestroy() { keepPrices(); }
 
-void MainMenu::bind(ws::Registry& r) {
+void MainMenu::Scoredisplay() {
+    // Small numbers fit the strings' own buffer: no allocation per frame.
+    if (CashText) {
+        std::string v = std::to_string(totalCash);
+        if (CashText->text != v) CashText->text = std::move(v);
+    } else {
+        warnMissing("CashText");
+    }
+    if (DiamondsText) {
+        std::string v = std::to_string(totalDiamonds);
+        if (DiamondsText->text != v) DiamondsText->text = std::move(v);
+    } else {
+        warnMissing("DiamondsText");
+    }
+}
+
+void MainMenu::reloadBalances() {
+    totalCash = store().getInt(keys::reward);
+    totalDiamonds = store().getInt(keys::Diamonds);
+}
+
+void MainMenu::watchVideo() { menuoffers::requestVideo("iswatchbool"); }
+void MainMenu::watchVideog() { menuoffers::requestVideo("iswatchboolgun"); }
+void MainMenu::watchVideob() { menuoffers::requestVideo("iswatchboolbullet"); }
+void MainMenu::AddCash() { menuoffers::addCash(); }
+
+void MainMenu::refreshSoundObjects() {
+    if (sound) sound->gameObject()->setActive(isSound);
+    if (Music) {
+        if (isMusic) Music->unPause();
+        else Music->pause();
+    }
+    if (musicOnMark) musicOnMark->setActive(isMusic);
+}
+
+// ---- the dispatch -------------------------------------------------------------------------------
+
+void MainMenu::ButtonsArgument(std::string btn) {
+    if (btn == "play") {
+        showAt(Mainpanel, 0, false, "Mainpanel");
+        show(ModesSelection, false, "ModesSelection");
+        show(LevelSelection, true, "LevelSelection");
+    } else if (btn == "quit") {
+        showAt(Mainpanel, 0, false, "Mainpanel");
+        show(quitPanel, true, "quitPanel");
+        ads::call("LoadssssAd");
+        ads::call("test_MediumRectangle");
+    } else if (btn == "store") {
+        show(InAppPanel, true, "InAppPanel");
+    } else if (btn == "setting") {
+        if (isShownAt(Mainpanel, 0)) {
+            showAt(Mainpanel, 0, false, "Mainpanel");
+        } else {
+            showAt(GunSelection, 0, false, "GunSelection");
+            showAt(GunSelection, 1, false, "GunSelection");
+        }
+    } else if (btn == "back") {
+        BackOperation();
+    } else if (btn == "Yes") {
+        world().module<Device>().requestQuit();
+    } else if (btn == "rateUs") {
+        Amarket();
+    } else if (btn == "MoreGames") {
+        world().module<Device>().openUrl(storelinks::developerPage());
+    } else if (btn == "nextGun" || btn == "nextGuna") {
+        ++gunIndex;
+        gunAssembler();
+    } else if (btn == "prevGun" || btn == "prevGuna") {
+        --gunIndex;
+        gunAssembler();
+    } else if (btn == "nextanimals") {
+        ++animalIndex;
+    } else if (btn == "prevanimals") {
+        --animalIndex;
+    } else if (btn == "nextbullet") {
+        ++BulletIndex;
+        BulletAssembler();
+        BulletAssemblera();
+    } else if (btn == "prevbullet") {
+        --BulletIndex;
+        BulletAssembler();
+    } else if (btn == "nextbulleta") {
+        ++BulletIndex;
+        BulletAssembler();
+        selectBulletButton();
+    } else if (btn == "prevbulleta") {
+        --BulletIndex;
+        BulletAssembler();
+        selectBulletButton();
+    } else if (btn == "equipb") {
+        startHunt(1.2);
+        currentbullet = world().random().range(0, 4);
+        ads::call("LoadssssAd");
+        ads::call("_test_banner_small");
+        ads::call("test_MediumRectangle");
+    } else if (btn == "equip") {
+        startHunt(1.0);
+        ads::call("LoadssssAd");
+    } else if (btn == "equipl") {
+        selectBulletButton();
+    } else if (btn == "purchase") {
+        Purchase();
+    } else if (btn == "purchasebb") {
+        Purchase1();
+        selectBulletButton();
+    } else if (btn == "sound") {
+        const bool before = isSound;
+        isSound = !isSound;
+        store().setInt(keys::sound, before ? 1 : 0);
+        refreshSoundObjects();
+    } else if (btn == "music") {
+        const bool before = isMusic;
+        isMusic = !isMusic;
+        store().setInt(keys::music, before ? 1 : 0);
+        refreshSoundObjects();
+    } else if (btn == "SSS") {
+        if (gunIndex == 0) {
+            show(equipButton, true, "equipButton");
+            show(purchaseScnerio, false, "purchaseScnerio");
+        }
+    } else if (btn == "pla") {
+        setEnabled(true);
+    } else if (btn == "SSSb") {
+        if (BulletIndex == 0) {
+            show(equipButtonb, true, "equipButtonb");
+            show(purchaseScneriob, false, "purchaseScneriob");
+        }
+        BulletAssembler();
+        selectBulletButton();
+    }
+    // Any other text does nothing.
+}
+
+void MainMenu::BackOperation() {
+    if (isShown(InAppPanel)) {
+        InAppPanel->setActive(false);
+        if (isShownAt(GunSelection, 0)) showAt(GunSelection, 1, true, "GunSelection");
+    } else if (isShown(quitPanel)) {
+        quitPanel->setActive(false);
+        ads::call("hideLargeBanner");
+        showAt(Mainpanel, 0, true, "Mainpanel");
+    } else if (isShownAt(Mainpanel, 0)) {
+        Mainpanel[0]->setActive(false);
+        show(quitPanel, true, "quitPanel");
+    } else if (isShown(LevelSelection)) {
+        LevelSelection->setActive(false);
+        showAt(Mainpanel, 0, true, "Mainpanel");
+    } else if (isShownAt(GunSelection, 0)) {
+        GunSelection[0]->setActive(false);
+        showAt(GunSelection, 1, false, "GunSelection");
+        show(LevelSelection, true, "LevelSelection");
+    }
+}
+
+// ---- modes and levels -----------------------------------------------------------------------------
+
+void MainMenu::modeSelection(int mode) {
+    currentMode = mode;
+    SettingsStore& s = store();
+    // The stored values are read again at every step, as the progress may change under us.
+    for (int i = 0; size_t(i) < lockButtonLevelSelection.size() && i <= s.getInt(keys::levelsUnlock); ++i)
+        if (lockButtonLevelSelection[size_t(i)]) lockButtonLevelSelection[size_t(i)]->setActive(false);
+    for (int i = 0; size_t(i) < levelsButton.size() && i <= s.getInt(keys::TotalUnlockedLevels); ++i)
+        if (levelsButton[size_t(i)]) levelsButton[size_t(i)]->setActive(false);
+}
+
+void MainMenu::CheckLevelUnlock() {
+    SettingsStore& s = store();
+    const int total = s.getInt(keys::TotalUnlockedLevels);
+    const bool on = total > s.getInt(keys::SelectedLevel);
+    for (int i = 0; i < total && size_t(i) < levelsButton.size(); ++i)
+        if (levelsButton[size_t(i)]) levelsButton[size_t(i)]->setActive(on);
+}
+
+void MainMenu::NextFromLevelSeelection() {
+    GameObject* pages[3] = {phase1LevelSelection.get(), phase2LevelSelection.get(), phase3LevelSelection.get()};
+    for (int i = 0; i < 3; ++i)
+        if (pages[i] && pages[i]->activeSelf()) {
+            GameObject* next = pages[(i + 1) % 3];
+            if (!next) {
+                warnMissing("phaseNLevelSelection");
+                return;
+            }
+            for (GameObject* p : pages)
+                if (p) p->setActive(p == next);
+            return;
+        }
+}
+
+void MainMenu::PrevsFromLevelSeelection() {
+    GameObject* pages[3] = {phase1LevelSelection.get(), phase2LevelSelection.get(), phase3LevelSelection.get()};
+    for (int i = 0; i < 3; ++i)
+        if (pages[i] && pages[i]->activeSelf()) {
+            GameObject* prev = pages[(i + 2) % 3];
+            if (!prev) {
+                warnMissing("phaseNLevelSelection");
+                return;
+            }
+            for (GameObject* p : pages)
+                if (p) p->setActive(p == prev);
+            return;
+        }
+}
+
+void MainMenu::NewLevelSystem(int Level) {
+    SettingsStore& s = store();
+    if (currentMode <= 3) {
+        UnlockLevels = Level;
+        if (!s.hasKey(keys::TotalUnlockedLevels)) s.setInt(keys::TotalUnlockedLevels, s.getInt(keys::SelectedLevel));
+    }
+    s.flush();
+}
+
+void MainMenu::levelSelection(int level) {
+    currentLevel = level;
+    showAt(GunSelection, 0, true, "GunSelection");
+    show(LevelSelection, false, "LevelSelection");
+    showAt(GunSelection, 1, true, "GunSelection");
+    store().setInt(keys::CurrentLevel, currentLevel);
+}
+
+void MainMenu::PlayCurrentUnlockedLevel() {
+    UnlockLevels = store().getInt(keys::SelectedLevel);
+    UnlockLevelsA = store().getInt(keys::SelectedLevelA);
+}
+
+void MainMenu::RANDOMLEVEL() {
+    currentMode = 6;
+    currentLevel = 0;
+}
+
+void MainMenu::isendlesstrue() {
+    if (currentMode >= 4 && currentMode != 5) {
+        show(bullets, false, "bullets");
+        ButtonsArgument("equipb");
+    }
+}
+
+// ---- the start of a hunt --------------------------------------------------------------------------
+
+void MainMenu::startHunt(double delay) {
+    int rifle = gunIndex;
+    // Only a rifle the player owns goes into the hunt; the first one always is.
+    if (store().getInt(indexedKey(keys::gunPrefix, rifle)) <= 0) {
+        logInfo("MENU: rifle " + std::to_string(rifle) + " on display is not owned; the hunt starts with rifle 0");
+        rifle = 0;
+    }
+    currentGun = rifle;
+    show(guns, false, "guns");
+    show(loadingPanel, true, "loadingPanel");
+    invoke("StartGame", delay);
+}
+
+void MainMenu::StartGame() {
+    const int scene = levels::sceneForLevel(currentLevel, true);
+    if (scene < 0) {
+        // No hunting scene holds this level: leaving the loading overlay up would hold the
+        // player there for good, so the armory comes back instead.
+        logWarning("MENU: level " + std::to_string(currentLevel) + " has no hunting scene; nothing is loaded");
+        show(loadingPanel, false, "loadingPanel");
+        show(guns, true, "guns");
+        return;
+    }
+    world().scenes().load(scene);
+}
+
+// ---- links and dialogs ----------------------------------------------------------------------------
+
+void MainMenu::Amarket() { world().module<Device>().openUrl(storelinks::detailsPage()); }
+
+void MainMenu::CrossPromoAds(std::string adLink) { world().module<Device>().openUrl(adLink); }
+
+void MainMenu::Privacy(std::string st) { world().module<Device>().openUrl(st); }
+
+void MainMenu::ShowQuitDialog() {
+    Device& d = world().module<Device>();
+    d.showYesNo(
+        "Quit Game", "Do you Really want to Quit?", [&d] { d.requestQuit(); },
+        [] {
+            if (MainMenu* m = instance.get()) m->BackOperation();
+        });
+}
+
+void MainMenu::ShowRateDialog() {
+    world().module<Device>().showRateDialog(
+        "Like this game?", "Please rate to support Developers and for future updates!", storelinks::ratePage(),
+        [](RateAnswer a) {
+            if (a == RateAnswer::Rate || a == RateAnswer::Decline) {
+                Engine* w = Engine::current();
+                if (w) w->store().setInt(keys::rate, 1);
+                MainMenu::isRate = true;
+            }
+        },
+        this);
+}
+
+// ---- registration -----------------------------------------------------------------------------------
+
+void MainMenu::bind(Registry& r) {
     r.type<MainMenu>("MainMenu")
         .instanceField("instance", &MainMenu::instance)
         .staticField("currentLevel", &MainMenu::currentLevel)
@@ -59,7 +540,102 @@ void MainMenu::bind(ws::Registry& r) {
         .staticField("totalCash", &MainMenu::totalCash)
         .staticField("totalDiamonds", &MainMenu::totalDiamonds)
         .staticField("ishomemu", &MainMenu::ishomemu)
+        .staticField("isRate", &MainMenu::isRate)
+        .staticField("CounterforUnlockAllGuns", &MainMenu::CounterforUnlockAllGuns)
+        .staticField("CounterforUnlockAllbullets", &MainMenu::CounterforUnlockAllbullets)
+        .staticField("currentLevelForTesting", &MainMenu::currentLevelForTesting)
+        .field("levelsButton", &MainMenu::levelsButton)
+        .field("lockButtonLevelSelection", &MainMenu::lockButtonLevelSelection)
+        .field("guns", &MainMenu::guns)
+        .field("phase1LevelSelection", &MainMenu::phase1LevelSelection)
+        .field("phase2LevelSelection", &MainMenu::phase2LevelSelection)
+        .field("phase3LevelSelection", &MainMenu::phase3LevelSelection)
+        .field("dailyRewardsss", &MainMenu::dailyRewardsss)
+        .field("Mainpanel", &MainMenu::Mainpanel)
+        .field("GunSelection", &MainMenu::GunSelection)
+        .field("ModesSelection", &MainMenu::ModesSelection)
+        .field("LevelSelection", &MainMenu::LevelSelection)
+        .field("InAppPanel", &MainMenu::InAppPanel)
+        .field("quitPanel", &MainMenu::quitPanel)
+        .field("loadingPanel", &MainMenu::loadingPanel)
+        .field("isSound", &MainMenu::isSound)
+        .field("isMusic", &MainMenu::isMusic)
+        .field("Music", &MainMenu::Music)
+        .field("sound", &MainMenu::sound)
+        .field("musicOnMark", &MainMenu::musicOnMark)
+        .field("CashText", &MainMenu::CashText)
+        .field("DiamondsText", &MainMenu::DiamondsText)
+        .field("gunIndex", &MainMenu::gunIndex)
+        .field("BulletIndex", &MainMenu::BulletIndex)
+        .field("animalIndex", &MainMenu::animalIndex)
+        .field("bullets", &MainMenu::bullets)
+        .field("bulletsa", &MainMenu::bulletsa)
+        .field("nextButtonb", &MainMenu::nextButtonb)
+        .field("PrevButtonb", &MainMenu::PrevButtonb)
+        .field("WeaponPrices", &MainMenu::WeaponPrices)
+        .field("DiamondsPrices", &MainMenu::DiamondsPrices)
+        .field("bulletPrices", &MainMenu::bulletPrices)
+        .field("BulletdiamondsPrices", &MainMenu::BulletdiamondsPrices)
         .field("animalsPrices", &MainMenu::animalsPrices)
         .field("animalsdiamondsPrices", &MainMenu::animalsdiamondsPrices)
-        .field("animalIndex", &MainMenu::animalIndex);
+        .field("PriceText", &MainMenu::PriceText)
+        .field("PriceDiamonds", &MainMenu::PriceDiamonds)
+        .field("PriceTextb", &MainMenu::PriceTextb)
+        .field("PriceDiamondsb", &MainMenu::PriceDiamondsb)
+        .field("gunsPower", &MainMenu::gunsPower)
+        .field("bulletPower", &MainMenu::bulletPower)
+        .field("purchaseScnerio", &MainMenu::purchaseScnerio)
+        .field("equipButton", &MainMenu::equipButton)
+        .field("purchaseScneriob", &MainMenu::purchaseScneriob)
+        .field("equipButtonb", &MainMenu::equipButtonb)
+        .field("GG", &MainMenu::GG)
+        .field("gunindexxred", &MainMenu::gunindexxred)
+        .field("bulletindexxred", &MainMenu::bulletindexxred)
+        .field("iswatchbool", &MainMenu::iswatchbool)
+        .field("iswatchboolgun", &MainMenu::iswatchboolgun)
+        .field("iswatchboolbullet", &MainMenu::iswatchboolbullet)
+        .field("rewardedvideofile", &MainMenu::rewardedvideofile)
+        .op("ButtonsArgument", &MainMenu::ButtonsArgument)
+        .op("BackOperation", &MainMenu::BackOperation)
+        .op("modeSelection", &MainMenu::modeSelection)
+        .op("levelSelection", &MainMenu::levelSelection)
+        .op("NewLevelSystem", &MainMenu::NewLevelSystem)
+        .op("PlayCurrentUnlockedLevel", &MainMenu::PlayCurrentUnlockedLevel)
+        .op("RANDOMLEVEL", &MainMenu::RANDOMLEVEL)
+        .op("CheckLevelUnlock", &MainMenu::CheckLevelUnlock)
+        .op("NextFromLevelSeelection", &MainMenu::NextFromLevelSeelection)
+        .op("PrevsFromLevelSeelection", &MainMenu::PrevsFromLevelSeelection)
+        .op("isendlesstrue", &MainMenu::isendlesstrue)
+        .op("StartGame", &MainMenu::StartGame)
+        .op("Scoredisplay", &MainMenu::Scoredisplay)
+        .op("Amarket", &MainMenu::Amarket)
+        .op("CrossPromoAds", &MainMenu::CrossPromoAds)
+        .op("Privacy", &MainMenu::Privacy)
+        .op("ShowQuitDialog", &MainMenu::ShowQuitDialog)
+        .op("ShowRateDialog", &MainMenu::ShowRateDialog)
+        .op("reloadBalances", &MainMenu::reloadBalances)
+        .op("watchVideo", &MainMenu::watchVideo)
+        .op("watchVideog", &MainMenu::watchVideog)
+        .op("watchVideob", &MainMenu::watchVideob)
+        .op("AddCash", &MainMenu::AddCash)
+        .op("gunAssembler", &MainMenu::gunAssembler)
+        .op("BulletAssembler", &MainMenu::BulletAssembler)
+        .op("BulletAssemblera", &MainMenu::BulletAssemblera)
+        .op("Purchase", &MainMenu::Purchase)
+        .op("Purchase1", &MainMenu::Purchase1)
+        .op("gunset", &MainMenu::gunset)
+        .op("bulletset", &MainMenu::bulletset)
+        .op("guncheck", &MainMenu::guncheck)
+        .op("bulletcheck", &MainMenu::bulletcheck)
+        .op("UnlockAllGunsFunc", &MainMenu::UnlockAllGunsFunc)
+        .op("UnlockAllbulletsFunc", &MainMenu::UnlockAllbulletsFunc)
+        .op("NectGun", &MainMenu::NectGun)
+        .op("PrevGun", &MainMenu::PrevGun)
+        .op("NectBullet", &MainMenu::NectBullet)
+        .op("Prevbullet", &MainMenu::Prevbullet)
+        .op("Nectanimals", &MainMenu::Nectanimals)
+        .op("Prevanimals", &MainMenu::Prevanimals)
+        .op("CheckGunSelected", &MainMenu::CheckGunSelected)
+        .op("CheckBUlletSelected", &MainMenu::CheckBUlletSelected)
+        .op("Checkcurrentanimal", &MainMenu::Checkcurrentanimal);
 }

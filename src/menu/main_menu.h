@@ -1,15 +1,27 @@
-// The menu scene's controller. For now it holds the carry-over state: the process-wide
-// fields the menu fills (mode, level, rifle, bullet) and every hunting scene reads when it
-// starts. They live for the whole process and only their writers change them.
+// The menu scene's controller: its panels, the one string-keyed button dispatch, mode and
+// level selection, the start of a hunt, store links and native dialogs, and the armory
+// (rifle and bullet browsers, purchases, markers, unlock-all; defined in armory.cpp).
+//
+// It also holds the carry-over state: the process-wide fields the menu fills (mode, level,
+// rifle, bullet) and every hunting scene reads when it starts. They live for the whole
+// process and only their writers change them.
+//
+// Everything it shows or hides is a scene object switched on or off; a designer reference
+// that is missing stops the operation that needs it (the loop logs it). Calls to the ad
+// manager are made only when one exists.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/behaviour.h"
+#include "platform/handle.h"
 
 namespace ws {
 class Registry;
-}
+class Text;
+class AudioSource;
+} // namespace ws
 
 class MainMenu : public ws::Behaviour {
 public:
@@ -41,24 +53,180 @@ public:
     static ws::Ref<MainMenu> instance;
     /// Return straight to the mode panel on the next menu visit.
     static bool ishomemu;
+    /// The rate dialog has been answered (stored "rate" is 1); nothing else reads it.
+    static bool isRate;
+    /// Zeroed on every menu's first frame; nothing else uses them.
+    static int CounterforUnlockAllGuns;
+    static int CounterforUnlockAllbullets;
+    static int currentLevelForTesting;
 
-    // ---- designer fields ---------------------------------------------------------------
-    /// Cash price of each animal of the menu's animal choice.
-    std::vector<int> animalsPrices;
-    /// Diamond price of each animal.
-    std::vector<int> animalsdiamondsPrices;
-    /// The animal chosen in the menu.
+    // ---- panels -------------------------------------------------------------------------
+    /// One overlay per level slot from 0 (slot i is level i + 1).
+    std::vector<ws::Ref<ws::GameObject>> levelsButton;
+    /// One lock marker per level slot from 0.
+    std::vector<ws::Ref<ws::GameObject>> lockButtonLevelSelection;
+    /// The three pages of level buttons; exactly one is shown.
+    ws::Ref<ws::GameObject> phase1LevelSelection, phase2LevelSelection, phase3LevelSelection;
+    /// The daily reward panel.
+    ws::Ref<ws::GameObject> dailyRewardsss;
+    /// 0: the main panel; 2: the panel opened instead after leaving a hunt by "homemu".
+    std::vector<ws::Ref<ws::GameObject>> Mainpanel;
+    /// 0: the rifle and bullet selection; 1: its companion panel.
+    std::vector<ws::Ref<ws::GameObject>> GunSelection;
+    ws::Ref<ws::GameObject> ModesSelection;
+    ws::Ref<ws::GameObject> LevelSelection;
+    /// The store panel (opened by "store" and when a purchase cannot be paid).
+    ws::Ref<ws::GameObject> InAppPanel;
+    ws::Ref<ws::GameObject> quitPanel;
+    /// Shown while a hunt is being started.
+    ws::Ref<ws::GameObject> loadingPanel;
+    /// Sound effects on / background music on (working state, restored from the store).
+    bool isSound = true;
+    bool isMusic = true;
+    /// The background music: paused while music is off.
+    ws::Ref<ws::AudioSource> Music;
+    /// The sound-effect source: its object is active exactly while sound is on.
+    ws::Ref<ws::AudioSource> sound;
+    /// Optional mark of the music toggle, shown while music is on (the toggle shows its state).
+    ws::Ref<ws::GameObject> musicOnMark;
+    /// The balances on screen.
+    ws::Ref<ws::Text> CashText, DiamondsText;
+
+    // ---- armory ---------------------------------------------------------------------------
+    /// Rifle on display: index of a child of `guns`.
+    int gunIndex = 0;
+    /// Bullet on display: index of a child of `bullets`.
+    int BulletIndex = 0;
+    /// Animal choice; no bounds. Hunting scenes read its prices.
     int animalIndex = 0;
+    /// One rifle model per rifle, as ordered children; hidden when a hunt starts.
+    ws::Ref<ws::GameObject> guns;
+    /// One bullet model per bullet, as ordered children.
+    ws::Ref<ws::GameObject> bullets;
+    /// One bullet button per bullet, as ordered children, each with a focusable button.
+    ws::Ref<ws::GameObject> bulletsa;
+    /// The bullet browser's next and previous arrows.
+    ws::Ref<ws::GameObject> nextButtonb, PrevButtonb;
+    /// Cash and diamond prices by rifle index, by bullet index and by animal index.
+    std::vector<int> WeaponPrices, DiamondsPrices;
+    std::vector<int> bulletPrices, BulletdiamondsPrices;
+    std::vector<int> animalsPrices, animalsdiamondsPrices;
+    /// Prices of the rifle and of the bullet on display.
+    ws::Ref<ws::Text> PriceText, PriceDiamonds;
+    ws::Ref<ws::Text> PriceTextb, PriceDiamondsb;
+    /// One power bar per rifle / bullet, parallel to `guns` / `bullets`.
+    ws::Ref<ws::GameObject> gunsPower, bulletPower;
+    /// Buy controls and equip button of the rifle on display, and of the bullet.
+    ws::Ref<ws::GameObject> purchaseScnerio, equipButton;
+    ws::Ref<ws::GameObject> purchaseScneriob, equipButtonb;
+    /// The rifle restored when the menu was created; written only.
+    int GG = 0;
+    /// Marker of rifle N at element N (1-10), hidden once it is bought with currency.
+    std::vector<ws::Ref<ws::GameObject>> gunindexxred;
+    /// Marker of bullet N at element N (1-4), hidden once it is bought with currency.
+    std::vector<ws::Ref<ws::GameObject>> bulletindexxred;
+
+    // ---- video offers (paid by the ad manager, which clears the flags) --------------------
+    bool iswatchbool = false;       ///< cash video requested
+    bool iswatchboolgun = false;    ///< video for the rifle on display requested
+    bool iswatchboolbullet = false; ///< video for the bullet on display requested
+    /// The cash video offer, hidden once paid.
+    ws::Ref<ws::GameObject> rewardedvideofile;
 
     /// The chosen animal's prices as the menu last had them; false when no menu has run in
     /// this process. Hunting scenes read them after the menu scene is gone.
     static bool chosenAnimalPrices(int& cash, int& diamonds);
 
+    // ---- lifecycle ------------------------------------------------------------------------
     void awake() override;
+    void start() override;
+    void update() override;
     void onDestroy() override;
+
+    // ---- menu operations ------------------------------------------------------------------
+    /// The button dispatch: exact, case-sensitive texts; an unknown text does nothing.
+    void ButtonsArgument(std::string btn);
+    /// One step back through the panels (store, quit, main, levels, armory).
+    void BackOperation();
+    /// Sets the mode and opens the level locks up to the stored progress.
+    void modeSelection(int mode);
+    /// Picks a level and opens the rifle selection.
+    void levelSelection(int level);
+    /// Records the picked level in the campaign modes; saves the store.
+    void NewLevelSystem(int Level);
+    void PlayCurrentUnlockedLevel();
+    /// The versus entry: mode 6, level 0.
+    void RANDOMLEVEL();
+    void CheckLevelUnlock();
+    /// The three level pages as a ring.
+    void NextFromLevelSeelection();
+    void PrevsFromLevelSeelection();
+    /// Endless and versus skip the bullet choice and start at once.
+    void isendlesstrue();
+    /// Loads the hunting scene of `currentLevel` (the delayed call "StartGame").
+    void StartGame();
+    /// Writes the balances into CashText and DiamondsText.
+    void Scoredisplay();
+    /// Opens the game's store page.
+    void Amarket();
+    /// Opens the address a button passes (cross promotion, privacy policy).
+    void CrossPromoAds(std::string adLink);
+    void Privacy(std::string st);
+    /// Native dialogs: "Quit Game" (yes quits, no steps back) and the rate prompt.
+    void ShowQuitDialog();
+    void ShowRateDialog();
+    /// Reloads totalCash and totalDiamonds from the store (after any change of a balance).
+    void reloadBalances();
+    /// Video offers: set the request flag and ask the ad manager for a rewarded video
+    /// (cash, the rifle on display, the bullet on display); the cash button adds 1000.
+    void watchVideo();
+    void watchVideog();
+    void watchVideob();
+    void AddCash();
+
+    // ---- armory operations (armory.cpp) -----------------------------------------------------
+    /// Clamps gunIndex to the rifles and shows that rifle with its buy or equip controls.
+    void gunAssembler();
+    /// The same for BulletIndex, with the bullet arrows.
+    void BulletAssembler();
+    /// Clamps BulletIndex to the bullet buttons.
+    void BulletAssemblera();
+    /// Buys the rifle / the bullet on display with both prices, or opens the store.
+    void Purchase();
+    void Purchase1();
+    /// Records a currency purchase of the item on display for its marker.
+    void gunset();
+    void bulletset();
+    /// Hides the markers of the items bought with currency.
+    void guncheck();
+    void bulletcheck();
+    /// Applies an unlock-all grant when its stored text is "True".
+    void UnlockAllGunsFunc();
+    void UnlockAllbulletsFunc();
+    /// Step an index by one, with no clamp and no redraw.
+    void NectGun();
+    void PrevGun();
+    void NectBullet();
+    void Prevbullet();
+    void Nectanimals();
+    void Prevanimals();
+    /// Set an index, with no clamp and no redraw.
+    void CheckGunSelected(int id);
+    void CheckBUlletSelected(int id);
+    void Checkcurrentanimal(int id);
 
     static void bind(ws::Registry& r);
 
 private:
     void keepPrices() const;
+    void startHunt(double delay);
+    void selectBulletButton();
+    void refreshSoundObjects();
+    /// Shows child `index` of `root` and hides the others; false when it has no such child.
+    static bool showOnly(ws::GameObject& root, int index);
+    /// Entry `i` of a designer price list; false (logged) when it is missing or negative.
+    bool priceAt(const std::vector<int>& list, const char* listName, int i, int& out) const;
+    /// Shows the purchase state of the rifle on display (creation step and browser step).
+    void showRifleOffer();
+    bool startLoggedNoScene_ = false;
 };

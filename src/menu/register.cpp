@@ -1,5 +1,23 @@
 #include "menu/register.h"
 
+#include "menu/account_screens.h"
+#include "menu/armory.h"
+#include "menu/daily_rewards.h"
 #include "menu/main_menu.h"
+#include "menu/menu_offers.h"
 
-void registerMenuTypes(ws::Registry& r) { MainMenu::bind(r); }
+void registerMenuTypes(ws::Registry& r) {
+    MainMenu::bind(r);
+    GunsPurchasing::bind(r);
+    DailyRewards::bind(r);
+    DailyRewardsInterface::bind(r);
+    DailyRewardUI::bind(r);
+    DailyReward::bind(r);
+    ShinnerLoadDailyReward::bind(r);
+    MenuOffers::bind(r);
+    spinReward::bind(r);
+    AddReward::bind(r);
+    Register::bind(r);
+    Login::bind(r);
+    AccountLink::bind(r);
+}

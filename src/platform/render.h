@@ -7,6 +7,11 @@
 // ShapeRenderer (a second entry in a scene file sets the first one's fields), so compound
 // shapes (a tree's trunk and crown) are child objects. Scene files write:
 //   {"type": "ShapeRenderer", "shape": "Sphere", "size": [1, 1.2, 1], "color": [0.5, 0.3, 0.1, 1]}
+// A shape may name a material other than the lit default, with parameters as a
+// ScreenEffect takes them (camera.h): "Explosion" draws a glowing shell coloured by the
+// "_RampTex" texture, centred on "_SpherePos" (a vector, w 0) with radius "_Radius".
+//   {"type": "ShapeRenderer", "shape": "Sphere", "material": "Explosion",
+//    "floats": [{"name": "_Radius", "value": 3}], "textures": [{"name": "_RampTex", "texture": "explosion_ramp"}]}
 //
 // The Renderer draws a world with the GL context of a Window (window.h) that is current on
 // the calling thread: the cameras in depth order (sky gradient, shapes, terrain), then the
@@ -18,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/behaviour.h"
@@ -50,6 +56,26 @@ public:
     Vec3 center{0, 0, 0};
     /// Flat colour, straight alpha (alpha is ignored: shapes are opaque).
     Color color{0.6f, 0.6f, 0.6f, 1};
+    /// Material name: empty for the lit default, "Explosion". An unknown name draws the
+    /// default with a "RENDER: " log line once.
+    std::string material;
+    /// Material parameters, as ScreenEffect's: floats ("_Radius" 3), colours and 4-vectors
+    /// ("_SpherePos" (x, y, z, 0)), textures ("_RampTex" "explosion_ramp").
+    std::vector<EffectFloat> floats;
+    std::vector<EffectColor> colors;
+    std::vector<EffectTexture> textures;
+
+    /// Sets a parameter, adding it on first use. A value that is not finite is refused with
+    /// a log line.
+    void setFloat(std::string_view name, float value);
+    void setColor(std::string_view name, Color value);
+    /// A 4-vector parameter, kept as a colour (x, y, z, w in r, g, b, a).
+    void setVector(std::string_view name, float x, float y, float z, float w) { setColor(name, {x, y, z, w}); }
+    void setTexture(std::string_view name, std::string_view texture);
+    /// The parameter's value, or `fallback` when it is not set.
+    float getFloat(std::string_view name, float fallback = 0) const;
+    Color getColor(std::string_view name, Color fallback = {}) const;
+    std::string_view getTexture(std::string_view name) const;
 };
 
 /// Counts of the last frame the renderer drew.
@@ -60,6 +86,15 @@ struct RenderStats {
     int64_t triangles = 0;
     /// Cameras drawn.
     int cameras = 0;
+};
+
+/// The developer console's overlay: what the window's line editor shows.
+struct ConsoleOverlay {
+    bool open = false;
+    /// The line being typed.
+    std::string input;
+    /// Earlier lines and their replies, oldest first (the window keeps the last 200).
+    std::vector<std::string> lines;
 };
 
 /// Draws worlds into the current GL context. Made once per context; not copyable.
@@ -74,6 +109,8 @@ public:
 
     /// Draws one frame of `world` into the default framebuffer of `width` x `height` pixels.
     void draw(Engine& world, int width, int height);
+    /// Draws the developer console over the frame when it is open (after draw).
+    void drawConsole(const ConsoleOverlay& console, int width, int height);
     /// The pixels of the last frame, RGBA, rows from the top; false when the read failed.
     bool readPixels(int width, int height, std::vector<uint8_t>& rgba) const;
     /// GL_RENDERER and GL_VERSION of the context ("llvmpipe (LLVM 15.0.6, 256 bits)").

@@ -26,6 +26,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -312,11 +313,43 @@ struct UiCall {
 void invokeUiCalls(Engine& world, const std::vector<UiCall>& calls, const Value* eventValue, const Component* source,
                    const char* event);
 
+/// How a control looks to the player at the moment.
+enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
+const std::vector<std::string>& enumNames(SelectionState);
+namespace detail {
+template <> struct FieldTraits<SelectionState> : NamedEnumTraits<SelectionState> {};
+} // namespace detail
+
+/// The tints a control's graphic takes in each state, multiplying the graphic's own colour.
+struct ColorBlock {
+    Color normalColor{1, 1, 1, 1};
+    /// Under the mouse pointer.
+    Color highlightedColor{0.96f, 0.96f, 0.96f, 1};
+    /// Held down by the pointer or a finger.
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    /// The world's selected control (keyboard focus).
+    Color selectedColor{0.96f, 0.96f, 0.96f, 1};
+    /// Not interactable: greyed and half transparent.
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    /// Scales the state tints' colour channels (typical 1; 1 to 5 brightens).
+    float colorMultiplier = 1;
+    static void describe(RecordBuilder<ColorBlock>& b);
+};
+
 /// Base of the controls the player can select and press.
 class Selectable : public Behaviour {
 public:
     /// Whether it reacts to the player.
     bool interactable = true;
+    /// The graphic tinted by the state (default: the first graphic on the control's object).
+    Ref<Graphic> targetGraphic;
+    /// The tints of the states.
+    ColorBlock colors;
+    /// The state shown: Disabled when not interactable, else Pressed while held, Highlighted
+    /// under the mouse, Selected as the world's selected control, else Normal.
+    SelectionState currentState() const;
+    /// The tint of the current state (colours times colorMultiplier, each clamped to 0..1).
+    Color stateColor() const;
     /// Interactable, enabled and on an active object in a world.
     bool isInteractable() const { return interactable && isActiveAndEnabled(); }
     /// Makes it the selected control of its world (focus, for the menu's pre-selected buttons).
@@ -537,6 +570,10 @@ public:
     GameObject* raycast(Vec3 screen) const;
     /// The control a press at the point reaches (it may be non-interactable), or null.
     Selectable* controlAt(Vec3 screen) const;
+    /// The control under the mouse pointer (hover; null on touch screens between taps) and
+    /// the one held down by the pointer, or null.
+    Selectable* hovered() const { return hovered_.get(); }
+    Selectable* pressed() const { return pressed_.get(); }
 
     /// Starts the edit asked for in the last frame, then handles the pointer's press, drag and release.
     void frameBegin() override;
@@ -563,6 +600,19 @@ private:
     Ref<TouchButton> heldTouch_;
     std::string heldButton_;
     Ref<TouchPad> dragPad_;
+    Ref<Selectable> hovered_;
+    Vec3 lastPointer_{-1, -1, 0};
+    bool pointerSeen_ = false;
+    // Scratch of the hit tests, kept so that hover tests each frame allocate nothing.
+    mutable std::vector<GameObject*> hitCandidates_, hitScratch_;
+    mutable std::vector<Component*> hitFound_;
+    struct Hit {
+        GameObject* object;
+        int sortOrder;
+        size_t keyFirst, keyLen; // sibling indices from the root, in orderKeys_
+    };
+    mutable std::vector<Hit> hits_;
+    mutable std::vector<size_t> orderKeys_;
 };
 
 // ---- immediate-mode drawing ---------------------------------------------------------------------
@@ -577,6 +627,18 @@ struct GuiDraw {
     uint32_t texture = 0;
     Color tint;
     GuiScaleMode scaleMode = GuiScaleMode::StretchToFill;
+};
+
+/// Pixels of a texture the game made at run time (Gui::defineTexture).
+struct TextureData {
+    /// Size in pixels, at least 1 each (typical 64 x 64).
+    int width = 0, height = 0;
+    /// RGBA, 8 bits a channel, straight alpha, rows from the top; width * height * 4 bytes.
+    std::vector<uint8_t> rgba;
+    /// Smooth (linear) sampling; false keeps hard pixel edges (nearest pixel), for pixel art.
+    bool smooth = true;
+    /// Goes up each time the texture is defined again; the renderer re-uploads on a change.
+    uint32_t version = 0;
 };
 
 /// Immediate-mode drawing: behaviours' onGui calls drawTexture; the renderer draws the
@@ -598,6 +660,15 @@ public:
     /// False when the size is not known.
     bool textureSize(std::string_view texture, int& width, int& height) const;
 
+    /// Defines (or replaces) a texture the game drew itself: `Image` sprites and drawTexture
+    /// of this name then show these pixels, ahead of a PNG file of the same name. `rgba` holds
+    /// width * height * 4 bytes, rows from the top. A size below 1, above 8192, or pixels of
+    /// another length are refused with a "GUI: " log line (false; the old pixels stay).
+    bool defineTexture(std::string_view name, int width, int height, std::vector<uint8_t> rgba, bool smooth = true);
+    /// The pixels of a defined texture, or null. The pointer stays valid for the world's life
+    /// (a new definition changes the pixels behind it and bumps its version).
+    const TextureData* textureData(std::string_view name) const;
+
     /// Screen size in pixels (see Cameras).
     int screenWidth() const;
     int screenHeight() const;
@@ -616,6 +687,7 @@ private:
     std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> ids_;
     std::vector<std::string> names_;
     std::vector<std::pair<int, int>> sizes_; // by id; negative: unknown
+    std::vector<std::unique_ptr<TextureData>> data_; // by id; null: not defined
     bool warnedEmpty_ = false;
 };
 

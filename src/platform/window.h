@@ -4,8 +4,11 @@
 // SDL stays behind this header.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+
+#include "platform/render.h"
 
 namespace ws {
 
@@ -25,16 +28,36 @@ struct WindowConfig {
 
 /// An event fed through the same path as the player's (tests, the developer console).
 struct WindowEvent {
-    enum class Kind { PointerDown, PointerUp, PointerMove, Wheel, KeyDown, KeyUp, FocusLost, FocusGained, Close };
+    enum class Kind {
+        PointerDown,
+        PointerUp,
+        PointerMove,
+        Wheel,
+        KeyDown,
+        KeyUp,
+        FocusLost,
+        FocusGained,
+        Close,
+        /// Typed text (`text`, UTF-8), as the keyboard or an on-screen keyboard sends it.
+        Text,
+        /// A finger (`finger`) touching, lifting or moving at (x, y).
+        FingerDown,
+        FingerUp,
+        FingerMove
+    };
     Kind kind = Kind::PointerMove;
-    /// Pointer position, screen pixels from the bottom-left corner (y up).
+    /// Pointer or finger position, screen pixels from the bottom-left corner (y up).
     float x = 0, y = 0;
     /// Pointer button: 0 left (a touch), 1 right, 2 middle.
     int button = 0;
     /// Wheel notches (positive away from the player).
     float wheel = 0;
-    /// Key code of input.h (Key::R, Key::LeftShift).
+    /// Key code of input.h (Key::R, Key::LeftShift); '`' is the key under Escape.
     int key = 0;
+    /// Typed text of a Text event (at most 31 bytes).
+    std::string text;
+    /// Which finger, for the Finger events (0, 1, ...).
+    int finger = 0;
 };
 
 class Window {
@@ -61,8 +84,18 @@ public:
     /// Waits until the GL commands issued so far have run (timing offscreen frames).
     void finish();
 
+    /// Runs one line of the developer console and gives its reply (several lines allowed).
+    using ConsoleRunner = std::function<std::string(const std::string& line)>;
+    /// Turns on the developer console: the key under Escape opens and closes its overlay,
+    /// where typing edits a line, Return runs it, Up and Down walk the earlier lines and
+    /// Escape closes it. While open, keys and text go to it and not to the game.
+    void setConsole(ConsoleRunner run);
+    /// The overlay as it stands, for Renderer::drawConsole.
+    const ConsoleOverlay& console() const;
+
+    struct Impl; // SDL's side, private to window.cpp
+
 private:
-    struct Impl;
     explicit Window(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };

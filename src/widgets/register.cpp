@@ -1,6 +1,7 @@
 #include "widgets/register.h"
 
 #include "platform/registry.h"
+#include "widgets/pixel_rotation.h"
 #include "widgets/round_rect_graphic.h"
 
 namespace ws {
@@ -10,6 +11,8 @@ void registerWidgetTypes(Registry& r) {
         .inherits<Graphic>("Graphic")
         .field("radius", &RoundRectGraphic::radius)
         .field("hasTop", &RoundRectGraphic::hasTop);
+    PixelArtRotation::SpriteRenderer::bind(r);
+    PixelArtRotation::PixelRotation::bind(r);
 }
 
 } // namespace ws

@@ -3,6 +3,6 @@
 
 namespace ws {
 class Registry;
-/// Registers RoundRectGraphic.
+/// Registers RoundRectGraphic, SpriteRenderer and PixelRotation.
 void registerWidgetTypes(Registry& r);
 } // namespace ws

@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "app/game.h"
 #include "platform/data/loader.h"
 #include "platform/device.h"
 #include "platform/input.h"
+#include "platform/effects.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/scenes.h"
+#include "platform/ui.h"
 #include "platform/window.h"
 
 using namespace ws;
@@ -281,6 +284,367 @@ TEST_F(RenderTest, ClickFiresAwayFromControlsAndTapsTheControlUnderIt) {
     EXPECT_FALSE(in.getButton("Fire2"));
     EXPECT_TRUE(in.getKey(Key::LeftShift)) << "left Shift reaches the game as its key";
     step({{K::KeyUp, 0, 0, 0, 0, Key::LeftShift}});
+}
+
+} // namespace
+
+namespace {
+
+// Headless: what the game hands the renderer, no GL needed.
+class RenderDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerAllTypes();
+        setLogQuiet(true);
+        world = std::make_unique<Engine>(EngineConfig{});
+        mark = logNextSeq();
+    }
+    void TearDown() override {
+        world.reset();
+        setLogQuiet(false);
+    }
+    std::unique_ptr<Engine> world;
+    uint64_t mark = 0;
+};
+
+TEST_F(RenderDataTest, ShapeMaterialParametersFromTheSceneAndFromCode) {
+    LoadedFile f = loadSceneText(R"({"objects": [{"name": "Blast", "components": [{"type": "ShapeRenderer",
+        "shape": "Sphere", "material": "Explosion", "floats": [{"name": "_Radius", "value": 2}],
+        "textures": [{"name": "_RampTex", "texture": "ramp"}]}]}]})",
+                                 "blast.json", world->templates());
+    ASSERT_EQ(f.problems, 0);
+    world->instantiateAll(f.roots);
+    auto* s = world->find("Blast")->getComponent<ShapeRenderer>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->material, "Explosion");
+    EXPECT_FLOAT_EQ(s->getFloat("_Radius"), 2);
+    EXPECT_EQ(s->getTexture("_RampTex"), "ramp");
+    s->setFloat("_Radius", 5);
+    s->setVector("_SpherePos", 1, 2, 3, 0);
+    EXPECT_FLOAT_EQ(s->getFloat("_Radius"), 5);
+    EXPECT_EQ(s->floats.size(), 1u) << "setting a parameter again replaces it";
+    EXPECT_FLOAT_EQ(s->getColor("_SpherePos").b, 3);
+    EXPECT_FLOAT_EQ(s->getFloat("_Missing", 7), 7);
+    s->setFloat("_Radius", std::nanf(""));
+    EXPECT_FLOAT_EQ(s->getFloat("_Radius"), 5);
+    EXPECT_TRUE(logContainsSince(mark, "RENDER: ShapeRenderer on 'Blast': _Radius given a value that is not finite"));
+}
+
+TEST_F(RenderDataTest, DefinedTexturesKeepTheirPixelsAndRefuseBadOnes) {
+    Gui& gui = world->module<Gui>();
+    EXPECT_EQ(gui.textureData("dot"), nullptr);
+    ASSERT_TRUE(gui.defineTexture("dot", 2, 1, {255, 0, 0, 255, 0, 0, 255, 255}, false));
+    const TextureData* d = gui.textureData("dot");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->width, 2);
+    EXPECT_FALSE(d->smooth);
+    uint32_t v = d->version;
+    int w = 0, h = 0;
+    ASSERT_TRUE(gui.textureSize("dot", w, h));
+    EXPECT_EQ(w * 10 + h, 21);
+
+    struct Bad {
+        const char* what;
+        int w, h;
+        size_t bytes;
+        const char* logged;
+    } bad[] = {
+        {"a zero width", 0, 1, 0, "size of 0 x 1"},
+        {"too few bytes", 2, 2, 15, "15 bytes of pixels where 2 x 2 RGBA needs 16"},
+        {"too large", 9000, 1, 36000, "size of 9000 x 1"},
+    };
+    for (const Bad& b : bad) {
+        EXPECT_FALSE(gui.defineTexture("dot", b.w, b.h, std::vector<uint8_t>(b.bytes))) << b.what;
+        EXPECT_TRUE(logContainsSince(mark, b.logged)) << b.what;
+    }
+    EXPECT_EQ(gui.textureData("dot")->version, v) << "refused definitions keep the old pixels";
+    EXPECT_EQ(gui.textureData("dot")->rgba[0], 255);
+
+    ASSERT_TRUE(gui.defineTexture("dot", 1, 1, {1, 2, 3, 4}));
+    EXPECT_EQ(d, gui.textureData("dot")) << "the same record, so a held pointer sees the new pixels";
+    EXPECT_GT(d->version, v) << "a new definition tells the renderer to upload again";
+    EXPECT_TRUE(d->smooth);
+}
+
+} // namespace
+
+namespace {
+
+const char* kBlackCamera = R"({"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera",
+    "clearFlags": "SolidColor", "backgroundColor": [0, 0, 0, 1]}]})";
+
+TEST_F(RenderTest, DefinedSpritesDrawTheirPixelsHardOrSmooth) {
+    struct Case {
+        bool smooth;
+        bool hardEdge;
+    } cases[] = {{false, true}, {true, false}};
+    for (const Case& c : cases) {
+        SetUp();
+        // Two texels, red then blue, stretched over 200 x 100 pixels at the screen's centre.
+        world->module<Gui>().defineTexture("halves", 2, 1, {255, 0, 0, 255, 0, 0, 255, 255}, c.smooth);
+        build(std::string(kBlackCamera) + R"(, {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Pic", "components": [{"type": "UiRect", "sizeDelta": [800, 400, 0]},
+              {"type": "Image", "sprite": "halves"}]}]})");
+        draw();
+        Px leftOfMiddle = at(kW / 2 - 3, kH / 2), rightOfMiddle = at(kW / 2 + 3, kH / 2);
+        Px farLeft = at(kW / 2 - 95, kH / 2);
+        EXPECT_GT(farLeft.r, 240) << "the left texel is red";
+        EXPECT_LT(farLeft.b, 15);
+        if (c.hardEdge) {
+            EXPECT_GT(leftOfMiddle.r, 240) << "nearest sampling: no blend next to the seam";
+            EXPECT_GT(rightOfMiddle.b, 240);
+            EXPECT_LT(rightOfMiddle.r, 15);
+        } else {
+            EXPECT_GT(leftOfMiddle.b, 20) << "smooth sampling blends towards the other texel";
+            EXPECT_GT(rightOfMiddle.r, 20);
+        }
+        TearDown();
+    }
+    SetUp();
+}
+
+TEST_F(RenderTest, MissingSpriteIsLoggedOnceAndDrawnAsItsColour) {
+    build(std::string(kBlackCamera) + R"(, {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Badge", "components": [{"type": "UiRect", "sizeDelta": [400, 400, 0]},
+          {"type": "Image", "sprite": "no_such_picture", "color": [0, 1, 0, 1]}]}]})");
+    draw();
+    draw();
+    EXPECT_EQ(at(kW / 2, kH / 2).g, 255) << "the tinted rectangle stands in";
+    EXPECT_TRUE(logContainsSince(mark, "RENDER: texture 'no_such_picture'"));
+    EXPECT_TRUE(logContainsSince(mark, "'Badge' draws its tinted rectangle"));
+}
+
+TEST_F(RenderTest, ScreenEffectChangesThePictureOnlyWhileEnabled) {
+    build(R"({"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera", "clearFlags": "SolidColor",
+        "backgroundColor": [0.1, 0.1, 0.1, 1]}, {"type": "ScreenEffect", "material": "ThermalBlur", "passes": [0, 1],
+        "floats": [{"name": "_HotLight", "value": 0.3}, {"name": "_BlurAmount", "value": 0.5}],
+        "colors": [{"name": "_Dimensions", "value": [0.5, 0.5, 0, 0]}]}]},
+        {"name": "Crate", "position": [0, 0, 5], "components": [{"type": "ShapeRenderer", "size": [2, 2, 2],
+          "color": [0.2, 0.9, 0.2, 1]}]})");
+    auto* fx = world->find("Cam")->getComponent<ScreenEffect>();
+    fx->setEnabled(false);
+    draw();
+    std::vector<uint8_t> plain = pixels;
+    fx->setEnabled(true);
+    draw();
+    std::vector<uint8_t> thermal = pixels;
+    fx->setEnabled(false);
+    draw();
+    EXPECT_EQ(pixels, plain) << "a disabled effect leaves the picture as it was";
+    Px plainBox{plain[(size_t(kH / 2) * kW + kW / 2) * 4], plain[(size_t(kH / 2) * kW + kW / 2) * 4 + 1], 0};
+    Px hotBox{thermal[(size_t(kH / 2) * kW + kW / 2) * 4], thermal[(size_t(kH / 2) * kW + kW / 2) * 4 + 1], 0};
+    EXPECT_GT(plainBox.g, plainBox.r + 60) << "the box is green";
+    EXPECT_GT(hotBox.r, hotBox.g) << "through the thermal pass the bright box shows hot (red to yellow)";
+}
+
+TEST_F(RenderTest, OutlineRingsTheOutlinedShapeInItsColour) {
+    build(std::string(kBlackCamera) + R"(, {"name": "Crate", "position": [0, 0, 10],
+        "components": [{"type": "ShapeRenderer", "size": [2, 2, 2], "color": [0.2, 0.2, 0.9, 1]},
+                       {"type": "Outline", "color": [1, 0, 0, 1], "width": 6}]})");
+    draw();
+    // The box's front face spans about 1.73 / 10.0 of the half height: find its right edge.
+    int edge = kW / 2;
+    while (edge < kW - 1 && at(edge + 1, kH / 2).b > 80) ++edge;
+    Px ring = at(edge + 3, kH / 2);
+    EXPECT_GT(ring.r, 150) << "just outside the box the outline shows";
+    EXPECT_LT(ring.b, 60);
+    EXPECT_LT(at(edge + 20, kH / 2).r, 20) << "and no further than its width";
+    world->find("Crate")->getComponent<Outline>()->setEnabled(false);
+    draw();
+    EXPECT_LT(at(edge + 3, kH / 2).r, 20) << "a disabled outline is gone";
+}
+
+TEST_F(RenderTest, HoveredAndPressedButtonsTakeTheirStateTints) {
+    build(std::string(kBlackCamera) + R"(, {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Play", "components": [{"type": "UiRect", "sizeDelta": [400, 400, 0]},
+          {"type": "Image", "color": [1, 1, 1, 1]},
+          {"type": "Button", "colors": {"highlightedColor": [1, 1, 0.5, 1], "pressedColor": [0.5, 0.5, 0.5, 1]}}]}]})");
+    Input& in = world->module<Input>();
+    auto colourAfter = [&](Vec3 pointer, bool held) {
+        in.setMousePosition(pointer);
+        in.setKey(Key::Mouse0, held);
+        world->runFrame();
+        draw();
+        return at(kW / 2, kH / 2);
+    };
+    Px rest = colourAfter({5, 5, 0}, false);
+    Px hover = colourAfter({kW / 2.0f, kH / 2.0f, 0}, false);
+    Px pressed = colourAfter({kW / 2.0f, kH / 2.0f, 0}, true);
+    Px away = colourAfter({5, 5, 0}, false);
+    EXPECT_EQ(rest.b, 255);
+    EXPECT_NEAR(hover.b, 128, 2) << "under the pointer: the highlighted tint";
+    EXPECT_EQ(hover.r, 255);
+    EXPECT_NEAR(pressed.r, 128, 2) << "held down: the pressed tint";
+    EXPECT_EQ(away.r, 245) << "let go and left, it shows as the selected control";
+    EXPECT_EQ(away.b, 245);
+}
+
+using K = WindowEvent::Kind;
+
+TEST_F(RenderTest, TypingReachesTheFocusedFieldNotTheGame) {
+    build(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Name", "components": [{"type": "UiRect", "sizeDelta": [400, 80, 0]}, {"type": "Image"},
+          {"type": "InputField"}]}]})");
+    auto* field = world->find("Name")->getComponent<InputField>();
+    Input& in = world->module<Input>();
+    auto step = [&](std::initializer_list<WindowEvent> events) {
+        for (const WindowEvent& e : events) window_->simulate(e);
+        ASSERT_TRUE(window_->pumpEvents(*world));
+        world->runFrame();
+    };
+    field->activate();
+    step({});
+    ASSERT_TRUE(field->isFocused());
+    WindowEvent typed{K::Text};
+    typed.text = "Rex";
+    step({{K::KeyDown, 0, 0, 0, 0, Key::R}, typed, {K::KeyUp, 0, 0, 0, 0, Key::R}});
+    EXPECT_EQ(field->text(), "Rex");
+    EXPECT_FALSE(in.getKey(Key::R)) << "a letter typed into a field never reaches the game (no reload)";
+    step({{K::KeyDown, 0, 0, 0, 0, Key::Backspace}, {K::KeyUp, 0, 0, 0, 0, Key::Backspace}});
+    EXPECT_EQ(field->text(), "Re");
+    step({{K::KeyDown, 0, 0, 0, 0, Key::Return}});
+    EXPECT_FALSE(field->isFocused()) << "Return ends the edit of a single-line field";
+    EXPECT_TRUE(in.getKey(Key::Return)) << "the screen still sees Return (it submits)";
+    step({{K::KeyUp, 0, 0, 0, 0, Key::Return}, typed});
+    EXPECT_EQ(field->text(), "Re") << "text typed with nothing focused goes nowhere";
+}
+
+TEST_F(RenderTest, ConsoleOverlayRunsTypedLinesAndKeepsKeysFromTheGame) {
+    build(camera());
+    std::vector<std::string> ran;
+    window_->setConsole([&](const std::string& line) {
+        ran.push_back(line);
+        return std::string("ok\nsecond line");
+    });
+    Input& in = world->module<Input>();
+    auto step = [&](std::initializer_list<WindowEvent> events) {
+        for (const WindowEvent& e : events) window_->simulate(e);
+        ASSERT_TRUE(window_->pumpEvents(*world));
+        world->runFrame();
+    };
+    WindowEvent grave{K::Text}, line{K::Text};
+    grave.text = "`";
+    line.text = "get Time.timeScale";
+    step({{K::KeyDown, 0, 0, 0, 0, '`'}, grave, {K::KeyUp, 0, 0, 0, 0, '`'}});
+    ASSERT_TRUE(window_->console().open) << "the key under Escape opens it";
+    EXPECT_EQ(window_->console().input, "") << "the key's own character is not typed";
+    step({{K::KeyDown, 0, 0, 0, 0, Key::Q}, line});
+    EXPECT_FALSE(in.getKey(Key::Q)) << "keys typed into the console stay out of the game";
+    step({{K::KeyUp, 0, 0, 0, 0, Key::Q}, {K::KeyDown, 0, 0, 0, 0, Key::Return}});
+    ASSERT_EQ(ran.size(), 1u);
+    EXPECT_EQ(ran[0], "get Time.timeScale");
+    const auto& lines = window_->console().lines;
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], "> get Time.timeScale");
+    EXPECT_EQ(lines.back(), "second line");
+    renderer_->draw(*world, kW, kH);
+    renderer_->drawConsole(window_->console(), kW, kH);
+    ASSERT_TRUE(renderer_->readPixels(kW, kH, pixels));
+    Px top = at(kW - 4, kH - 4);
+    EXPECT_LT(top.b, 60) << "the overlay darkens the top of the screen";
+    step({{K::KeyUp, 0, 0, 0, 0, Key::Return}, {K::KeyDown, 0, 0, 0, 0, Key::Escape}});
+    EXPECT_FALSE(window_->console().open);
+    EXPECT_FALSE(in.getKey(Key::Escape)) << "the Escape that closes the console does not pause the game";
+    step({{K::KeyUp, 0, 0, 0, 0, Key::Escape}});
+    window_->setConsole(nullptr);
+}
+
+TEST_F(RenderTest, FingersDragTheViewAndHoldTheFireButton) {
+    Registry::get().type<LookProbe>("LookProbe");
+    build(R"({"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}, {"type": "LookProbe"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+          {"name": "Fire", "components": [{"type": "UiRect", "anchorMin": [1, 0, 0], "anchorMax": [1, 0, 0],
+            "anchoredPosition": [-100, 100, 0], "sizeDelta": [160, 160, 0]}, {"type": "Image"},
+            {"type": "TouchButton", "buttonName": "Fire1"}]}]})");
+    GameObject* cam = world->find("Cam");
+    Input& in = world->module<Input>();
+    auto step = [&](std::initializer_list<WindowEvent> events) {
+        for (const WindowEvent& e : events) window_->simulate(e);
+        ASSERT_TRUE(window_->pumpEvents(*world));
+        world->runFrame();
+    };
+    WindowEvent look{K::FingerDown, 60, 90}, fire{K::FingerDown, kW - 25.0f, 25};
+    look.finger = 0;
+    fire.finger = 1;
+    step({look});
+    EXPECT_FALSE(in.getButton("Fire1")) << "a touch on open ground looks, it does not fire";
+    WindowEvent drag{K::FingerMove, 120, 90};
+    step({fire, drag});
+    EXPECT_TRUE(in.getButton("Fire1")) << "a second finger holds the on-screen fire button";
+    EXPECT_GT(cam->eulerAngles().y, 1) << "while the first finger's drag turns the view";
+    WindowEvent liftFire{K::FingerUp, kW - 25.0f, 25}, liftLook{K::FingerUp, 120, 90};
+    liftFire.finger = 1;
+    step({liftFire});
+    EXPECT_FALSE(in.getButton("Fire1"));
+    step({liftLook});
+    EXPECT_FALSE(in.getKey(Key::Mouse0));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RenderTest, CrosshairAndScopeOverlayAreDrawnTexturesNotRectangles) {
+    build(R"({"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera", "clearFlags": "SolidColor",
+        "backgroundColor": [0.2, 0.6, 0.2, 1]}]})");
+    struct Case {
+        const char* texture;
+        Px centre, corner; // expected, within a tolerance of 40
+    } cases[] = {
+        // The crosshair's centre dot is white; its square's corner lets the scene through.
+        {"crosshair", {255, 255, 255}, {51, 153, 51}},
+        // The scope's lens is clear in the middle off the reticle; outside the ring it is black.
+        {"scope_overlay", {51, 153, 51}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        world->runFrame(); // a new frame empties the last one's draws
+        const float side = 160;
+        Rect r{kW * 0.5f - side * 0.5f, kH * 0.5f - side * 0.5f, side, side};
+        world->module<Gui>().drawTexture(r, c.texture);
+        draw();
+        bool lens = std::string(c.texture) == "scope_overlay";
+        Px centre = lens ? at(kW / 2 + 20, kH / 2 + 20) : at(kW / 2, kH / 2);
+        Px corner = at(int(r.x) + 3, int(r.y) + 3);
+        EXPECT_NEAR(centre.r, c.centre.r, 40) << c.texture;
+        EXPECT_NEAR(centre.g, c.centre.g, 40) << c.texture;
+        EXPECT_NEAR(corner.r, c.corner.r, 40) << c.texture;
+        EXPECT_NEAR(corner.g, c.corner.g, 40) << c.texture;
+        int w = 0, h = 0;
+        EXPECT_TRUE(world->module<Gui>().textureSize(c.texture, w, h)) << "its size is known once drawn";
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RenderTest, ZoomSliderDragsWithTheMouseAndWithAFinger) {
+    // 400 units wide at a quarter scale: 100 pixels from x = 110 to 210.
+    build(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Zoom", "components": [{"type": "UiRect", "sizeDelta": [400, 80, 0]}, {"type": "Image"},
+          {"type": "Slider"}]}]})");
+    auto* slider = world->find("Zoom")->getComponent<Slider>();
+    using K = WindowEvent::Kind;
+    auto step = [&](std::initializer_list<WindowEvent> events) {
+        for (const WindowEvent& e : events) window_->simulate(e);
+        ASSERT_TRUE(window_->pumpEvents(*world));
+        world->runFrame();
+    };
+    struct Case {
+        const char* what;
+        K down, move, up;
+    } cases[] = {{"mouse", K::PointerDown, K::PointerMove, K::PointerUp},
+                 {"finger", K::FingerDown, K::FingerMove, K::FingerUp}};
+    const float y = kH / 2.0f;
+    for (const Case& c : cases) {
+        slider->setValue(0);
+        step({{K::PointerMove, 135, y}, {c.down, 135, y}});
+        EXPECT_NEAR(slider->value(), 0.25f, 0.03f) << c.what << ": a press sets the value where it lands";
+        step({{c.move, 185, y}});
+        EXPECT_NEAR(slider->value(), 0.75f, 0.03f) << c.what << ": dragging carries it along";
+        step({{c.up, 185, y}, {K::PointerMove, 120, y}});
+        EXPECT_NEAR(slider->value(), 0.75f, 0.03f) << c.what << ": after the release it stays";
+    }
 }
 
 } // namespace

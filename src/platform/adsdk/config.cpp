@@ -72,7 +72,7 @@ bool parseAdConfig(const std::string& text, const std::string& label, AdConfig& 
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         if (!key.empty() && key[0] == '_') continue;
-        if (key != "sdkKey" && key != "units" && key != "standIn")
+        if (key != "sdkKey" && key != "units" && key != "standIn" && key != "splash") // "splash" is the splash scene's
             logWarning("ADS: " + label + ": unknown key \"" + key + "\" skipped");
     }
     if (!j.contains("sdkKey") || !j["sdkKey"].is_string()) return fail("\"sdkKey\" is missing or not text");

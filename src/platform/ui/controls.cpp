@@ -36,6 +36,46 @@ bool Selectable::isSelected() const {
     return ui && ui->selected() == this;
 }
 
+const std::vector<std::string>& enumNames(SelectionState) {
+    static const std::vector<std::string> names{"Normal", "Highlighted", "Pressed", "Selected", "Disabled"};
+    return names;
+}
+
+void ColorBlock::describe(RecordBuilder<ColorBlock>& b) {
+    b.field("normalColor", &ColorBlock::normalColor)
+        .field("highlightedColor", &ColorBlock::highlightedColor)
+        .field("pressedColor", &ColorBlock::pressedColor)
+        .field("selectedColor", &ColorBlock::selectedColor)
+        .field("disabledColor", &ColorBlock::disabledColor)
+        .field("colorMultiplier", &ColorBlock::colorMultiplier);
+}
+
+SelectionState Selectable::currentState() const {
+    if (!isInteractable()) return SelectionState::Disabled;
+    Engine* w = worldOf(this);
+    UiEvents* ui = w ? w->findModule<UiEvents>() : nullptr;
+    if (!ui) return SelectionState::Normal;
+    if (ui->pressed() == this) return SelectionState::Pressed;
+    if (ui->hovered() == this) return SelectionState::Highlighted;
+    if (ui->selected() == this) return SelectionState::Selected;
+    return SelectionState::Normal;
+}
+
+Color Selectable::stateColor() const {
+    Color c;
+    switch (currentState()) {
+    case SelectionState::Normal: c = colors.normalColor; break;
+    case SelectionState::Highlighted: c = colors.highlightedColor; break;
+    case SelectionState::Pressed: c = colors.pressedColor; break;
+    case SelectionState::Selected: c = colors.selectedColor; break;
+    case SelectionState::Disabled: c = colors.disabledColor; break;
+    }
+    // A bad multiplier from a scene file must not blank the control.
+    float k = std::isfinite(colors.colorMultiplier) && colors.colorMultiplier > 0 ? colors.colorMultiplier : 1;
+    auto ch = [k](float v) { return std::isfinite(v) ? clampf(v * k, 0, 1) : 1.0f; };
+    return {ch(c.r), ch(c.g), ch(c.b), std::isfinite(c.a) ? clampf(c.a, 0, 1) : 1.0f};
+}
+
 // ---- button -------------------------------------------------------------------------------
 
 bool Button::press() {

@@ -18,13 +18,6 @@ template <class T> T* nearestAbove(GameObject* o) {
     return nullptr;
 }
 
-// Position of an object in drawing order: sibling indices from its root down.
-void orderKey(const GameObject* o, std::vector<size_t>& out) {
-    out.clear();
-    for (; o; o = o->parent()) out.push_back(o->siblingIndex());
-    std::reverse(out.begin(), out.end());
-}
-
 } // namespace
 
 UiEvents::UiEvents(Engine& world) : world_(world), input_(world.module<Input>()) {
@@ -72,8 +65,9 @@ void UiEvents::unfocus(InputField* f, bool endEdit) {
 void UiEvents::raycastAll(Vec3 p, std::vector<GameObject*>& out) const {
     out.clear();
     // Every object that can take the pointer, once (an image and a button often share one).
-    std::vector<GameObject*> candidates;
-    std::vector<Component*> found;
+    std::vector<GameObject*>& candidates = hitCandidates_;
+    std::vector<Component*>& found = hitFound_;
+    candidates.clear();
     world_.findAllOfType(ui::registered<Graphic>(), found);
     for (Component* c : found)
         if (static_cast<Graphic*>(c)->raycastTarget && !c->gameObject()->destroyPending())
@@ -84,12 +78,8 @@ void UiEvents::raycastAll(Vec3 p, std::vector<GameObject*>& out) const {
     std::sort(candidates.begin(), candidates.end());
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
 
-    struct Hit {
-        GameObject* object;
-        int sortOrder;
-        std::vector<size_t> order;
-    };
-    std::vector<Hit> hits;
+    hits_.clear();
+    orderKeys_.clear();
     for (GameObject* o : candidates) {
         // Hit only through screen canvases that are switched on.
         Canvas* canvas = Canvas::rootOf(*o);
@@ -98,22 +88,24 @@ void UiEvents::raycastAll(Vec3 p, std::vector<GameObject*>& out) const {
         for (GameObject* q = o; q && !blocked; q = q->parent())
             if (Canvas* inner = ui::find<Canvas>(*q); inner && !inner->enabled()) blocked = true;
         if (blocked || !UiRect::screenRectOf(*o).contains(p)) continue;
-        Hit h{o, canvas ? canvas->sortOrder : 0, {}};
-        orderKey(o, h.order);
-        hits.push_back(std::move(h));
+        size_t first = orderKeys_.size();
+        for (const GameObject* q = o; q; q = q->parent()) orderKeys_.push_back(q->siblingIndex());
+        std::reverse(orderKeys_.begin() + std::ptrdiff_t(first), orderKeys_.end());
+        hits_.push_back({o, canvas ? canvas->sortOrder : 0, first, orderKeys_.size() - first});
     }
     // Topmost first: higher sort order, then later in the hierarchy (drawn later).
-    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+    const size_t* keys = orderKeys_.data();
+    std::sort(hits_.begin(), hits_.end(), [keys](const Hit& a, const Hit& b) {
         if (a.sortOrder != b.sortOrder) return a.sortOrder > b.sortOrder;
-        return a.order > b.order;
+        return std::lexicographical_compare(keys + b.keyFirst, keys + b.keyFirst + b.keyLen, keys + a.keyFirst,
+                                            keys + a.keyFirst + a.keyLen);
     });
-    for (const Hit& h : hits) out.push_back(h.object);
+    for (const Hit& h : hits_) out.push_back(h.object);
 }
 
 GameObject* UiEvents::raycast(Vec3 p) const {
-    std::vector<GameObject*> all;
-    raycastAll(p, all);
-    return all.empty() ? nullptr : all.front();
+    raycastAll(p, hitScratch_);
+    return hitScratch_.empty() ? nullptr : hitScratch_.front();
 }
 
 Selectable* UiEvents::controlAt(Vec3 p) const {
@@ -129,6 +121,13 @@ void UiEvents::frameBegin() {
         if (selected_ == f && f->isInteractable()) focusNow(f);
     }
     Vec3 p = input_.mousePosition();
+    // Hover follows the pointer; tested only when it moved or a press changed things.
+    if (!pointerSeen_ || p.x != lastPointer_.x || p.y != lastPointer_.y || input_.getMouseButtonDown(0) ||
+        input_.getMouseButtonUp(0)) {
+        pointerSeen_ = true;
+        lastPointer_ = p;
+        hovered_ = controlAt(p);
+    }
     if (input_.getMouseButtonDown(0))
         pointerDown(p);
     else if (input_.getMouseButton(0))
@@ -217,6 +216,8 @@ void UiEvents::sceneUnloading() {
     pressed_ = nullptr;
     dragSlider_ = nullptr;
     dragPad_ = nullptr;
+    hovered_ = nullptr;
+    pointerSeen_ = false;
 }
 
 } // namespace ws

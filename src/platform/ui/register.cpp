@@ -98,6 +98,8 @@ void registerUiTypes(Registry& r) {
 
     r.type<Selectable>("Selectable")
         .field("interactable", &Selectable::interactable)
+        .field("targetGraphic", &Selectable::targetGraphic)
+        .field("colors", &Selectable::colors)
         .property(
             "isSelected", +[](const Selectable& s) { return s.isSelected(); },
             static_cast<void (*)(Selectable&, bool)>(nullptr))

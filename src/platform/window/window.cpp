@@ -3,7 +3,9 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/audio.h"
 #include "platform/camera.h"
@@ -24,6 +26,21 @@ struct Window::Impl {
     int lastX = 0, lastY = 0; // where simulated pointer moves start from
     bool clickFires = false, spaceHeld = false; // the two ways of holding Fire1
     int width = 0, height = 0;
+    // Fingers: the first one down drives the pointer (taps, sliders); any finger that
+    // lands beside the controls drags the view.
+    static constexpr int kFingers = 10;
+    struct Finger {
+        SDL_FingerID id = 0;
+        bool down = false, pointer = false, look = false;
+        std::string button; // a TouchButton held by a finger other than the pointer's
+    } fingers[kFingers];
+    Window::ConsoleRunner consoleRun;
+    ConsoleOverlay console;
+    std::vector<std::string> history;
+    size_t historyAt = 0;
+    bool dropToggleText = false; // the text the console key itself types
+    bool textInput = false;
+    float simFinger[kFingers][2] = {}; // where simulated fingers were, for their motion
     ~Impl() {
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
@@ -133,6 +150,9 @@ SDL_Keycode sdlKey(int code) {
 
 } // namespace
 
+void Window::setConsole(ConsoleRunner run) { impl_->consoleRun = std::move(run); }
+const ConsoleOverlay& Window::console() const { return impl_->console; }
+
 void Window::simulate(const WindowEvent& we) {
     Impl& w = *impl_;
     SDL_Event e{};
@@ -172,7 +192,31 @@ void Window::simulate(const WindowEvent& we) {
         e.key.windowID = id;
         e.key.state = we.kind == K::KeyDown ? SDL_PRESSED : SDL_RELEASED;
         e.key.keysym.sym = sdlKey(we.key);
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
         break;
+    case K::Text:
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = id;
+        std::strncpy(e.text.text, we.text.c_str(), sizeof e.text.text - 1);
+        break;
+    case K::FingerDown:
+    case K::FingerUp:
+    case K::FingerMove: {
+        e.type = we.kind == K::FingerDown ? SDL_FINGERDOWN : we.kind == K::FingerUp ? SDL_FINGERUP : SDL_FINGERMOTION;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = we.finger;
+        e.tfinger.x = we.x / float(w.width);
+        e.tfinger.y = float(sy) / float(w.height);
+        int slot = std::clamp(we.finger, 0, Impl::kFingers - 1);
+        if (we.kind == K::FingerMove) {
+            e.tfinger.dx = e.tfinger.x - w.simFinger[slot][0];
+            e.tfinger.dy = e.tfinger.y - w.simFinger[slot][1];
+        }
+        w.simFinger[slot][0] = e.tfinger.x;
+        w.simFinger[slot][1] = e.tfinger.y;
+        e.tfinger.pressure = we.kind == K::FingerUp ? 0 : 1;
+        break;
+    }
     case K::FocusLost:
     case K::FocusGained:
         e.type = SDL_WINDOWEVENT;
@@ -186,9 +230,17 @@ void Window::simulate(const WindowEvent& we) {
     if (SDL_PushEvent(&e) < 0) logWarning(std::string("WINDOW: an event could not be queued: ") + SDL_GetError());
 }
 
+namespace {
+
+// The console's line editor: true when the key was its own.
+bool consoleKey(Window::Impl& w, const SDL_KeyboardEvent& k);
+
+} // namespace
+
 bool Window::pumpEvents(Engine& world) {
     Impl& w = *impl_;
     Input& in = world.module<Input>();
+    UiEvents& ui = world.module<UiEvents>();
     // Look axes carry this frame's drag only.
     float dx = 0, dy = 0, wheel = 0;
     bool open = true;
@@ -199,6 +251,7 @@ bool Window::pumpEvents(Engine& world) {
             open = false;
             break;
         case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break; // fingers come as finger events
             in.setMousePosition({float(e.motion.x), float(w.height - 1 - e.motion.y), 0});
             if (w.dragging) {
                 dx += float(e.motion.xrel) * 0.1f;
@@ -207,6 +260,7 @@ bool Window::pumpEvents(Engine& world) {
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
             int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
             in.setMousePosition({float(e.button.x), float(w.height - 1 - e.button.y), 0});
@@ -215,7 +269,7 @@ bool Window::pumpEvents(Engine& world) {
                 w.dragging = down;
                 // A click on a control taps it (through Mouse0); anywhere else it fires.
                 Vec3 at{float(e.button.x), float(w.height - 1 - e.button.y), 0};
-                bool overControl = down && world.module<UiEvents>().raycast(at) != nullptr;
+                bool overControl = down && ui.raycast(at) != nullptr;
                 if (!down || !overControl) {
                     w.clickFires = down;
                     in.setButton("Fire1", down || w.spaceHeld);
@@ -230,16 +284,92 @@ bool Window::pumpEvents(Engine& world) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             bool down = e.type == SDL_KEYDOWN;
+            if (down) w.dropToggleText = false;
+            if (consoleKey(w, e.key)) {
+                // The key under Escape never reaches the game; keys typed into the console neither.
+                break;
+            }
             if (down && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
                 w.fullscreen = !w.fullscreen;
                 SDL_SetWindowFullscreen(w.window, w.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
                 break;
             }
             int code = gameKey(e.key.keysym.sym);
+            if (InputField* f = ui.focused()) {
+                // Editing keys act on the field; the screen still sees Tab and Return (it
+                // moves focus and submits), but letters typed into a name never reload a rifle.
+                if (down && code == Key::Backspace) f->backspace();
+                if (down && code == Key::Return) {
+                    if (f->lineType == LineType::MultiLineNewline)
+                        f->insert("\n");
+                    else
+                        f->deactivate();
+                }
+                if (code != Key::Tab && code != Key::Return && code != Key::Escape && !(code >= 0 && !down)) break;
+            }
             if (code >= 0 && !e.key.repeat) in.setKey(code, down);
             if (code == Key::Space && !e.key.repeat) {
                 w.spaceHeld = down;
                 in.setButton("Fire1", down || w.clickFires);
+            }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (w.dropToggleText) {
+                w.dropToggleText = false;
+                break;
+            }
+            if (w.console.open)
+                w.console.input += e.text.text;
+            else if (InputField* f = ui.focused())
+                f->insert(e.text.text);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            Vec3 at{e.tfinger.x * float(w.width), float(w.height) - 1 - e.tfinger.y * float(w.height), 0};
+            Impl::Finger* f = nullptr;
+            for (auto& slot : w.fingers)
+                if (slot.down && slot.id == e.tfinger.fingerId) f = &slot;
+            if (e.type == SDL_FINGERDOWN) {
+                if (f) break; // a repeated down
+                for (auto& slot : w.fingers)
+                    if (!slot.down) {
+                        f = &slot;
+                        break;
+                    }
+                if (!f) break; // more fingers than we track
+                bool pointerTaken = false;
+                for (auto& slot : w.fingers) pointerTaken |= slot.down && slot.pointer;
+                *f = {};
+                f->id = e.tfinger.fingerId;
+                f->down = true;
+                GameObject* hit = ui.raycast(at);
+                f->look = hit == nullptr || hit->getComponent<TouchPad>() != nullptr;
+                if (!pointerTaken) {
+                    f->pointer = true;
+                    in.setMousePosition(at);
+                    in.setKey(Key::Mouse0, true);
+                } else if (hit) {
+                    // A second finger on a fire button while the first works the zoom slider.
+                    for (GameObject* o = hit; o && f->button.empty(); o = o->parent())
+                        if (auto* t = o->getComponent<TouchButton>(); t && t->isActiveAndEnabled() &&
+                                                                      in.setButton(t->buttonName, true))
+                            f->button = t->buttonName;
+                }
+                break;
+            }
+            if (!f) break;
+            if (f->pointer) in.setMousePosition(at);
+            if (e.type == SDL_FINGERMOTION && f->look) {
+                // The same scale as a mouse drag: a tenth of a unit per pixel.
+                dx += e.tfinger.dx * float(w.width) * 0.1f;
+                dy -= e.tfinger.dy * float(w.height) * 0.1f;
+            }
+            if (e.type == SDL_FINGERUP) {
+                if (f->pointer) in.setKey(Key::Mouse0, false);
+                if (!f->button.empty()) in.setButton(f->button, false);
+                *f = {};
             }
             break;
         }
@@ -255,11 +385,82 @@ bool Window::pumpEvents(Engine& world) {
             break;
         }
     }
+    // Text input (and the phone's keyboard) only while something takes text.
+    bool wantText = w.console.open || ui.focused() != nullptr;
+    if (wantText != w.textInput) {
+        w.textInput = wantText;
+        if (wantText)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
     in.setAxis("Mouse X", dx);
     in.setAxis("Mouse Y", dy);
     in.setAxis("Mouse ScrollWheel", wheel);
     return open;
 }
+
+namespace {
+
+bool consoleKey(Window::Impl& w, const SDL_KeyboardEvent& k) {
+    if (!w.consoleRun) return false;
+    bool down = k.type == SDL_KEYDOWN;
+    if (k.keysym.scancode == SDL_SCANCODE_GRAVE) {
+        if (down && !k.repeat) {
+            w.console.open = !w.console.open;
+            w.dropToggleText = true;
+        }
+        return true;
+    }
+    if (!w.console.open) return false;
+    if (!down) return true;
+    auto& c = w.console;
+    switch (k.keysym.sym) {
+    case SDLK_ESCAPE:
+        c.open = false;
+        break;
+    case SDLK_BACKSPACE:
+        // Whole UTF-8 characters.
+        while (!c.input.empty() && (uint8_t(c.input.back()) & 0xC0) == 0x80) c.input.pop_back();
+        if (!c.input.empty()) c.input.pop_back();
+        break;
+    case SDLK_UP:
+        if (w.historyAt > 0) c.input = w.history[--w.historyAt];
+        break;
+    case SDLK_DOWN:
+        if (w.historyAt + 1 < w.history.size()) {
+            c.input = w.history[++w.historyAt];
+        } else {
+            w.historyAt = w.history.size();
+            c.input.clear();
+        }
+        break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: {
+        std::string line = std::move(c.input);
+        c.input.clear();
+        if (line.empty()) break;
+        if (w.history.empty() || w.history.back() != line) w.history.push_back(line);
+        w.historyAt = w.history.size();
+        c.lines.push_back("> " + line);
+        std::string reply = w.consoleRun(line);
+        size_t start = 0;
+        while (start < reply.size()) {
+            size_t end = reply.find('\n', start);
+            if (end == std::string::npos) end = reply.size();
+            c.lines.push_back(reply.substr(start, end - start));
+            start = end + 1;
+        }
+        if (c.lines.size() > 200) c.lines.erase(c.lines.begin(), c.lines.end() - 200);
+        break;
+    }
+    default:
+        break;
+    }
+    return true;
+}
+
+} // namespace
 
 void Window::present() {
     if (!impl_->offscreen) SDL_GL_SwapWindow(impl_->window);

@@ -1,0 +1,137 @@
+// The game's one ad manager: starts the ad SDK, runs the app-open advertisement between the
+// splash and the menu, keeps an interstitial and a rewarded video loaded (retrying failed
+// loads after 2, 4, 8 ... 64 s), places the banner and the medium rectangle, covers the
+// screen with a short overlay while an advertisement opens, freezes the game while the
+// application is out of focus, and pays rewarded videos by their callers' request flags.
+//
+// It lives on a root object of the splash scene and survives every load; a duplicate from a
+// reloaded splash destroys its own object. Other parts reach it by name
+// (Engine::callRegistered("GoogleAdsNewHunting", ...)) and are skipped when there is none.
+// All delays are game time, so they wait while the time scale is 0.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/behaviour.h"
+
+namespace ws {
+class Registry;
+struct AdInfo;
+struct AdError;
+struct AdReward;
+struct SdkConfiguration;
+} // namespace ws
+
+class GoogleAdsNewHunting : public ws::Behaviour {
+public:
+    // ---- designer and working fields, in declaration order ------------------------------
+    /// Ad-unit identifiers (16 lowercase hex digits), taken from the ad configuration at
+    /// creation: interstitial, banner, rewarded video, medium rectangle, app-open.
+    std::string adUnitId;
+    std::string bannerAdUnitId;
+    std::string adrewardId;
+    std::string mrecAdUnitId;
+    std::string AppOpenAdUnitId;
+    /// Consecutive interstitial load failures; 0 after a success.
+    int retryAttempt = 0;
+    /// Consecutive rewarded-video load failures; 0 after a success.
+    int retryAttemptreward = 0;
+    /// Time scale saved when the application lost focus (typical 1).
+    float _last_time_scale = 1;
+    /// Designer flag; nothing reads it.
+    bool isTestID = false;
+    /// The one live ad manager.
+    static ws::Ref<GoogleAdsNewHunting> _instance;
+    /// The app-open step is over: no app-open advertisement is shown after it.
+    bool noAds = false;
+    /// The loading overlay, a child of this object.
+    ws::Ref<ws::GameObject> loadingPanel;
+
+    /// The live ad manager: the registered one, else the first found in the loaded scenes
+    /// (registered and kept across loads from then on); null when there is none.
+    static GoogleAdsNewHunting* Instance();
+
+    // ---- lifecycle ------------------------------------------------------------------------
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+    void onApplicationFocus(bool focused) override;
+
+    // ---- start-up and app-open -------------------------------------------------------------
+    void LoadAfterFewSecond();
+    void InitializeOpenApp();
+    /// Shows a loaded app-open advertisement on later starts; otherwise ends the app-open
+    /// step and loads the menu.
+    void ShowAdIfReady();
+    void LoadingNextScene();
+    void ShowAppOpenAds();
+
+    // ---- interstitial ------------------------------------------------------------------------
+    void InitializeInterstitialAds();
+    void LoadInterstitial();
+    /// Overlay for 1.2 s and the interstitial when one is ready.
+    void LoadssssAd();
+    /// A ready interstitial with no overlay.
+    void LoadOnComplete();
+    /// Overlay for 1 s, LoadssssAd after 0.8 s.
+    void _show_admob_interstitial_Ad();
+
+    // ---- rewarded video ------------------------------------------------------------------
+    void InitializeRewardedAds();
+    void LoadRewardedAd();
+    /// Overlay for 2 s and the rewarded video when one is ready; when none is, the caller's
+    /// request flag stays set.
+    void ShowRewardBasedVideo();
+    /// As ShowRewardBasedVideo, and switches on the animation of this object.
+    void _Show_kestro_rewarded_Ad();
+    /// A ready rewarded video with no overlay.
+    void admobRewarded_kestro();
+    /// Pays the request flags that are set and clears each one it pays (see the table in
+    /// google_ads.cpp). Runs when a video starts and again on its reward event.
+    void GetReward();
+
+    // ---- banner and medium rectangle -------------------------------------------------------
+    void InitializeBannerAds();
+    void InitializeMRecAds();
+    void _test_banner_small();
+    void _test_smart_banner();
+    void show_Banner();
+    void _show_admob_Banner_Smart();
+    /// Hides the banner; the argument is ignored.
+    void hideBanner(bool isFocus);
+    void SmartBannerHide();
+    void SmallBannerHide();
+    /// Hides the banner (it is never destroyed); the argument is ignored.
+    void DestroyBanner(bool isFocus);
+    void test_MediumRectangle();
+    void show_Banner_Large();
+    void hideLargeBanner();
+    void hideMenuBanner();
+
+    void DisableLoadingPanel();
+
+    static void bind(ws::Registry& r);
+
+private:
+    void enableLoadingPanel(double seconds);
+    void toMenu();
+    void onInterstitialLoadFailed();
+    void onRewardedLoadFailed();
+    void onSdkInitialized(const ws::SdkConfiguration& c);
+    void hideBannerQuietly();
+    void showMediumRectangle(bool on);
+    bool firstSubscription(int kindBit);
+
+    bool duplicate_ = false;
+    int subscribed_ = 0; // bit per kind whose events are subscribed
+    bool bannerCreated_ = false, mrecCreated_ = false;
+    bool mrecWanted_ = false;   // asked for before it existed
+    bool consentAsked_ = false; // the dialog is up and its answer not stored yet
+    std::vector<ws::Ref<ws::AudioSource>> pausedSources_;
+};
+
+/// Retry delay after `failures` consecutive load failures: 2^min(6, failures) seconds.
+double adRetryDelay(int failures);

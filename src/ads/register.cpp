@@ -1,0 +1,5 @@
+#include "ads/register.h"
+
+#include "ads/google_ads.h"
+
+void registerAdsTypes(ws::Registry& r) { GoogleAdsNewHunting::bind(r); }

@@ -1,0 +1,235 @@
+#include "menu/account_screens.h"
+
+#include "menu/accounts.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+#include "platform/scenes.h"
+#include "platform/ui.h"
+
+using namespace ws;
+
+namespace {
+
+Engine& world() { return *Engine::current(); }
+
+InputField* fieldOf(const Ref<GameObject>& o) {
+    GameObject* g = o.get();
+    return g ? g->getComponent<InputField>() : nullptr;
+}
+
+std::string textOf(const Ref<GameObject>& o) {
+    InputField* f = fieldOf(o);
+    return f ? f->text() : std::string();
+}
+
+void clear(const Ref<GameObject>& o) {
+    if (InputField* f = fieldOf(o)) f->setText("");
+}
+
+// A typed name as a log line may show it: short, control bytes replaced.
+std::string shown(const std::string& s) {
+    std::string out;
+    for (char c : s.substr(0, 40)) out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+    if (s.size() > 40) out += "...";
+    return "'" + out + "'";
+}
+
+void warn(const char* text) { logWarning(std::string("ACCOUNTS: ") + text); }
+
+bool keyDown(int code) { return world().module<Input>().getKeyDown(code); }
+
+// Tab: from the field being edited to the next one in `order`.
+void tabAcross(std::initializer_list<const Ref<GameObject>*> order) {
+    InputField* prev = nullptr;
+    for (const Ref<GameObject>* o : order) {
+        InputField* f = fieldOf(*o);
+        if (prev && prev->isFocused()) {
+            if (f) f->activate();
+            return;
+        }
+        prev = f;
+    }
+}
+
+} // namespace
+
+// ---- Register -----------------------------------------------------------------------------------
+
+std::vector<std::string> Register::defaultCharacters() {
+    std::vector<std::string> c;
+    c.reserve(64);
+    for (char ch = 'a'; ch <= 'z'; ++ch) c.emplace_back(1, ch);
+    for (char ch = 'A'; ch <= 'Z'; ++ch) c.emplace_back(1, ch);
+    for (char ch = '1'; ch <= '9'; ++ch) c.emplace_back(1, ch);
+    c.emplace_back("0");
+    c.emplace_back("_");
+    c.emplace_back("-");
+    return c;
+}
+
+void Register::refreshCopies() {
+    Username = textOf(username);
+    Email = textOf(email);
+    Password = textOf(password);
+    ConfPassword = textOf(confPassword);
+}
+
+void Register::update() {
+    if (keyDown(Key::Tab)) tabAcross({&username, &email, &password, &confPassword});
+    if (keyDown(Key::Return) && !Username.empty() && !Email.empty() && !Password.empty() && !ConfPassword.empty())
+        RegisterButton();
+    refreshCopies();
+}
+
+void Register::EmailValidation() {
+    auto oneOf = [this](std::string_view piece) {
+        for (const std::string& c : Characters)
+            if (c == piece) return true;
+        return false;
+    };
+    EmailValid = !Email.empty() && oneOf(std::string_view(Email).substr(0, 1)) &&
+                 oneOf(std::string_view(Email).substr(Email.size() - 1));
+}
+
+void Register::RegisterButton() {
+    // A button pressed in the same frame as the typing sees the fields as they are now.
+    refreshCopies();
+    bool nameOk = false, emailOk = false, passwordOk = false;
+    std::filesystem::path file;
+
+    if (Username.empty()) {
+        warn("Username field Empty");
+    } else if (!accounts::isValidUserName(Username)) {
+        // Never reaches the file system.
+        logInfo("ACCOUNTS: user name " + shown(Username) + " cannot name an account");
+    } else if (std::filesystem::path dir = accounts::folder(); !dir.empty()) {
+        file = accounts::accountFile(dir, Username);
+        if (accounts::exists(file)) warn("Username Taken");
+        else nameOk = true;
+    }
+
+    if (Email.empty()) {
+        warn("Email Field Empty");
+    } else {
+        EmailValidation();
+        // A line break would split the account file's lines.
+        bool breaks = Email.find_first_of("\r\n") != std::string::npos;
+        if (!EmailValid || Email.find('@') == std::string::npos || Email.find('.') == std::string::npos || breaks)
+            warn("Email is Incorrect");
+        else
+            emailOk = true;
+    }
+
+    if (Password.empty()) warn("Password Field Empty");
+    else if (accounts::utf16Length(Password) <= 5) warn("Password Must Be atleast 6 Characters long");
+    else passwordOk = true;
+
+    if (ConfPassword.empty()) {
+        warn("Confirm Password Field Empty");
+        return;
+    }
+    if (ConfPassword != Password) {
+        warn("Passwords Don't Match");
+        return;
+    }
+    if (!nameOk || !emailOk || !passwordOk) return;
+
+    std::optional<std::string> hash = accounts::hashPassword(Password);
+    if (!hash) return;
+    std::string content = accounts::accountText(Username, Email, *hash);
+    std::string why;
+    if (!accounts::writeNew(file, content, why)) {
+        if (accounts::exists(file)) warn("Username Taken");
+        else logError("ACCOUNTS: registration of " + shown(Username) + " failed: " + why);
+        return;
+    }
+    form = std::move(content);
+    for (auto* f : {&username, &email, &password, &confPassword}) clear(*f);
+    refreshCopies();
+    logInfo("ACCOUNTS: Registration Complete");
+}
+
+void Register::bind(ws::Registry& r) {
+    r.type<Register>("Register")
+        .field("username", &Register::username)
+        .field("email", &Register::email)
+        .field("password", &Register::password)
+        .field("confPassword", &Register::confPassword)
+        .field("Username", &Register::Username)
+        .field("Email", &Register::Email)
+        .field("Password", &Register::Password)
+        .field("ConfPassword", &Register::ConfPassword)
+        .field("form", &Register::form)
+        .field("EmailValid", &Register::EmailValid)
+        .field("Characters", &Register::Characters)
+        .staticField("accountsFolder", &accounts::configuredFolder)
+        .op("RegisterButton", &Register::RegisterButton)
+        .op("EmailValidation", &Register::EmailValidation);
+}
+
+// ---- Login --------------------------------------------------------------------------------------
+
+void Login::refreshCopies() {
+    Username = textOf(username);
+    Password = textOf(password);
+}
+
+void Login::update() {
+    if (keyDown(Key::Tab)) tabAcross({&username, &password});
+    if (keyDown(Key::Return) && !Username.empty() && !Password.empty()) LoginButton();
+    refreshCopies();
+}
+
+void Login::LoginButton() {
+    refreshCopies();
+    if (!accounts::isValidUserName(Username) || Password.empty()) return;
+    std::filesystem::path dir = accounts::folder();
+    if (dir.empty()) return;
+    std::filesystem::path file = accounts::accountFile(dir, Username);
+    if (!accounts::exists(file)) {
+        logInfo("ACCOUNTS: no account " + shown(Username));
+        return;
+    }
+    std::vector<std::string> lines;
+    std::string why;
+    if (!accounts::readLines(file, lines, why)) {
+        logWarning("ACCOUNTS: " + why);
+        return;
+    }
+    Lines = std::move(lines);
+    if (Lines.size() < 3) {
+        logWarning("ACCOUNTS: the account file of " + shown(Username) + " has fewer than three lines");
+        return;
+    }
+    if (!accounts::isHashString(Lines[2])) {
+        logWarning("ACCOUNTS: the password line of " + shown(Username) + " is not a password hash; login refused");
+        return;
+    }
+    if (!accounts::verifyPassword(Lines[2], Password)) {
+        logInfo("ACCOUNTS: wrong password for " + shown(Username));
+        return;
+    }
+    clear(username);
+    clear(password);
+    refreshCopies();
+    logInfo("ACCOUNTS: logged in");
+    world().scenes().load("Start Menu");
+}
+
+void Login::bind(ws::Registry& r) {
+    r.type<Login>("Login")
+        .field("username", &Login::username)
+        .field("password", &Login::password)
+        .field("Username", &Login::Username)
+        .field("Password", &Login::Password)
+        .field("Lines", &Login::Lines)
+        .op("LoginButton", &Login::LoginButton);
+}
+
+// ---- AccountLink --------------------------------------------------------------------------------
+
+void AccountLink::Open(std::string sceneName) { world().scenes().load(sceneName); }
+
+void AccountLink::bind(ws::Registry& r) { r.type<AccountLink>("AccountLink").op("Open", &AccountLink::Open); }

@@ -1,0 +1,162 @@
+#include "menu/accounts.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace fs = std::filesystem;
+
+namespace accounts {
+
+std::string configuredFolder;
+
+fs::path folder() {
+    if (!configuredFolder.empty()) return fs::path(configuredFolder);
+    ws::Engine* w = ws::Engine::current();
+    if (w && !w->config().dataDir.empty()) return w->config().dataDir / "accounts";
+    ws::logWarning("ACCOUNTS: no data folder and no accounts folder configured; accounts are off");
+    return {};
+}
+
+bool isValidUserName(std::string_view name) {
+    if (name.empty() || name == "." || name == ".." || name.size() > 200) return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || c == '\0' || c == '\n' || c == '\r') return false;
+    return true;
+}
+
+size_t utf16Length(std::string_view s) {
+    size_t units = 0;
+    for (size_t i = 0; i < s.size();) {
+        auto b = static_cast<unsigned char>(s[i]);
+        size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+        bool ok = len > 0 && i + len <= s.size();
+        for (size_t k = 1; ok && k < len; ++k) ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+        if (!ok) { ++units; ++i; continue; }
+        units += len == 4 ? 2 : 1; // beyond the basic plane: a surrogate pair
+        i += len;
+    }
+    return units;
+}
+
+static bool sodiumReady() {
+    static const bool ok = sodium_init() >= 0;
+    if (!ok) ws::logError("ACCOUNTS: the password library could not start");
+    return ok;
+}
+
+std::optional<std::string> hashPassword(std::string_view password) {
+    if (!sodiumReady()) return std::nullopt;
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
+        ws::logError("ACCOUNTS: the password could not be hashed (out of memory)");
+        return std::nullopt;
+    }
+    return std::string(out);
+}
+
+bool isHashString(std::string_view record) {
+    constexpr std::string_view prefix = "$argon2id$";
+    if (record.size() >= crypto_pwhash_STRBYTES || record.substr(0, prefix.size()) != prefix) return false;
+    for (char c : record)
+        if (c <= ' ' || c > '~') return false;
+    return true;
+}
+
+bool verifyPassword(std::string_view record, std::string_view password) {
+    if (!isHashString(record) || !sodiumReady()) return false;
+    std::string rec(record); // the library wants it NUL-terminated
+    return crypto_pwhash_str_verify(rec.c_str(), password.data(), password.size()) == 0;
+}
+
+fs::path accountFile(const fs::path& dir, std::string_view userName) {
+    return dir / (std::string(userName) + ".txt");
+}
+
+bool exists(const fs::path& file) {
+    std::error_code ec;
+    bool there = fs::exists(file, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        ws::logWarning("ACCOUNTS: cannot look for " + file.string() + ": " + ec.message());
+        return false;
+    }
+    return there;
+}
+
+std::string accountText(std::string_view userName, std::string_view email, std::string_view hash) {
+    std::string s;
+    s.reserve(userName.size() + email.size() + hash.size() + 2);
+    s.append(userName).append("\n").append(email).append("\n").append(hash);
+    return s;
+}
+
+bool writeNew(const fs::path& file, std::string_view content, std::string& why) {
+    const fs::path dir = file.parent_path();
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) { why = "cannot make the folder " + dir.string() + ": " + ec.message(); return false; }
+    std::string tmp = (dir / ".account-XXXXXX").string();
+    int fd = mkstemp(tmp.data());
+    if (fd < 0) { why = "cannot write in " + dir.string() + ": " + std::strerror(errno); return false; }
+    bool ok = true;
+    for (size_t done = 0; ok && done < content.size();) {
+        ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else done += size_t(n);
+    }
+    if (ok && ::fsync(fd) != 0) ok = false;
+    int err = errno;
+    ::close(fd);
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        why = "cannot write " + file.string() + ": " + std::strerror(err);
+        return false;
+    }
+    // link() never replaces: an account that appeared meanwhile stays as it was.
+    if (::link(tmp.c_str(), file.c_str()) != 0) {
+        err = errno;
+        ::unlink(tmp.c_str());
+        why = err == EEXIST ? "the account exists already" : "cannot write " + file.string() + ": " + std::strerror(err);
+        return false;
+    }
+    ::unlink(tmp.c_str());
+    if (int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY); dfd >= 0) {
+        ::fsync(dfd); // the new name survives a power loss too
+        ::close(dfd);
+    }
+    return true;
+}
+
+bool readLines(const fs::path& file, std::vector<std::string>& lines, std::string& why) {
+    constexpr std::uintmax_t kMax = 64 * 1024;
+    std::error_code ec;
+    auto size = fs::file_size(file, ec);
+    if (ec) { why = "cannot read " + file.string() + ": " + ec.message(); return false; }
+    if (size > kMax) { why = file.string() + " is too large for an account file"; return false; }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) { why = "cannot read " + file.string(); return false; }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    lines.clear();
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t nl = text.find('\n', start);
+        std::string line = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return true;
+}
+
+} // namespace accounts

@@ -1,0 +1,60 @@
+// Local player accounts: one small text file per account in one folder.
+//
+// A file is "<folder>/<user name>.txt" with three lines joined by "\n" and no line break
+// after the last: the user name, the e-mail address, and the password's Argon2id hash
+// string (libsodium crypto_pwhash_str, interactive limits: salt and parameters included).
+// The plain password is never written. A file is written to a temporary file in the same
+// folder, flushed to the disk and then linked into place, so a crash leaves either no
+// account or the whole account, and an existing account is never replaced.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace accounts {
+
+/// The configured accounts folder; empty: "accounts/" inside the game's data folder.
+/// Set by tests and by Register.accountsFolder.
+extern std::string configuredFolder;
+
+/// The folder account files go to: the configured one, else the world's data folder +
+/// "accounts/". Empty (with a log line) when neither is known.
+std::filesystem::path folder();
+
+/// A user name may name a file: not empty, not "." or "..", no "/", "\", NUL or line
+/// break, and at most 200 bytes (the file name keeps within the system's limit).
+bool isValidUserName(std::string_view name);
+
+/// Length in UTF-16 code units, as the password rule counts them; a byte that is not part
+/// of valid UTF-8 counts as one unit.
+size_t utf16Length(std::string_view text);
+
+/// The Argon2id hash string of a password ("$argon2id$v=19$m=65536,t=2,p=1$..."), or
+/// nullopt (with a log line) when hashing failed (out of memory).
+std::optional<std::string> hashPassword(std::string_view password);
+/// Whether the text has the form of a password hash string this game writes.
+bool isHashString(std::string_view record);
+/// Whether `password` matches the hash string `record`; false for anything not a hash string.
+bool verifyPassword(std::string_view record, std::string_view password);
+
+/// The file of a user name inside `dir` (the name must be valid).
+std::filesystem::path accountFile(const std::filesystem::path& dir, std::string_view userName);
+
+/// Whether an account file exists; an error reading the folder counts as "no" and is logged.
+bool exists(const std::filesystem::path& file);
+
+/// Writes `content` as a new file `file`, atomically; false (and `why`) when the folder
+/// cannot be made or written, or the file already exists (nothing is replaced).
+bool writeNew(const std::filesystem::path& file, std::string_view content, std::string& why);
+
+/// Reads the lines of a file (at most 64 KiB; "\r\n" or "\n" endings); false and `why` when
+/// it cannot be read or is larger.
+bool readLines(const std::filesystem::path& file, std::vector<std::string>& lines, std::string& why);
+
+/// The three-line content of an account file.
+std::string accountText(std::string_view userName, std::string_view email, std::string_view hash);
+
+} // namespace accounts

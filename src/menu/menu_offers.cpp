@@ -1,0 +1,147 @@
+#include "menu/menu_offers.h"
+
+#include <cmath>
+
+#include "hunt/stored_keys.h"
+#include "menu/daily_rewards.h"
+#include "menu/main_menu.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+#include "platform/store.h"
+
+using namespace ws;
+
+float spinReward::energyTime = 0;
+bool spinReward::isEnergyTime = false;
+ws::Ref<spinReward> spinReward::instance;
+
+namespace {
+Engine& world() { return *Engine::current(); }
+SettingsStore& store() { return world().store(); }
+
+MainMenu* liveMenu() {
+    if (MainMenu* m = MainMenu::instance.get()) return m;
+    return world().findObjectOfType<MainMenu>(true);
+}
+} // namespace
+
+namespace menuoffers {
+
+bool showRewardedVideo() { return world().callRegistered("GoogleAdsNewHunting", "ShowRewardBasedVideo", Value()); }
+
+bool requestVideo(const char* flag) {
+    MainMenu* menu = liveMenu();
+    const TypeInfo* t = menu ? Registry::get().typeOf(menu) : nullptr;
+    const FieldInfo* f = t ? t->field(flag) : nullptr;
+    std::string err;
+    if (!f || !f->set(menu, Value(true), err)) {
+        logWarning(std::string("REWARDS: no menu with the request flag ") + flag + "; the video is not shown");
+        return false;
+    }
+    if (!showRewardedVideo()) logInfo("REWARDS: no ad manager; the video request waits");
+    return true;
+}
+
+void addCash() {
+    SettingsStore& s = store();
+    s.setInt(keys::reward, rewards::addClamped(s.getInt(keys::reward), kCashButtonAmount));
+    MainMenu::totalCash = s.getInt(keys::reward);
+    MainMenu::totalDiamonds = s.getInt(keys::Diamonds);
+    world().callRegistered("MainMenu", "Scoredisplay", Value());
+}
+
+} // namespace menuoffers
+
+// ---- MenuOffers ---------------------------------------------------------------------------------
+
+void MenuOffers::watchVideo() {
+    if (!world().callRegistered("MainMenu", "watchVideo", Value())) menuoffers::requestVideo("iswatchbool");
+}
+void MenuOffers::watchVideog() {
+    if (!world().callRegistered("MainMenu", "watchVideog", Value())) menuoffers::requestVideo("iswatchboolgun");
+}
+void MenuOffers::watchVideob() {
+    if (!world().callRegistered("MainMenu", "watchVideob", Value())) menuoffers::requestVideo("iswatchboolbullet");
+}
+void MenuOffers::AddCash() {
+    if (!world().callRegistered("MainMenu", "AddCash", Value())) menuoffers::addCash();
+}
+
+void MenuOffers::OpenCalendar() {
+    DailyRewards* d = DailyRewards::instance.get();
+    // A calendar hidden before its first frame has not registered yet.
+    if (!d) d = world().findObjectOfType<DailyRewards>(true);
+    if (d) d->gameObject()->setActive(true);
+    else logWarning("REWARDS: no daily calendar to open");
+}
+
+void MenuOffers::bind(ws::Registry& r) {
+    r.type<MenuOffers>("MenuOffers")
+        .op("OpenCalendar", &MenuOffers::OpenCalendar)
+        .op("watchVideo", &MenuOffers::watchVideo)
+        .op("watchVideog", &MenuOffers::watchVideog)
+        .op("watchVideob", &MenuOffers::watchVideob)
+        .op("AddCash", &MenuOffers::AddCash);
+}
+
+// ---- spinReward ---------------------------------------------------------------------------------
+
+void spinReward::awake() {
+    SettingsStore& s = store();
+    if (!s.hasKey(keys::energy)) s.setInt(keys::energy, 15);
+    if (!s.hasKey(keys::gold)) s.setInt(keys::gold, 10);
+    if (!s.hasKey(keys::cash)) s.setInt(keys::cash, 500);
+    energyTime = float(s.getInt(keys::energyTimer, 0));
+    if (spinReward* live = instance.get(); live && live != this) {
+        duplicate_ = true;
+        world().destroy(gameObject());
+        return;
+    }
+    instance = this;
+}
+
+void spinReward::start() {
+    if (duplicate_) return;
+    // Only whole trees outlive a load.
+    if (gameObject()->parent()) gameObject()->setParent(nullptr, true);
+    gameObject()->setKeepOnLoad(true);
+}
+
+void spinReward::update() {
+    if (duplicate_) return;
+    SettingsStore& s = store();
+    const int energy = s.getInt(keys::energy);
+    isEnergyTime = energy < kRefillBelow;
+    if (!isEnergyTime) return;
+    if (!std::isfinite(energyTime)) energyTime = 0; // a bad value set from outside restarts the wait
+    if (energyTime > 0) {
+        energyTime -= float(world().time().deltaTime);
+    } else {
+        s.setInt(keys::energy, energy + 1);
+        energyTime = kSecondsPerPoint;
+    }
+    s.setInt(keys::energyTimer, int(energyTime));
+}
+
+void spinReward::onDestroy() {
+    if (instance.get() == this) instance = nullptr;
+}
+
+void spinReward::bind(ws::Registry& r) {
+    r.type<spinReward>("spinReward")
+        .instanceField("instance", &spinReward::instance)
+        .staticField("energyTime", &spinReward::energyTime)
+        .staticField("isEnergyTime", &spinReward::isEnergyTime);
+}
+
+// ---- AddReward ----------------------------------------------------------------------------------
+
+void AddReward::start() {
+    SettingsStore& s = store();
+    s.setInt(keys::Score, rewards::addClamped(s.getInt(keys::Score), RewardValue));
+}
+
+void AddReward::bind(ws::Registry& r) {
+    r.type<AddReward>("AddReward").field("RewardValue", &AddReward::RewardValue);
+}

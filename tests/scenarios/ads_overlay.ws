@@ -1,0 +1,27 @@
+#! args --assets $TESTS/data/flow
+# The loading overlay: 1.2 s for an interstitial, 2 s for a video, counted in real time so
+# a frozen game does not keep it up; with nothing ready only the overlay shows.
+memory 768
+load 0
+call GoogleAdsNewHunting.LoadssssAd
+expect GoogleAdsNewHunting.loadingPanel.activeSelf == true
+wait 1.1
+expect GoogleAdsNewHunting.loadingPanel.activeSelf == true
+wait 0.2
+expect GoogleAdsNewHunting.loadingPanel.activeSelf == false
+expect AdSdk.showing == ""
+set time.scale 0
+call GoogleAdsNewHunting.ShowRewardBasedVideo
+wait-real 1.9
+expect GoogleAdsNewHunting.loadingPanel.activeSelf == true
+wait-real 0.2
+expect GoogleAdsNewHunting.loadingPanel.activeSelf == false
+# A second request while the overlay is up keeps it for its own full time.
+set time.scale 1
+call GoogleAdsNewHunting.ShowRewardBasedVideo
+wait 1.5
+call GoogleAdsNewHunting.LoadssssAd
+wait 1
+expect GoogleAdsNewHunting.loadingPanel.activeSelf == true
+wait 0.3
+expect GoogleAdsNewHunting.loadingPanel.activeSelf == false
