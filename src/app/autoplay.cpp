@@ -21,10 +21,11 @@ namespace ws {
 
 namespace {
 
-// Buttons a player taps to get on with the hunt: the intro's start and skip, "continue"
-// after a panel. Offers (revive, videos, bets) are left alone: validate plays levels as
-// someone who never watches an advertisement.
-constexpr std::string_view kProgressCommands[] = {"continue", "start", "skip", "play", "TAPTOSKIP"};
+// Buttons a player taps to get on with the hunt: the intro's start and skip ("info" is the
+// intro panel's start in the hunting scenes), "continue" after a panel. Offers (revive,
+// videos, bets) are left alone: validate plays levels as someone who never watches an
+// advertisement.
+constexpr std::string_view kProgressCommands[] = {"continue", "start", "skip", "play", "TAPTOSKIP", "info"};
 
 // Share of the angular error fed per frame: the look controller eases toward what it is fed,
 // so feeding the whole error each frame would overshoot.

@@ -5,9 +5,11 @@
 // Draws come from the workload's own xorshift32 (seed 40), in its order: trees, waypoints,
 // decoration groups, then per frame two bullet rays and four line-of-sight rays.
 //
-// Our rays meet boxes, balls, capsules and cylinders exactly and never hit a solid from
-// inside it, so the hit counts are lower than those of a program on Bullet's general convex
-// ray test, which also counts rays that pass a box a centimetre or so outside.
+// Each animal's capsule is a kinematic body of its own that the walker moves with
+// movePosition/moveRotation, so it takes its new place at the physics steps (50 Hz), as a
+// body driven through a motion state does, while the hit zones below the animal follow it
+// every frame. Like such a body it starts at the origin and first reaches its animal at the
+// first physics step.
 #include "app/bench_sim.h"
 
 #include <sys/resource.h>
@@ -61,6 +63,7 @@ public:
     int target = 1;
     float x = 0, y = 0, z = 0;
     GameObject* legs[4] = {};
+    RigidBody* capsule = nullptr;
     Physics* physics = nullptr;
     SimBenchResult* result = nullptr;
 
@@ -83,7 +86,10 @@ public:
         }
         GameObject* o = gameObject();
         o->setPosition({x, y, z});
-        o->setRotation(Quat(0, std::sin(yaw * 0.5f), 0, std::cos(yaw * 0.5f)));
+        const Quat facing(0, std::sin(yaw * 0.5f), 0, std::cos(yaw * 0.5f));
+        o->setRotation(facing);
+        capsule->movePosition({x, y, z});
+        capsule->moveRotation(facing);
         const double t = double(o->world()->time().frameCount - 1) / 60.0;
         static constexpr double kPhase[4] = {0, 3.14159265358979323846, 3.14159265358979323846 / 2,
                                              3 * 3.14159265358979323846 / 2};
@@ -150,10 +156,14 @@ GameObject* makeAnimal(Engine& e, Physics& physics, XorShift32& rng, SimBenchRes
     a->setPosition({walker->x, 0, walker->z});
     a->setRotation(Quat(0, std::sin(yaw * 0.5f), 0, std::cos(yaw * 0.5f)));
 
-    auto* body = a->addComponent<RigidBody>();
+    GameObject* capsuleObject = e.createObject("Capsule" + std::to_string(index));
+    capsuleObject->setActive(false);
+    capsuleObject->layer = kCapsule;
+    auto* body = capsuleObject->addComponent<RigidBody>();
     body->setKinematic(true);
     body->setUseGravity(false);
-    auto* capsule = a->addComponent<CapsuleCollider>();
+    walker->capsule = body;
+    auto* capsule = capsuleObject->addComponent<CapsuleCollider>();
     capsule->setCenter({0, 0.8f, 0});
     capsule->setRadius(0.5f);
     capsule->setHeight(1.6f);
@@ -233,7 +243,10 @@ SimBenchWorld::SimBenchWorld() : scene_(std::make_unique<Scene>()) {
         t->setActive(true);
     }
     for (int i = 0; i < kAnimals; ++i) director->animals.push_back(makeAnimal(e, physics, rng, result, i));
-    for (GameObject* a : director->animals) a->setActive(true);
+    for (GameObject* a : director->animals) {
+        a->setActive(true);
+        a->getComponent<W40Walker>()->capsule->gameObject()->setActive(true);
+    }
     GameObject* decor = e.createObject("Decor");
     for (int g = 0; g < kDecorGroups; ++g) {
         double x = rng.spread(250), z = rng.spread(250);

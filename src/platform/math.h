@@ -84,6 +84,9 @@ struct Quat {
     constexpr Quat inverse() const { return {-x, -y, -z, w}; }
     Quat normalized() const {
         float l = std::sqrt(x * x + y * y + z * z + w * w);
+        // Unit to float precision: dividing would only move its last bits, so a rotation set
+        // on an object would not read back as given.
+        if (std::fabs(l - 1.0f) < 1e-6f) return *this;
         return l > 1e-12f ? Quat{x / l, y / l, z / l, w / l} : Quat{};
     }
     bool isFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && std::isfinite(w); }

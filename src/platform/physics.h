@@ -9,7 +9,15 @@
 // - Triggers are volumes of their own that move with their object; a trigger below a rigid
 //   body counts as part of that body for contacts.
 // Ray casts and physics steps first bring every collider whose placement changed up to date,
-// so a placement set by a behaviour is seen by the very next ray cast.
+// so a placement set by a behaviour is seen by the very next ray cast. Placements reach Bullet
+// composed from the local placements in its own quaternion arithmetic.
+//
+// Whether a ray meets a shape is Bullet's own ray test: triangle meshes and height fields
+// exactly; convex shapes (boxes, balls, capsules, cylinders, hulls) by its convex cast, which
+// finds every shape a ray crosses but may also count a ray passing within about a centimetre
+// of a box's or cylinder's edge (a few centimetres on rays of hundreds of metres), and does
+// not report a shape the ray starts inside. Where a ray crosses a box, ball, capsule or
+// cylinder, its point, distance and normal are exact.
 //
 // Layers: a collider is on its object's layer (0..31). A ray with layer mask M hits it when
 // (1 << layer) & M != 0 (game masks such as -738197525 are the same bits as an int). Two
@@ -296,9 +304,11 @@ public:
     /// Turns the body (N·m, or degrees per second² or per second for the mass-free modes).
     void addTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
     /// Moves the body to `p` at the next physics step (kinematic: with the velocity that
-    /// takes it there, so it pushes what is in the way; dynamic: a teleport).
+    /// takes it there, so it pushes what is in the way; dynamic: a teleport). Until then rays
+    /// find it where it was; its object takes the new placement after the step.
     void movePosition(Vec3 p);
-    /// Turns the body to `q` at the next physics step.
+    /// Turns the body to `q` at the next physics step (a rotation of unit length is kept as
+    /// given, any other is normalised).
     void moveRotation(Quat q);
     /// Resting bodies sleep until something touches or moves them.
     bool isSleeping() const;
@@ -429,8 +439,8 @@ public:
 
     /// The closest hit along the ray, or none. `direction` need not be unit length (zero is
     /// refused with a log line); `maxDistance` may be kUnlimited. Triggers count when
-    /// `includeTriggers`. Boxes, balls, capsules and cylinders are met exactly; a ray that
-    /// starts inside one of them does not hit it.
+    /// `includeTriggers`. A ray that starts inside a shape does not hit it (see the top of
+    /// this header for how near a convex shape's edge counts).
     std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float maxDistance = kUnlimited,
                                   LayerMask mask = kAllLayers, bool includeTriggers = true);
     /// The closest hit on the segment from `from` to `to` (line of sight), or none.

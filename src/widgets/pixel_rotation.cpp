@@ -369,9 +369,8 @@ std::shared_ptr<const Sprite> SpriteRenderer::source() {
     auto& lib = world->module<PixelSprites>();
     if (sprite != resolvedName_ || lib.version() != resolvedVersion_) {
         resolvedName_ = sprite;
-        resolvedVersion_ = lib.version();
         resolved_ = sprite.empty() ? nullptr : lib.find(sprite);
-        resolvedVersion_ = lib.version(); // finding may have loaded it
+        resolvedVersion_ = lib.version(); // after the find, which may have loaded it
     }
     return resolved_;
 }

@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "platform/render/meshes.h"
 #include "platform/scenes.h"
 #include "platform/ui.h"
 #include "platform/window.h"
@@ -645,6 +646,59 @@ TEST_F(RenderTest, ZoomSliderDragsWithTheMouseAndWithAFinger) {
         step({{c.up, 185, y}, {K::PointerMove, 120, y}});
         EXPECT_NEAR(slider->value(), 0.75f, 0.03f) << c.what << ": after the release it stays";
     }
+}
+
+} // namespace
+
+namespace {
+
+// Back faces are culled for the closed primitives: every triangle of every one of them must
+// wind the same way seen from outside (its cross product pointing out), or faces go missing.
+TEST(RenderMeshes, ClosedPrimitivesWindEveryTriangleOutward) {
+    for (ShapeKind k : {ShapeKind::Box, ShapeKind::Sphere, ShapeKind::Cylinder, ShapeKind::Cone}) {
+        std::vector<render::MeshVertex> v;
+        render::buildPrimitive(k, v);
+        ASSERT_EQ(v.size() % 3, 0u);
+        int inward = 0;
+        for (size_t i = 0; i + 2 < v.size(); i += 3) {
+            Vec3 n = cross(v[i + 1].position - v[i].position, v[i + 2].position - v[i].position);
+            Vec3 centroid = (v[i].position + v[i + 1].position + v[i + 2].position) * (1.0f / 3);
+            if (dot(n, centroid) <= 0) ++inward;
+        }
+        EXPECT_EQ(inward, 0) << enumNames(k)[int(k)] << ": triangles wound inward of " << v.size() / 3;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RenderTest, ShapesShowTheirOutsideFacesEvenWhenMirrored) {
+    // A red shape inside a blue one: only the outside of the blue one may show. With the
+    // wrong faces culled its near side would vanish and the red core show through.
+    struct Case {
+        const char* what;
+        const char* shell;
+        const char* core;
+        const char* scale;
+    } cases[] = {{"box", "Box", "Sphere", "[1, 1, 1]"},
+                 {"box mirrored in x", "Box", "Sphere", "[-1, 1, 1]"},
+                 {"sphere", "Sphere", "Box", "[1, 1, 1]"},
+                 {"cylinder", "Cylinder", "Box", "[1, 1, 1]"}};
+    for (const Case& c : cases) {
+        SetUp();
+        build(std::string(kBlackCamera) + R"(, {"name": "Shell", "position": [0, 0, 6], "rotation": [20, 30, 0],
+            "scale": )" + c.scale + R"(, "components": [{"type": "ShapeRenderer", "shape": ")" + c.shell +
+              R"(", "size": [3, 3, 3], "color": [0, 0, 1, 1]}]}, {"name": "Core", "position": [0, 0, 6],
+            "components": [{"type": "ShapeRenderer", "shape": ")" + c.core +
+              R"(", "size": [1, 1, 1], "color": [1, 0, 0, 1]}]})");
+        draw();
+        Px p = at(kW / 2, kH / 2);
+        EXPECT_GT(p.b, 40) << c.what << ": the blue shell's near side";
+        EXPECT_LT(p.r, 20) << c.what << ": the red core must stay hidden";
+        TearDown();
+    }
+    SetUp();
 }
 
 } // namespace

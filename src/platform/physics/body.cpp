@@ -202,7 +202,9 @@ void RigidBody::moveRotation(Quat q) {
         return;
     }
     state_->pendingTurn = true;
-    state_->moveRotation = q.normalized();
+    // A unit rotation is kept as given (renormalising would move its last bits).
+    float l2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    state_->moveRotation = std::fabs(l2 - 1) <= 1e-5f ? q : q.normalized();
 }
 
 bool RigidBody::isSleeping() const { return state_ && !isKinematic_ && !state_->rb->isActive(); }

@@ -85,7 +85,7 @@ Bounds Collider::bounds() const {
     }
     btVector3 lo, hi;
     if (proxy_->inCompound()) {
-        btTransform t = proxy_->body->rb->getWorldTransform() * proxy_->body->compound->getChildTransform(proxy_->childIndex);
+        btTransform t = physics_->w_->childWorld(proxy_);
         proxy_->shape.shape->getAabb(t, lo, hi);
     } else {
         proxy_->shape.shape->getAabb(proxy_->own->getWorldTransform(), lo, hi);

@@ -16,6 +16,18 @@ namespace ws::physics_detail {
 /// Tag in btCollisionObject::getUserIndex(): what getUserPointer() points at.
 enum OwnerTag : int { kOwnsProxy = 1, kOwnsBody = 2 };
 
+/// A placement as a rotation and a position, composed the way Bullet composes quaternions
+/// (rotation products and quatRotate, never renormalised) so that a shape placed by offsets
+/// gets the very bits a program on Bullet gives it: the convex ray test is sensitive to the
+/// last bit for rays that graze a shape.
+struct Frame {
+    btQuaternion rot = btQuaternion::getIdentity();
+    btVector3 pos{0, 0, 0};
+    /// `local` placed in this frame.
+    Frame operator*(const Frame& local) const { return {rot * local.rot, pos + quatRotate(rot, local.pos)}; }
+    btTransform transform() const { return btTransform(rot, pos); }
+};
+
 /// Bullet's shape of one collider plus the data it points into.
 struct ShapeData {
     std::unique_ptr<btCollisionShape> shape;
@@ -37,6 +49,7 @@ struct Proxy {
     Vec3 builtScale{1, 1, 1};     // object scale the shape was built for
     BodyState* body = nullptr;   // the rigid body it belongs to (compound child or attached trigger)
     int childIndex = -1;         // in body->compound when a compound child
+    Frame inBody;                // its shape frame in the body's frame, when a compound child
     std::unique_ptr<btCollisionObject> own; // own collision object (static, trigger, mover, or not in a body)
     int seenLayer = -1;
     const GameObject* seenParent = nullptr;
@@ -60,6 +73,7 @@ struct BodyState {
     std::unique_ptr<btRigidBody> rb;
     std::vector<Proxy*> children; // by compound child index
     std::vector<Proxy*> attached; // triggers below it
+    btQuaternion rotation = btQuaternion::getIdentity(); // as given: the basis of rb's transform is made from it
     uint32_t seenVersion = 0;
     int seenLayer = -1;
     size_t slot = 0;
@@ -169,7 +183,11 @@ struct World {
     /// The collider's shape frame in world space.
     btTransform shapeWorld(const Proxy* p) const;
     /// The collider's shape frame in its body's frame.
-    btTransform shapeInBody(const Proxy* p) const;
+    Frame shapeInBody(const Proxy* p) const;
+    /// A compound child's shape frame in world space.
+    btTransform childWorld(const Proxy* p) const;
+    /// Puts a body at a placement (its transform and the rotation it was made from).
+    void setBodyFrame(BodyState* b, const Frame& f, bool teleport);
     void filterOf(const Proxy* p, int& group, int& mask) const;
     void refreshFilter(btCollisionObject* co);
     void refilterAll();

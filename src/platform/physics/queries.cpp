@@ -33,7 +33,8 @@ struct RayRule {
 /// the rule accepts, with where the segment enters that collider.
 template <class Report>
 struct Candidates final : btBroadphaseRayCallback {
-    Candidates(const btVector3& a, const btVector3& b, RayRule r, Report& rep) : from(a), to(b), rule(r), report(rep) {
+    Candidates(const World& w, const btVector3& a, const btVector3& b, RayRule r, Report& rep)
+        : world(w), from(a), to(b), rule(r), report(rep) {
         btVector3 dir = b - a;
         btScalar len = dir.length();
         dir = len > 0 ? dir / len : btVector3(1, 0, 0);
@@ -52,16 +53,12 @@ struct Candidates final : btBroadphaseRayCallback {
             if (rule.accepts(p) && rayShape(from, to, p->shape.shape.get(), co->getWorldTransform(), co, f, n)) report(p, f, n);
         } else if (co->getUserIndex() == kOwnsBody) {
             auto* b = static_cast<BodyState*>(co->getUserPointer());
-            const btTransform& bt = co->getWorldTransform();
-            for (size_t i = 0; i < b->children.size(); ++i) {
-                Proxy* p = b->children[i];
-                if (!rule.accepts(p)) continue;
-                btTransform placed = bt * b->compound->getChildTransform(int(i));
-                if (rayShape(from, to, p->shape.shape.get(), placed, co, f, n)) report(p, f, n);
-            }
+            for (Proxy* p : b->children)
+                if (rule.accepts(p) && rayShape(from, to, p->shape.shape.get(), world.childWorld(p), co, f, n)) report(p, f, n);
         }
         return true;
     }
+    const World& world;
     btVector3 from, to;
     RayRule rule;
     Report& report;
@@ -116,7 +113,7 @@ struct Every {
 template <class Report>
 void castSegment(World& w, Vec3 from, Vec3 to, RayRule rule, Report& report) {
     btVector3 a = toBt(from), b = toBt(to);
-    Candidates<Report> cb(a, b, rule, report);
+    Candidates<Report> cb(w, a, b, rule, report);
     w.broadphase.rayTest(a, b, cb);
 }
 

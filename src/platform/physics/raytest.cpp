@@ -1,7 +1,10 @@
-// Where a ray segment enters one shape. Boxes, balls, capsules and cylinders are solved
-// exactly: Bullet's general convex ray test answers "hit" for rays that pass a box a
-// centimetre or more outside (more on long rays), which a sniper's hit zones cannot have.
-// Triangle meshes and height fields (exact in Bullet) and convex hulls go to Bullet.
+// Where a ray segment enters one shape. Whether it hits is decided by Bullet's own ray test
+// for every kind of shape (its subsimplex cast for convex shapes, its triangle walk for meshes
+// and height fields), so our queries count what any program on Bullet counts. Its convex cast
+// stops a few millimetres short of the surface, so where the ray does cross a box, ball,
+// capsule or cylinder the point and normal are solved exactly here; and a ray passing far
+// outside or through the middle of one of them (10 cm from its surface and more) is answered
+// here alone, as the cast's error is much smaller than that.
 #include <BulletCollision/CollisionShapes/btCylinderShape.h>
 
 #include <cmath>
@@ -156,7 +159,7 @@ V3 swapY(V3 v, int a) {
     return v;
 }
 
-/// The closest of Bullet's own hits for shapes without an exact test here.
+/// The closest of Bullet's hits on one shape.
 struct Closest final : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
         if (r.m_hitFraction < m_closestHitFraction) {
@@ -171,52 +174,129 @@ struct Closest final : btCollisionWorld::RayResultCallback {
     bool hit = false;
 };
 
-} // namespace
+/// A box, ball, capsule or upright cylinder in its own frame, which the tests here solve.
+struct Solid {
+    enum Kind { None, Box, Ball, Capsule, Cylinder } kind = None;
+    V3 half{0, 0, 0}; // box half sizes; cylinder radii x, z and half height in y
+    double radius = 0, halfHeight = 0;
+    int axis = 1; // capsule axis
+};
 
-bool rayShape(const btVector3& from, const btVector3& to, const btCollisionShape* shape, const btTransform& placed,
-              btCollisionObject* owner, btScalar& fraction, btVector3& normal) {
-    // The segment in the shape's own frame, in double precision.
-    const btVector3 lf = placed.invXform(from), lt = placed.invXform(to);
-    Seg s{toV3(lf), {double(lt.x()) - lf.x(), double(lt.y()) - lf.y(), double(lt.z()) - lf.z()}};
-    double t = 0;
-    V3 n{0, 1, 0};
-    bool hit = false;
+Solid solidOf(const btCollisionShape* shape) {
+    Solid k;
     switch (shape->getShapeType()) {
     case BOX_SHAPE_PROXYTYPE:
-        hit = box(s, toV3(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin()), t, n);
+        k.kind = Solid::Box;
+        k.half = toV3(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
         break;
     case SPHERE_SHAPE_PROXYTYPE:
-        hit = ball(s, {0, 0, 0}, static_cast<const btSphereShape*>(shape)->getRadius(), t, n);
+        k.kind = Solid::Ball;
+        k.radius = static_cast<const btSphereShape*>(shape)->getRadius();
         break;
     case CAPSULE_SHAPE_PROXYTYPE: {
         auto* c = static_cast<const btCapsuleShape*>(shape);
-        int axis = c->getUpAxis();
-        Seg y{swapY(s.p, axis), swapY(s.d, axis)};
-        hit = capsuleY(y, c->getRadius(), c->getHalfHeight(), t, n);
-        n = swapY(n, axis);
+        k.kind = Solid::Capsule;
+        k.radius = c->getRadius();
+        k.halfHeight = c->getHalfHeight();
+        k.axis = c->getUpAxis();
         break;
     }
     case CYLINDER_SHAPE_PROXYTYPE: {
         auto* c = static_cast<const btCylinderShape*>(shape);
         if (c->getUpAxis() != 1) break; // only upright cylinders are made here
-        btVector3 h = c->getHalfExtentsWithMargin();
-        hit = cylinderY(s, h.x(), h.z(), h.y(), t, n);
+        k.kind = Solid::Cylinder;
+        k.half = toV3(c->getHalfExtentsWithMargin());
         break;
     }
-    default: {
-        Closest cb;
-        cb.basis = placed.getBasis();
-        btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
-        btCollisionWorld::rayTestSingle(a, b, owner, shape, placed, cb);
-        if (!cb.hit) return false;
-        fraction = cb.m_closestHitFraction;
-        normal = cb.normal.length2() > 0 ? cb.normal.normalized() : btVector3(0, 1, 0);
+    default: break;
+    }
+    return k;
+}
+
+/// The solid grown by `g` metres on every side (shrunk when negative); false when nothing is left.
+bool grown(const Solid& k, double g, Solid& out) {
+    out = k;
+    out.half = {k.half.x + g, k.half.y + g, k.half.z + g};
+    out.radius = k.radius + g;
+    switch (k.kind) {
+    case Solid::Box:
+    case Solid::Cylinder: return out.half.x > 0 && out.half.y > 0 && out.half.z > 0;
+    case Solid::Ball:
+    case Solid::Capsule: return out.radius > 0;
+    default: return false;
+    }
+}
+
+/// Whether the segment starts inside (or on) the solid.
+bool startsIn(const Seg& s, const Solid& k) {
+    const V3 p = s.p;
+    switch (k.kind) {
+    case Solid::Box: return std::fabs(p.x) <= k.half.x && std::fabs(p.y) <= k.half.y && std::fabs(p.z) <= k.half.z;
+    case Solid::Ball: return dot(p, p) <= k.radius * k.radius;
+    case Solid::Capsule: {
+        V3 q = swapY(p, k.axis);
+        double cy = std::max(-k.halfHeight, std::min(k.halfHeight, q.y));
+        return q.x * q.x + (q.y - cy) * (q.y - cy) + q.z * q.z <= k.radius * k.radius;
+    }
+    case Solid::Cylinder: {
+        double ux = p.x / k.half.x, uz = p.z / k.half.z;
+        return ux * ux + uz * uz <= 1 && std::fabs(p.y) <= k.half.y;
+    }
+    default: return false;
+    }
+}
+
+/// Where the segment first enters the solid from outside.
+bool enters(const Seg& s, const Solid& k, double& t, V3& n) {
+    switch (k.kind) {
+    case Solid::Box: return box(s, k.half, t, n);
+    case Solid::Ball: return ball(s, {0, 0, 0}, k.radius, t, n);
+    case Solid::Capsule: {
+        Seg y{swapY(s.p, k.axis), swapY(s.d, k.axis)};
+        if (!capsuleY(y, k.radius, k.halfHeight, t, n)) return false;
+        n = swapY(n, k.axis);
         return true;
     }
+    case Solid::Cylinder: return cylinderY(s, k.half.x, k.half.z, k.half.y, t, n);
+    default: return false;
     }
-    if (!hit) return false;
-    fraction = btScalar(t);
-    normal = (placed.getBasis() * btVector3(btScalar(n.x), btScalar(n.y), btScalar(n.z))).normalized();
+}
+
+} // namespace
+
+bool rayShape(const btVector3& from, const btVector3& to, const btCollisionShape* shape, const btTransform& placed,
+              btCollisionObject* owner, btScalar& fraction, btVector3& normal) {
+    const Solid solid = solidOf(shape);
+    Seg s{};
+    double t = 0;
+    V3 n{0, 1, 0};
+    auto exact = [&] {
+        fraction = btScalar(t);
+        normal = (placed.getBasis() * btVector3(btScalar(n.x), btScalar(n.y), btScalar(n.z))).normalized();
+        return true;
+    };
+    if (solid.kind != Solid::None) {
+        // The segment in the shape's own frame, in double precision.
+        const btVector3 lf = placed.invXform(from), lt = placed.invXform(to);
+        s = {toV3(lf), {double(lt.x()) - lf.x(), double(lt.y()) - lf.y(), double(lt.z()) - lf.z()}};
+        // Bullet's cast is off by at most about a centimetre (a few on long rays): a ray far
+        // enough outside or inside the surface needs no cast to know its answer.
+        const double band = 0.1 + 1e-3 * std::sqrt(dot(s.d, s.d));
+        Solid outer, inner;
+        if (grown(solid, band, outer) && !startsIn(s, outer)) {
+            if (!enters(s, outer, t, n)) return false;
+            if (grown(solid, -band, inner) && enters(s, inner, t, n) && enters(s, solid, t, n)) return exact();
+        }
+    }
+    Closest cb;
+    cb.basis = placed.getBasis();
+    const btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
+    btCollisionWorld::rayTestSingle(a, b, owner, shape, placed, cb);
+    if (!cb.hit) return false;
+    // A ray that only grazes the shape keeps Bullet's own point.
+    if (solid.kind != Solid::None && enters(s, solid, t, n)) return exact();
+    fraction = cb.m_closestHitFraction;
+    normal = cb.normal.length2() > 0 ? cb.normal.normalized() : btVector3(0, 1, 0);
     return true;
 }
 

@@ -25,20 +25,16 @@ std::string text(Vec3 v) {
     return "(" + fmt::plain(double(v.x)) + ", " + fmt::plain(double(v.y)) + ", " + fmt::plain(double(v.z)) + ")";
 }
 
-/// Placement of `o` relative to its ancestor `a`, in a's unscaled frame, composed from the
-/// local placements so that it stays exact far from the origin.
-void relativeTo(const GameObject* o, const GameObject* a, Quat& rot, Vec3& pos) {
-    if (o == a) {
-        rot = Quat();
-        pos = Vec3();
-        return;
-    }
+/// The frame of `o` relative to its ancestor `a` (null: the world), in a's unscaled frame,
+/// composed from the local placements (exact far from the origin, and the same arithmetic
+/// whatever the depth).
+Frame relativeTo(const GameObject* o, const GameObject* a) {
+    if (o == a) return {};
     const GameObject* parent = o->parent();
-    Quat prot;
-    Vec3 ppos;
-    relativeTo(parent, a, prot, ppos);
-    pos = ppos + prot * scale(parent->lossyScale(), o->localPosition());
-    rot = prot * o->localRotation();
+    Frame local{toBt(o->localRotation()), toBt(o->localPosition())};
+    if (!parent) return local;
+    local.pos = toBt(scale(parent->lossyScale(), o->localPosition()));
+    return relativeTo(parent, a) * local;
 }
 
 /// Equal up to rounding: a part whose object only moved with its body has not moved in it.
@@ -144,6 +140,9 @@ World::World(Physics& owner) : physics(owner), engine(owner.engine()) {
     dispatcher.setNearCallback(&nearCallback);
     // Static colliders sleep; only what moves gets its box recomputed each step.
     dynamics.setForceUpdateAllAabbs(false);
+    // Pairs are only needed at the step: colliders moved every frame (hit zones) are paired
+    // once per step, not at each move.
+    broadphase.m_deferedcollide = true;
 }
 
 World::~World() {
@@ -247,7 +246,8 @@ void World::place(Proxy* p) {
         p->body = b;
         p->childIndex = int(b->children.size());
         b->children.push_back(p);
-        b->compound->addChildShape(shapeInBody(p), p->shape.shape.get());
+        p->inBody = shapeInBody(p);
+        b->compound->addChildShape(p->inBody.transform(), p->shape.shape.get());
         refreshBodyShape(b);
         return;
     }
@@ -299,9 +299,7 @@ void World::addBody(RigidBody* r) {
     btRigidBody* rb = b->rb.get();
     rb->setUserPointer(b);
     rb->setUserIndex(kOwnsBody);
-    btTransform t(toBt(b->object->rotation()), toBt(b->object->position()));
-    rb->setWorldTransform(t);
-    rb->setInterpolationWorldTransform(t);
+    setBodyFrame(b, relativeTo(b->object, nullptr), true);
     rb->setDamping(0, 0); // drag is applied the game's way before each step
     rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     bodies.push_back(std::move(up));
@@ -400,23 +398,36 @@ void World::applySettings(BodyState* b) {
 
 btTransform World::shapeWorld(const Proxy* p) const {
     const GameObject* o = p->object;
-    Vec3 s = o->lossyScale();
-    Quat rot = p->isMover() ? Quat() : o->rotation(); // a mover stands upright whatever its object does
-    Vec3 local = scale(p->collider->center(), s) + fromBt(p->shape.offset);
-    Vec3 pos = o->position() + o->rotation() * local;
-    return btTransform(toBt(rot), toBt(pos));
+    Frame f = relativeTo(o, nullptr);
+    Vec3 local = scale(p->collider->center(), o->lossyScale()) + fromBt(p->shape.offset);
+    f.pos += quatRotate(f.rot, toBt(local));
+    if (p->isMover()) f.rot = btQuaternion::getIdentity(); // a mover stands upright whatever its object does
+    return f.transform();
 }
 
-btTransform World::shapeInBody(const Proxy* p) const {
-    Quat rot;
-    Vec3 pos;
-    relativeTo(p->object, p->body->object, rot, pos);
+Frame World::shapeInBody(const Proxy* p) const {
+    Frame f = relativeTo(p->object, p->body->object);
     Vec3 local = scale(p->collider->center(), p->object->lossyScale()) + fromBt(p->shape.offset);
-    return btTransform(toBt(rot), toBt(pos + rot * local));
+    f.pos += quatRotate(f.rot, toBt(local));
+    return f;
+}
+
+btTransform World::childWorld(const Proxy* p) const {
+    const BodyState* b = p->body;
+    return (Frame{b->rotation, b->rb->getWorldTransform().getOrigin()} * p->inBody).transform();
+}
+
+void World::setBodyFrame(BodyState* b, const Frame& f, bool teleport) {
+    btRigidBody* rb = b->rb.get();
+    b->rotation = f.rot;
+    const btTransform t = f.transform();
+    rb->setWorldTransform(t);
+    if (teleport) rb->setInterpolationWorldTransform(t);
 }
 
 void World::syncBody(BodyState* b) {
-    btTransform t(toBt(b->object->rotation()), toBt(b->object->position()));
+    const Frame f = relativeTo(b->object, nullptr);
+    btTransform t = f.transform();
     b->seenVersion = b->object->placementVersion();
     if (!sane(t)) {
         if (badPlacement.allow())
@@ -425,13 +436,10 @@ void World::syncBody(BodyState* b) {
         return;
     }
     btRigidBody* rb = b->rb.get();
-    rb->setWorldTransform(t);
-    if (!b->body->isKinematic()) {
-        // A dynamic body moved by a behaviour is teleported; a kinematic one keeps its last
-        // stepped placement so the next step gives it the velocity of the move.
-        rb->setInterpolationWorldTransform(t);
-        rb->activate(true);
-    }
+    // A dynamic body moved by a behaviour is teleported; a kinematic one keeps its last
+    // stepped placement so the next step gives it the velocity of the move.
+    setBodyFrame(b, f, !b->body->isKinematic());
+    if (!b->body->isKinematic()) rb->activate(true);
     if (b->inWorld) dynamics.updateSingleAabb(rb);
 }
 
@@ -448,7 +456,8 @@ void World::syncProxy(Proxy* p) {
     if (!p->valid) return;
     if (p->inCompound()) {
         BodyState* b = p->body;
-        btTransform t = shapeInBody(p);
+        p->inBody = shapeInBody(p);
+        btTransform t = p->inBody.transform();
         const btTransform& old = b->compound->getChildTransform(p->childIndex);
         if (!sameTransform(t, old)) {
             b->compound->updateChildTransform(p->childIndex, t, false);
@@ -517,11 +526,10 @@ void World::step(double dt) {
         BodyState* b = up.get();
         btRigidBody* rb = b->rb.get();
         if (b->pendingMove || b->pendingTurn) {
-            btTransform t = rb->getWorldTransform();
-            if (b->pendingMove) t.setOrigin(toBt(b->movePosition));
-            if (b->pendingTurn) t.setRotation(toBt(b->moveRotation));
-            rb->setWorldTransform(t);
-            if (!b->body->isKinematic()) rb->setInterpolationWorldTransform(t);
+            Frame f{b->rotation, rb->getWorldTransform().getOrigin()};
+            if (b->pendingMove) f.pos = toBt(b->movePosition);
+            if (b->pendingTurn) f.rot = toBt(b->moveRotation);
+            setBodyFrame(b, f, !b->body->isKinematic());
             rb->activate(true);
         }
         if (b->body->isKinematic() || !rb->isActive()) continue;
@@ -551,9 +559,7 @@ void World::writeBack() {
             if (badPlacement.allow())
                 logError("PHYSICS: RigidBody on '" + b->object->path() +
                          "' left the physics world's range; it was stopped and put back on its object");
-            btTransform back(toBt(b->object->rotation()), toBt(b->object->position()));
-            rb->setWorldTransform(back);
-            rb->setInterpolationWorldTransform(back);
+            setBodyFrame(b, relativeTo(b->object, nullptr), true);
             rb->setLinearVelocity(btVector3(0, 0, 0));
             rb->setAngularVelocity(btVector3(0, 0, 0));
             rb->forceActivationState(ACTIVE_TAG);
@@ -561,6 +567,7 @@ void World::writeBack() {
             continue;
         }
         if (!kinematic && !rb->isActive()) continue;
+        if (!kinematic) b->rotation = t.getRotation(); // the step turned it
         b->object->setPosition(fromBt(t.getOrigin()));
         b->object->setRotation(fromBt(t.getRotation()));
         b->seenVersion = b->object->placementVersion();

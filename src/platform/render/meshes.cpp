@@ -33,12 +33,13 @@ void buildPrimitive(ShapeKind kind, std::vector<MeshVertex>& out) {
     case ShapeKind::Box: {
         Vec3 p[8];
         for (int i = 0; i < 8; ++i) p[i] = {(i & 1) ? h : -h, (i & 2) ? h : -h, (i & 4) ? h : -h};
-        quad(out, p[0], p[1], p[3], p[2]); // back (z-)
-        quad(out, p[4], p[6], p[7], p[5]); // front
-        quad(out, p[0], p[2], p[6], p[4]); // left
-        quad(out, p[1], p[5], p[7], p[3]); // right
-        quad(out, p[2], p[3], p[7], p[6]); // top
-        quad(out, p[0], p[4], p[5], p[1]); // bottom
+        // Wound as the other primitives are, so the same faces are culled.
+        quad(out, p[0], p[2], p[3], p[1]); // back (z-)
+        quad(out, p[4], p[5], p[7], p[6]); // front
+        quad(out, p[0], p[4], p[6], p[2]); // left
+        quad(out, p[1], p[3], p[7], p[5]); // right
+        quad(out, p[2], p[6], p[7], p[3]); // top
+        quad(out, p[0], p[1], p[5], p[4]); // bottom
         break;
     }
     case ShapeKind::Sphere: {

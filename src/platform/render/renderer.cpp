@@ -41,6 +41,8 @@ namespace {
 
 using render::Mat4;
 
+constexpr GLenum kFrontFace = GL_CW;
+
 // The same sources serve desktop GL 3.3 core and GL ES 3.0; only the first lines differ.
 const char* kSceneVs = R"(
 layout(location = 0) in vec3 aPos;
@@ -463,6 +465,9 @@ struct Renderer::Impl {
     std::vector<Instance> instances[5];
     /// Outline hulls and explosion shells, per primitive, after the plain instances.
     std::vector<Instance> hulls[5];
+    /// A mirrored shape (an odd number of negative scale axes) turns its faces inside out:
+    /// its primitive kind is drawn without back-face culling that frame.
+    bool mirrored[5] = {};
     struct Shell {
         int kind;
         Instance in;
@@ -659,12 +664,17 @@ void Renderer::Impl::drawTerrain(Engine& world, int cullingMask) {
         for (int i = 0; i < 3; ++i) glVertexAttrib3fv(7 + i, nm + 3 * i);
         glVertexAttrib3f(10, 1, 1, 1);
         const float maxScale = std::max(std::fabs(s.x), std::max(std::fabs(s.y), std::fabs(s.z)));
+        // Seen from above only: the far slopes of hills are not set up at all. A mirrored
+        // terrain turns its faces over, so it stays two-sided.
+        bool mirrored = (s.x < 0) != ((s.y < 0) != (s.z < 0));
+        if (!mirrored) glEnable(GL_CULL_FACE);
         for (const render::MeshChunk& ch : entry.chunks) {
             if (!visible(o.transformPoint(ch.center), ch.radius * maxScale)) continue;
             glDrawElements(GL_TRIANGLES, ch.count, GL_UNSIGNED_INT, (void*)(sizeof(uint32_t) * size_t(ch.first)));
             ++stats.drawCalls;
             stats.triangles += ch.count / 3;
         }
+        glDisable(GL_CULL_FACE);
     }
     for (auto it = terrains.begin(); it != terrains.end();) {
         if (it->second.seen) {
@@ -713,6 +723,7 @@ void pointInstances(GLuint buffer, size_t first) {
 void Renderer::Impl::drawShapes(Engine& world, int cullingMask) {
     for (auto& list : instances) list.clear();
     for (auto& list : hulls) list.clear();
+    for (bool& m : mirrored) m = false;
     shells.clear();
     found.clear();
     world.findAllOfType(registeredTypeOf(typeid(ShapeRenderer)), found);
@@ -731,6 +742,8 @@ void Renderer::Impl::drawShapes(Engine& world, int cullingMask) {
         float radius;
         placeShape(sr, 0, in, at, radius);
         if (!visible(at, radius)) continue;
+        Vec3 ls = o.lossyScale();
+        if ((ls.x < 0) != ((ls.y < 0) != (ls.z < 0))) mirrored[kind] = true;
         if (sr.material.empty()) {
             instances[kind].push_back(in);
         } else if (sr.material == "Explosion") {
@@ -785,7 +798,13 @@ void Renderer::Impl::drawShapes(Engine& world, int cullingMask) {
             glBufferSubData(GL_ARRAY_BUFFER, GLsizeiptr(list.size() * sizeof(Instance)),
                             GLsizeiptr(hull.size() * sizeof(Instance)), hull.data());
         glBindVertexArray(shapes[k].vao);
+        // Closed primitives show only their outside: culling the far side halves the
+        // triangles the rasterizer sets up. A plane stays two-sided.
+        bool closed = ShapeKind(k) != ShapeKind::Plane && !mirrored[k];
+        if (closed) glEnable(GL_CULL_FACE);
         if (!hull.empty()) {
+            // The hull shows its inside only, so it rings the shape without covering it.
+            glCullFace(GL_FRONT);
             glUseProgram(flatProg);
             glDepthMask(GL_FALSE);
             pointInstances(instanceVbo[k], list.size());
@@ -793,13 +812,16 @@ void Renderer::Impl::drawShapes(Engine& world, int cullingMask) {
             pointInstances(instanceVbo[k], 0);
             glDepthMask(GL_TRUE);
             glUseProgram(sceneProg);
+            glCullFace(GL_BACK);
             ++stats.drawCalls;
             stats.triangles += int64_t(shapes[k].count / 3) * int64_t(hull.size());
         }
-        if (list.empty()) continue;
-        glDrawArraysInstanced(GL_TRIANGLES, 0, shapes[k].count, GLsizei(list.size()));
-        ++stats.drawCalls;
-        stats.triangles += int64_t(shapes[k].count / 3) * int64_t(list.size());
+        if (!list.empty()) {
+            glDrawArraysInstanced(GL_TRIANGLES, 0, shapes[k].count, GLsizei(list.size()));
+            ++stats.drawCalls;
+            stats.triangles += int64_t(shapes[k].count / 3) * int64_t(list.size());
+        }
+        glDisable(GL_CULL_FACE);
     }
 }
 
@@ -1392,6 +1414,9 @@ std::unique_ptr<Renderer> Renderer::create(std::string& why) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
     if (Engine* w = Engine::current()) m.textures.setAssetDir(w->config().assetDir);
+    // The primitives wind clockwise seen from outside once the game's left-handed axes
+    // are projected (the conversion flips handedness).
+    glFrontFace(kFrontFace);
     m.uiBatches.reserve(64);
     m.uiVerts.reserve(4096);
     m.uiIndices.reserve(8192);
