@@ -119,7 +119,9 @@ void Autoplayer::tapButtons() {
         if (!b->isActiveAndEnabled() || !b->interactable) continue;
         bool progress = false;
         for (const UiCall& call : b->onClick)
-            if (isProgressCommand(call.arg, advanceLevels)) progress = true;
+            if (isProgressCommand(call.arg, advanceLevels) ||
+                std::find(extraCommands.begin(), extraCommands.end(), call.arg) != extraCommands.end())
+                progress = true;
         if (!progress) continue;
         Rect r = UiRect::screenRectOf(*b->gameObject());
         if (!r.isFinite() || r.width <= 0 || r.height <= 0) continue;

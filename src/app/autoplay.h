@@ -40,6 +40,8 @@ public:
     /// Also taps buttons that move on to the next level ("next"); off for `validate`, which
     /// plays one level at a time.
     bool advanceLevels = true;
+    /// More commands whose buttons it taps (validate's versus run takes the smallest bet, "one").
+    std::vector<std::string> extraCommands;
 
     const AutoplayStats& stats() const { return stats_; }
     /// The animal it aims at now, or null.

@@ -113,6 +113,10 @@ int main(int argc, char** argv) {
     validate->add_option("--max-seconds", validateOptions.maxSeconds, "Game seconds a level may take (default 900)")
         ->check(CLI::PositiveNumber);
     validate->add_option("--mode", validateOptions.mode, "Mode written to the carry-over state (default 0)");
+    validate->add_option("--arena", validateOptions.arenaWave, "Also play the endless arena until this wave")
+        ->check(CLI::Range(1, 1000));
+    validate->add_flag("--versus", validateOptions.versus, "Also play one versus match to its result");
+    validate->add_flag("--extras-only", validateOptions.extrasOnly, "Play only --arena and --versus, no campaign levels");
     addWorldOptions(*validate, opts);
 
     SimBenchOptions simOptions;

@@ -18,7 +18,7 @@ bool panelUp(const Ref<GameObject>& p) { return p && p->activeInHierarchy(); }
 
 } // namespace
 
-LevelRun validateLevel(const RunOptions& run, const ValidateOptions& v, int level) {
+LevelRun validateLevel(const RunOptions& run, const ValidateOptions& v, int level, int mode, ValidateGoal goal) {
     LevelRun r;
     r.level = level;
     r.scene = levels::sceneForLevel(level, true);
@@ -34,7 +34,7 @@ LevelRun validateLevel(const RunOptions& run, const ValidateOptions& v, int leve
         return r;
     }
     // What the menu writes when a level button starts a hunt.
-    MainMenu::currentMode = v.mode;
+    MainMenu::currentMode = mode;
     MainMenu::currentLevel = level;
     MainMenu::UnlockLevels = std::max(MainMenu::UnlockLevels, level);
     world.scenes().load(r.scene);
@@ -45,6 +45,10 @@ LevelRun validateLevel(const RunOptions& run, const ValidateOptions& v, int leve
     }
     Autoplayer& bot = world.module<Autoplayer>();
     bot.advanceLevels = false;
+    // A versus match starts on the bets: the player takes the smallest.
+    if (goal == ValidateGoal::VersusResult) bot.extraCommands = {"one"};
+    // The arena's wave panels start and continue the waves.
+    if (goal == ValidateGoal::ArenaWave) bot.extraCommands = {"Wavepannelshow"};
     bot.setEnabled(true);
     world.runFrame();
     gameManager* gm = gameManager::instance.get();
@@ -66,12 +70,25 @@ LevelRun validateLevel(const RunOptions& run, const ValidateOptions& v, int leve
             r.outcome = "broken: see the log";
             break;
         }
-        if (panelUp(gm->LevelCompletePanel)) {
+        if (goal == ValidateGoal::ArenaWave && gameManager::Wavescount >= v.arenaWave) {
+            r.outcome = "reached wave " + std::to_string(gameManager::Wavescount);
+            r.ok = true;
+            break;
+        }
+        if (goal == ValidateGoal::VersusResult &&
+            (panelUp(gm->ismultiplayercomplete) || panelUp(gm->ismultiplayerlevelfail))) {
+            r.outcome = panelUp(gm->ismultiplayercomplete) ? "won" : "lost";
+            r.ok = true;
+            break;
+        }
+        if (goal == ValidateGoal::Complete && panelUp(gm->LevelCompletePanel)) {
             r.outcome = "completed";
+            r.ok = true;
             break;
         }
         if (panelUp(gm->LevelFailPanel)) {
-            r.outcome = "failed";
+            r.outcome = goal == ValidateGoal::ArenaWave ? "failed at wave " + std::to_string(gameManager::Wavescount)
+                                                         : "failed";
             break;
         }
         double t = world.time().gameTime;
@@ -101,17 +118,24 @@ int runValidate(const RunOptions& run, const ValidateOptions& v, std::FILE* out)
     int failures = 0;
     double gameTotal = 0;
     auto wall0 = std::chrono::steady_clock::now();
-    for (int level = v.first; level <= v.last; ++level) {
-        LevelRun r = validateLevel(run, v, level);
+    int runs = 0;
+    auto report = [&](const LevelRun& r) {
+        ++runs;
         gameTotal += r.gameSeconds;
         if (!r.completed()) ++failures;
         std::fprintf(out, "%5d %5d %4d %7d %5d %4d %8.1f  %s\n", r.level, r.scene, r.environment, r.targets, r.shots,
                      r.hits, r.gameSeconds, r.outcome.c_str());
         std::fflush(out);
-    }
+    };
+    if (!v.extrasOnly)
+        for (int level = v.first; level <= v.last; ++level) report(validateLevel(run, v, level, v.mode));
+    if (v.arenaWave > 0)
+        report(validateLevel(run, v, levels::kEndlessArena, 4, ValidateGoal::ArenaWave));
+    // The menu's versus entry plays on level 1's ground.
+    if (v.versus) report(validateLevel(run, v, 1, 6, ValidateGoal::VersusResult));
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-    std::fprintf(out, "%d of %d levels completed; %.0f game s in %.1f wall s (%.0f x real time)\n",
-                 v.last - v.first + 1 - failures, v.last - v.first + 1, gameTotal, wall,
+    std::fprintf(out, "%d of %d runs reached their goal; %.0f game s in %.1f wall s (%.0f x real time)\n",
+                 runs - failures, runs, gameTotal, wall,
                  wall > 0 ? gameTotal / wall : 0.0);
     return failures ? 1 : 0;
 }

@@ -17,6 +17,12 @@ struct ValidateOptions {
     double maxSeconds = 900;
     /// Campaign mode written to the carry-over state (0, the first track).
     int mode = 0;
+    /// Also play the endless arena (level 41, mode 4) until this wave is reached; 0 skips it.
+    int arenaWave = 0;
+    /// Also play one versus match (mode 6) to its result.
+    bool versus = false;
+    /// Play only the extra runs above, no campaign levels.
+    bool extrasOnly = false;
 };
 
 /// One played level.
@@ -28,13 +34,19 @@ struct LevelRun {
     int targets = 0;
     int shots = 0, hits = 0;
     double gameSeconds = 0;
-    /// "completed", "failed", "broken: …" or "timed out".
+    /// "completed", "reached wave N", "won", "lost", "failed", "broken: …" or "timed out".
     std::string outcome;
-    bool completed() const { return outcome == "completed"; }
+    /// The run reached its goal (a versus match lost by score still played to its result).
+    bool ok = false;
+    bool completed() const { return ok; }
 };
 
-/// Plays one level in a fresh world on a temporary data folder.
-LevelRun validateLevel(const RunOptions& run, const ValidateOptions& v, int level);
+/// What ends a run well.
+enum class ValidateGoal { Complete, ArenaWave, VersusResult };
+
+/// Plays one level in a fresh world on a temporary data folder, in `mode`, until `goal`.
+LevelRun validateLevel(const RunOptions& run, const ValidateOptions& v, int level, int mode,
+                       ValidateGoal goal = ValidateGoal::Complete);
 
 /// Plays every level of the range, printing the table to `out` as it goes; returns 0 when
 /// all were completed, 1 otherwise.

@@ -175,6 +175,19 @@ struct EffectTexture {
     static void describe(RecordBuilder<EffectTexture>& b);
 };
 
+/// The named parameter lists of a material, shared by ScreenEffect and ShapeRenderer: a set
+/// adds the entry on first use; a value that is not finite is refused with a log line
+/// naming `owner` ("CAMERA: " or "RENDER: " as `kind`); a get returns `fallback` when absent.
+/// Materials hold few parameters, so a linear search beats any index.
+void setMaterialParam(std::vector<EffectFloat>& list, std::string_view name, float value, const Component* owner,
+                      std::string_view kind);
+void setMaterialParam(std::vector<EffectColor>& list, std::string_view name, Color value, const Component* owner,
+                      std::string_view kind);
+void setMaterialParam(std::vector<EffectTexture>& list, std::string_view name, std::string_view texture);
+float materialParam(const std::vector<EffectFloat>& list, std::string_view name, float fallback);
+Color materialParam(const std::vector<EffectColor>& list, std::string_view name, Color fallback);
+std::string_view materialParam(const std::vector<EffectTexture>& list, std::string_view name);
+
 /// A full-screen image pass on a camera's object: the renderer draws the camera's picture
 /// through each pass of the material in turn. Several on one camera apply in component
 /// order. Disabled, the picture goes through unchanged.

@@ -19,7 +19,7 @@ for run in "3 1 0" "4 2 0" "5 3 0" "3 6 0" "4 21 0" "5 35 0" "4 19 0" "3 12 0" "
 done
 out=$("$bin" --data-dir "$data" validate --assets "$assets" --levels 1-40)
 status=$?
-if [ $status != 0 ] || ! echo "$out" | grep -q '^40 of 40 levels completed'; then
+if [ $status != 0 ] || ! echo "$out" | grep -q '^40 of 40 runs reached their goal'; then
   echo "levels 1-40 should all be completed, status $status:"; echo "$out"; fail=1
 fi
 [ $fail = 0 ] || { echo "0 passed, 1 failed"; exit 1; }

@@ -180,60 +180,74 @@ AudioListener* AudioListener::active(Engine& world) { return world.findObjectOfT
 
 // ---- full-screen passes -------------------------------------------------------------------
 
-void ScreenEffect::setFloat(std::string_view name, float value) {
-    if (!std::isfinite(value)) {
-        logWarning("CAMERA: " + where(this) + ": " + std::string(name) +
-                   " given a value that is not finite; kept the old one");
-        return;
-    }
-    for (auto& f : floats)
-        if (f.name == name) {
-            f.value = value;
-            return;
-        }
-    floats.push_back({std::string(name), value});
+namespace {
+
+bool finite(Color c) { return std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b) && std::isfinite(c.a); }
+
+void refuse(const Component* owner, std::string_view kind, std::string_view name) {
+    logWarning(std::string(kind) + (owner ? owner->describe() : std::string("a material")) + ": " + std::string(name) +
+               " given a value that is not finite; kept the old one");
 }
 
-void ScreenEffect::setColor(std::string_view name, Color value) {
-    if (!std::isfinite(value.r) || !std::isfinite(value.g) || !std::isfinite(value.b) || !std::isfinite(value.a)) {
-        logWarning("CAMERA: " + where(this) + ": " + std::string(name) +
-                   " given a value that is not finite; kept the old one");
-        return;
-    }
-    for (auto& c : colors)
-        if (c.name == name) {
-            c.value = value;
+template <class List, class V> void put(List& list, std::string_view name, V value) {
+    for (auto& e : list)
+        if (e.name == name) {
+            e.value = value;
             return;
         }
-    colors.push_back({std::string(name), value});
+    list.push_back({std::string(name), value});
 }
 
-void ScreenEffect::setTexture(std::string_view name, std::string_view texture) {
-    for (auto& t : textures)
+template <class List> const auto* entry(const List& list, std::string_view name) {
+    for (const auto& e : list)
+        if (e.name == name) return &e;
+    return static_cast<const typename List::value_type*>(nullptr);
+}
+
+} // namespace
+
+void setMaterialParam(std::vector<EffectFloat>& list, std::string_view name, float value, const Component* owner,
+                      std::string_view kind) {
+    if (!std::isfinite(value)) return refuse(owner, kind, name);
+    put(list, name, value);
+}
+
+void setMaterialParam(std::vector<EffectColor>& list, std::string_view name, Color value, const Component* owner,
+                      std::string_view kind) {
+    if (!finite(value)) return refuse(owner, kind, name);
+    put(list, name, value);
+}
+
+void setMaterialParam(std::vector<EffectTexture>& list, std::string_view name, std::string_view texture) {
+    for (auto& t : list)
         if (t.name == name) {
             t.texture = texture;
             return;
         }
-    textures.push_back({std::string(name), std::string(texture)});
+    list.push_back({std::string(name), std::string(texture)});
 }
 
-float ScreenEffect::getFloat(std::string_view name, float fallback) const {
-    for (const auto& f : floats)
-        if (f.name == name) return f.value;
-    return fallback;
+float materialParam(const std::vector<EffectFloat>& list, std::string_view name, float fallback) {
+    const auto* e = entry(list, name);
+    return e ? e->value : fallback;
 }
 
-Color ScreenEffect::getColor(std::string_view name, Color fallback) const {
-    for (const auto& c : colors)
-        if (c.name == name) return c.value;
-    return fallback;
+Color materialParam(const std::vector<EffectColor>& list, std::string_view name, Color fallback) {
+    const auto* e = entry(list, name);
+    return e ? e->value : fallback;
 }
 
-std::string_view ScreenEffect::getTexture(std::string_view name) const {
-    for (const auto& t : textures)
-        if (t.name == name) return t.texture;
-    return {};
+std::string_view materialParam(const std::vector<EffectTexture>& list, std::string_view name) {
+    const auto* e = entry(list, name);
+    return e ? std::string_view(e->texture) : std::string_view();
 }
+
+void ScreenEffect::setFloat(std::string_view name, float value) { setMaterialParam(floats, name, value, this, "CAMERA: "); }
+void ScreenEffect::setColor(std::string_view name, Color value) { setMaterialParam(colors, name, value, this, "CAMERA: "); }
+void ScreenEffect::setTexture(std::string_view name, std::string_view texture) { setMaterialParam(textures, name, texture); }
+float ScreenEffect::getFloat(std::string_view name, float fallback) const { return materialParam(floats, name, fallback); }
+Color ScreenEffect::getColor(std::string_view name, Color fallback) const { return materialParam(colors, name, fallback); }
+std::string_view ScreenEffect::getTexture(std::string_view name) const { return materialParam(textures, name); }
 
 // ---- the world's camera services ----------------------------------------------------------
 
