@@ -528,9 +528,10 @@ def ui_root(scene):
         text("Body", "Please check your connection and try again.", c, (0, 80), (800, 50), 28),
         button("Close", "OK", c, (0, -60), (240, 80), cmd("networkvideopannelclose")),
     ])
-    wave_panel = panel("wavepannel", "ENDLESS HUNT", [
-        button("Go", "START", c, (0, -60), (300, 80), cmd("Wavepannelshow")),
-    ])
+    # Shown by the controller for the whole endless hunt and never hidden: a banner, not a
+    # modal panel, so it must not catch taps.
+    wave_panel = {"name": "wavepannel", "active": False, "children": [
+        text("Title", "ENDLESS HUNT: SURVIVE THE WAVES", (0.5, 1), (0, -150), (900, 50), 32, ORANGE, bold=True)]}
     waveshow = panel("waveshowpannel", "WAVE CLEARED", [
         button("Go", "NEXT WAVE", c, (0, -60), (300, 80), cmd("Wavepannelshow")),
     ])

@@ -24,6 +24,8 @@ struct RunOptions {
     std::optional<uint64_t> seed;
     double frameDt = 1.0 / 60.0;
     bool headless = false;
+    /// The window's demo: the autoplayer plays the campaign from level 1.
+    bool autoplay = false;
     bool verbose = false;
     int screenW = 1280, screenH = 720;
 };

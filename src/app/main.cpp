@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
     RunOptions opts;
     addWorldOptions(app, opts);
     app.add_flag("--headless", opts.headless, "Run without a window");
+    app.add_flag("--autoplay", opts.autoplay, "In the window: the autoplayer plays the campaign from level 1");
 
     std::string scriptFile;
     auto* script = app.add_subcommand("script", "Run a console script headless ('-' reads standard input)");

@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "app/console.h"
+#include "app/autoplay.h"
+#include "app/validate.h"
+#include "hunt/levels.h"
+#include "menu/main_menu.h"
 #include "platform/audio.h"
 #include "platform/device.h"
 #include "platform/engine.h"
@@ -122,7 +126,9 @@ int playWindowed(const RunOptions& o) {
     if (o.headless) return headlessHint();
     if (!(x11 && *x11) && !(wl && *wl)) {
         std::printf("No display found (DISPLAY and WAYLAND_DISPLAY are unset).\n");
-        return headlessHint();
+        int status = playHeadlessDemo(o, "wildscope-last-kill.png");
+        headlessHint();
+        return status;
     }
     WindowConfig wc;
     wc.width = o.screenW;
@@ -144,7 +150,16 @@ int playWindowed(const RunOptions& o) {
     }
     auto sound = AudioOutput::open(world.module<Audio>(), why);
     if (!sound) logWarning("AUDIO: " + why + "; playing silent");
-    if (world.scenes().sceneCount() > 0) world.scenes().load(0);
+    if (o.autoplay) {
+        // The watchable demo: straight into the first level, the autoplayer at the controls
+        // and moving on level after level.
+        MainMenu::currentMode = 0;
+        MainMenu::currentLevel = 1;
+        world.scenes().load(levels::sceneForLevel(1, true));
+        world.module<Autoplayer>().setEnabled(true);
+    } else if (world.scenes().sceneCount() > 0) {
+        world.scenes().load(0);
+    }
     // The developer console: the key under Escape opens it over the game.
     Console console(world);
     std::string printed;

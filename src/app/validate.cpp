@@ -1,6 +1,8 @@
 #include "app/validate.h"
 
 #include <chrono>
+#include <memory>
+#include <vector>
 
 #include "app/autoplay.h"
 #include "hunt/game_manager.h"
@@ -8,6 +10,8 @@
 #include "menu/main_menu.h"
 #include "platform/object.h"
 #include "platform/paths.h"
+#include "platform/render.h"
+#include "platform/window.h"
 #include "platform/scenes.h"
 
 namespace ws {
@@ -18,7 +22,8 @@ bool panelUp(const Ref<GameObject>& p) { return p && p->activeInHierarchy(); }
 
 } // namespace
 
-LevelRun validateLevel(const RunOptions& run, const ValidateOptions& v, int level, int mode, ValidateGoal goal) {
+LevelRun validateLevel(const RunOptions& run, const ValidateOptions& v, int level, int mode, ValidateGoal goal,
+                       const std::function<void(Engine&)>& afterFrame) {
     LevelRun r;
     r.level = level;
     r.scene = levels::sceneForLevel(level, true);
@@ -105,11 +110,52 @@ LevelRun validateLevel(const RunOptions& run, const ValidateOptions& v, int leve
             break;
         }
         world.runFrame();
+        if (afterFrame) afterFrame(world);
     }
     r.gameSeconds = world.time().gameTime - start;
     r.shots = bot.stats().shots;
     r.hits = bot.stats().hits;
     return r;
+}
+
+int playHeadlessDemo(const RunOptions& run, const std::string& picture) {
+    std::printf("Playing level 1 headless with the autoplayer...\n");
+    std::fflush(stdout);
+    // An offscreen context for the picture; without one the level is still played.
+    WindowConfig wc;
+    wc.width = run.screenW;
+    wc.height = run.screenH;
+    wc.offscreen = true;
+    std::string why;
+    auto window = Window::open(wc, why);
+    std::unique_ptr<Renderer> renderer = window ? Renderer::create(why) : nullptr;
+    if (!renderer) std::printf("(no picture: %s)\n", why.c_str());
+    bool shot = false;
+    int lastTargets = -1;
+    auto afterFrame = [&](Engine& world) {
+        gameManager* gm = gameManager::instance.get();
+        if (!gm || !renderer || shot) return;
+        // The last kill is counted when its death begins: the death camera is on the animal.
+        if (lastTargets > 0 && gm->totalTarget == 0) {
+            renderer->draw(world, window->width(), window->height());
+            std::vector<uint8_t> pixels;
+            std::string err;
+            if (renderer->readPixels(window->width(), window->height(), pixels) &&
+                writePng(picture, window->width(), window->height(), pixels, err))
+                shot = true;
+            else
+                std::printf("(the picture could not be written: %s)\n", err.empty() ? "read-back failed" : err.c_str());
+        }
+        lastTargets = gm->totalTarget;
+    };
+    ValidateOptions v;
+    RunOptions seeded = run;
+    if (!seeded.seed) seeded.seed = 1;
+    LevelRun r = validateLevel(seeded, v, 1, 0, ValidateGoal::Complete, afterFrame);
+    std::printf("Level 1: %s in %.1f game s, %d targets, %d shots, %d hits\n", r.outcome.c_str(), r.gameSeconds,
+                r.targets, r.shots, r.hits);
+    if (shot) std::printf("The last kill: %s\n", picture.c_str());
+    return r.completed() ? 0 : 1;
 }
 
 int runValidate(const RunOptions& run, const ValidateOptions& v, std::FILE* out) {

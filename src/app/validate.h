@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,16 @@ struct LevelRun {
 enum class ValidateGoal { Complete, ArenaWave, VersusResult };
 
 /// Plays one level in a fresh world on a temporary data folder, in `mode`, until `goal`.
+/// `afterFrame`, when given, runs after every frame of the hunt.
 LevelRun validateLevel(const RunOptions& run, const ValidateOptions& v, int level, int mode,
-                       ValidateGoal goal = ValidateGoal::Complete);
+                       ValidateGoal goal = ValidateGoal::Complete,
+                       const std::function<void(Engine&)>& afterFrame = {});
+
+/// The main command where no window can open: plays level 1 with the autoplayer headless on a
+/// temporary data folder (the player's progress is left alone), prints the outcome and,
+/// where an offscreen GL context can be made, writes the moment of the last kill to
+/// `picture` (PNG). Returns 0 when the level was completed.
+int playHeadlessDemo(const RunOptions& run, const std::string& picture);
 
 /// Plays every level of the range, printing the table to `out` as it goes; returns 0 when
 /// all were completed, 1 otherwise.

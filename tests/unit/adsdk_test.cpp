@@ -519,7 +519,9 @@ TEST_F(AdSdkTest, ConsoleCommandsCheckTheirWords) {
     for (const auto& c : cases) {
         std::string msg;
         EXPECT_EQ(console.run(c.line, msg), c.status) << c.line << ": " << msg;
-        if (c.status) EXPECT_NE(msg.find(c.message), std::string::npos) << c.line << ": " << msg;
+        if (c.status) {
+            EXPECT_NE(msg.find(c.message), std::string::npos) << c.line << ": " << msg;
+        }
     }
 
     ads().configure(goodConfig());

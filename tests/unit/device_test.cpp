@@ -80,7 +80,9 @@ TEST_F(DeviceTest, OnlyWebAndStoreAddressesOpen) {
     for (const UrlCase& c : cases) {
         std::string why;
         EXPECT_EQ(Device::isOpenableUrl(c.url, &why), c.opens) << c.url;
-        if (!c.opens) EXPECT_NE(why.find(c.why), std::string::npos) << c.url << ": " << why;
+        if (!c.opens) {
+            EXPECT_NE(why.find(c.why), std::string::npos) << c.url << ": " << why;
+        }
     }
     EXPECT_FALSE(Device::isOpenableUrl("https://x.com/" + std::string(2100, 'a')));
 }
@@ -325,7 +327,9 @@ TEST_F(DeviceTest, ConsoleCommandsCheckTheirWords) {
     for (const ConsoleCase& c : cases) {
         std::string msg;
         EXPECT_EQ(console.run(c.line, msg), c.status) << c.line << ": " << msg;
-        if (c.status) EXPECT_NE(msg.find(c.message), std::string::npos) << c.line << ": " << msg;
+        if (c.status) {
+            EXPECT_NE(msg.find(c.message), std::string::npos) << c.line << ": " << msg;
+        }
     }
     EXPECT_FALSE(device().isReachable());
     EXPECT_EQ(device().systemMemoryMB(), 768);

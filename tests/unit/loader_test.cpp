@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Holder.numbers: element 1"},
         BadCase{"unknown_object_key", "unknown object key", R"({"objects": [{"name": "A", "colour": "red"}]})", "A: unknown key \"colour\""},
         BadCase{"objects_not_a_list", "objects not a list", R"({"name": "X", "objects": 5})", "a scene needs an \"objects\" list"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(LoaderTest, RecordsLoadAndTheirReferencesFollowCopies) {
     LoadedFile f = load(R"({"objects": [{"name": "A", "components": [{"type": "Holder", "tint": [1, 0.5, 0],

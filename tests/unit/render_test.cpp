@@ -18,6 +18,7 @@
 #include "platform/window.h"
 
 using namespace ws;
+using K = WindowEvent::Kind;
 
 namespace {
 
@@ -216,7 +217,6 @@ TEST_F(RenderTest, MouseDragThroughTheWindowTurnsTheView) {
     Registry::get().type<LookProbe>("LookProbe");
     build(R"({"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}, {"type": "LookProbe"}]})");
     GameObject* cam = world->find("Cam");
-    using K = WindowEvent::Kind;
     auto step = [&](std::initializer_list<WindowEvent> events) {
         for (const WindowEvent& e : events) window_->simulate(e);
         ASSERT_TRUE(window_->pumpEvents(*world));
@@ -258,7 +258,6 @@ TEST_F(RenderTest, ClickFiresAwayFromControlsAndTapsTheControlUnderIt) {
         {"name": "Pause", "components": [{"type": "UiRect", "anchoredPosition": [0, 0, 0], "sizeDelta": [200, 200, 0]},
           {"type": "Image"}, {"type": "Button"}]}]})");
     Input& in = world->module<Input>();
-    using K = WindowEvent::Kind;
     auto step = [&](std::initializer_list<WindowEvent> events) {
         for (const WindowEvent& e : events) window_->simulate(e);
         ASSERT_TRUE(window_->pumpEvents(*world));
@@ -480,7 +479,6 @@ TEST_F(RenderTest, HoveredAndPressedButtonsTakeTheirStateTints) {
     EXPECT_EQ(away.b, 245);
 }
 
-using K = WindowEvent::Kind;
 
 TEST_F(RenderTest, TypingReachesTheFocusedFieldNotTheGame) {
     build(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
@@ -625,7 +623,6 @@ TEST_F(RenderTest, ZoomSliderDragsWithTheMouseAndWithAFinger) {
         {"name": "Zoom", "components": [{"type": "UiRect", "sizeDelta": [400, 80, 0]}, {"type": "Image"},
           {"type": "Slider"}]}]})");
     auto* slider = world->find("Zoom")->getComponent<Slider>();
-    using K = WindowEvent::Kind;
     auto step = [&](std::initializer_list<WindowEvent> events) {
         for (const WindowEvent& e : events) window_->simulate(e);
         ASSERT_TRUE(window_->pumpEvents(*world));

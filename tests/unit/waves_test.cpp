@@ -216,7 +216,9 @@ TEST_F(WavesTest, GeneratorDelaysShrinkByTheFactorAfterEveryPass) {
     EXPECT_EQ(count("EndlessDeer"), 3);
     EXPECT_EQ(g->passes(), 3);
     for (auto& r : world->roots())
-        if (r->name == "EndlessDeer") EXPECT_FLOAT_EQ(r->position().z, 7);
+        if (r->name == "EndlessDeer") {
+            EXPECT_FLOAT_EQ(r->position().z, 7);
+        }
 }
 
 TEST_F(WavesTest, ActionWithoutPrefabWaitsButSpawnsNothing) {

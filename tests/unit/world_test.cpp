@@ -158,7 +158,7 @@ TEST_P(DelayedCallScale, WaitsOnGameTime) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, DelayedCallScale,
                          ::testing::Values(ScaleCase{1.0, 30}, ScaleCase{0.1, 300}, ScaleCase{0.0, -1}),
-                         [](const auto& info) { return "scale" + std::to_string(int(info.param.scale * 10)) + "tenths"; });
+                         [](const auto& param) { return "scale" + std::to_string(int(param.param.scale * 10)) + "tenths"; });
 
 TEST_F(WorldTest, DelayedCallsFireOnSwitchedOffObjectsButNotDestroyedOnes) {
     Probe* off = probe("off");

@@ -666,8 +666,8 @@ void Renderer::Impl::drawTerrain(Engine& world, int cullingMask) {
         const float maxScale = std::max(std::fabs(s.x), std::max(std::fabs(s.y), std::fabs(s.z)));
         // Seen from above only: the far slopes of hills are not set up at all. A mirrored
         // terrain turns its faces over, so it stays two-sided.
-        bool mirrored = (s.x < 0) != ((s.y < 0) != (s.z < 0));
-        if (!mirrored) glEnable(GL_CULL_FACE);
+        const bool flipped = (s.x < 0) != ((s.y < 0) != (s.z < 0));
+        if (!flipped) glEnable(GL_CULL_FACE);
         for (const render::MeshChunk& ch : entry.chunks) {
             if (!visible(o.transformPoint(ch.center), ch.radius * maxScale)) continue;
             glDrawElements(GL_TRIANGLES, ch.count, GL_UNSIGNED_INT, (void*)(sizeof(uint32_t) * size_t(ch.first)));
