@@ -43,6 +43,17 @@ using render::Mat4;
 
 constexpr GLenum kFrontFace = GL_CW;
 
+// Streams a frame's vertices or indices into the bound buffer. The storage only grows (to twice
+// what was asked), so a frame the size of the last one reuses it and allocates nothing.
+template <class T> void uploadGrowing(GLenum target, const std::vector<T>& data, size_t& capacity) {
+    const size_t bytes = data.size() * sizeof(T);
+    if (bytes > capacity) {
+        capacity = bytes * 2;
+        glBufferData(target, GLsizeiptr(capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(target, 0, GLsizeiptr(bytes), data.data());
+}
+
 // The same sources serve desktop GL 3.3 core and GL ES 3.0; only the first lines differ.
 const char* kSceneVs = R"(
 layout(location = 0) in vec3 aPos;
@@ -943,17 +954,8 @@ void Renderer::Impl::drawTransparent(Engine& world, int cullingMask) {
         glBindVertexArray(spriteVao);
         glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo);
-        size_t vbytes = spriteVerts.size() * sizeof(SpriteVert), ibytes = spriteIndices.size() * sizeof(uint32_t);
-        if (vbytes > spriteVboCap) {
-            spriteVboCap = vbytes * 2;
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(spriteVboCap), nullptr, GL_DYNAMIC_DRAW);
-        }
-        if (ibytes > spriteIboCap) {
-            spriteIboCap = ibytes * 2;
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(spriteIboCap), nullptr, GL_DYNAMIC_DRAW);
-        }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), spriteVerts.data());
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), spriteIndices.data());
+        uploadGrowing(GL_ARRAY_BUFFER, spriteVerts, spriteVboCap);
+        uploadGrowing(GL_ELEMENT_ARRAY_BUFFER, spriteIndices, spriteIboCap);
         glUseProgram(spriteProg);
         glUniformMatrix4fv(glGetUniformLocation(spriteProg, "uViewProj"), 1, GL_FALSE, viewProj.m);
         glUniform1i(glGetUniformLocation(spriteProg, "uTex"), 0);
@@ -1120,18 +1122,8 @@ void Renderer::Impl::flushUi(int width, int height) {
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
-    // The buffers only grow; a frame the size of the last one reuses their storage.
-    size_t vbytes = uiVerts.size() * sizeof(UiVert), ibytes = uiIndices.size() * sizeof(uint32_t);
-    if (vbytes > uiVboCap) {
-        uiVboCap = vbytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiVboCap), nullptr, GL_DYNAMIC_DRAW);
-    }
-    if (ibytes > uiIboCap) {
-        uiIboCap = ibytes * 2;
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(uiIboCap), nullptr, GL_DYNAMIC_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), uiVerts.data());
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), uiIndices.data());
+    uploadGrowing(GL_ARRAY_BUFFER, uiVerts, uiVboCap);
+    uploadGrowing(GL_ELEMENT_ARRAY_BUFFER, uiIndices, uiIboCap);
     glUseProgram(uiProg);
     glUniform2f(uScreen, float(width), float(height));
     glActiveTexture(GL_TEXTURE0);
