@@ -307,6 +307,14 @@ def environment(e):
             kids.append(shape("Mound%d" % i, "Cone", [round(x, 1), 0, round(z, 1)], [1.6, 2.6, 1.6],
                               [0.62, 0.45, 0.3, 1], center=[0, 1.3, 0]))
     names = ["Forest", "Highlands", "Savanna"]
+    # Each place has its own air: a green-blue forest haze, a cold pale highland sky with thicker
+    # fog, a warm dusty savanna.
+    skies = [
+        {"zenith": [0.22, 0.43, 0.72, 1], "horizon": [0.70, 0.80, 0.80, 1], "ground": [0.36, 0.44, 0.32, 1], "fogDensity": 0.004},
+        {"zenith": [0.42, 0.55, 0.72, 1], "horizon": [0.86, 0.90, 0.95, 1], "ground": [0.78, 0.80, 0.84, 1], "fogDensity": 0.006},
+        {"zenith": [0.30, 0.50, 0.78, 1], "horizon": [0.93, 0.83, 0.64, 1], "ground": [0.62, 0.52, 0.36, 1], "fogDensity": 0.003},
+    ]
+    kids.append({"name": "Sky", "components": [dict({"type": "Sky"}, **skies[e])]})
     return {"name": "Environment" + names[e], "children": kids}
 
 

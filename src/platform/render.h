@@ -78,6 +78,23 @@ public:
     std::string_view getTexture(std::string_view name) const;
 };
 
+/// The scene's sky and air: the gradient behind everything and the fog shapes fade into with
+/// distance. The first enabled Sky in the world counts; without one the renderer draws a clear
+/// blue day (these defaults). Environments carry their own:
+///   {"type": "Sky", "zenith": [0.45, 0.58, 0.75, 1], "horizon": [0.86, 0.9, 0.95, 1], "fogDensity": 0.005}
+class Sky : public Behaviour {
+public:
+    /// Colour straight up.
+    Color zenith{0.24f, 0.45f, 0.78f, 1};
+    /// Colour at the horizon; also the colour of the fog.
+    Color horizon{0.74f, 0.84f, 0.92f, 1};
+    /// Colour below the horizon (where no terrain covers it).
+    Color ground{0.46f, 0.50f, 0.44f, 1};
+    /// Exponential fog per metre: 0.0035 hides half of a shape's colour at about 200 m; 0 for
+    /// none. Negative or non-finite values draw without fog.
+    float fogDensity = 0.0035f;
+};
+
 /// Counts of the last frame the renderer drew.
 struct RenderStats {
     /// GL draw calls issued (typical a few hundred for a hunting scene).

@@ -103,6 +103,27 @@ TEST_F(RenderTest, SkyRunsFromPaleHorizonToDeeperBlueOverhead) {
     EXPECT_GE(renderer_->stats().cameras, 1);
 }
 
+TEST_F(RenderTest, ASceneSkySetsTheGradientAndTheFogColour) {
+    // A warm dusk sky and thick fog: the zenith turns red, and a far grey box fades into the
+    // sky's horizon colour, not the default pale blue.
+    build(camera("", R"("rotation": [-32, 0, 0],)") + "," +
+          R"({"name": "Air", "components": [{"type": "Sky", "zenith": [0.8, 0.2, 0.1, 1],
+              "horizon": [0.9, 0.6, 0.3, 1], "fogDensity": 0.05}]},
+             {"name": "Far", "position": [0, 30, 60], "components": [{"type": "ShapeRenderer", "size": [40, 40, 1],
+              "color": [0.5, 0.5, 0.5, 1]}]})");
+    draw();
+    Px top = at(kW / 2, kH - 2);
+    EXPECT_GT(top.r, top.b + 60) << "the scene's zenith, not the default blue";
+    Px far = at(kW / 2, kH / 2);
+    EXPECT_GT(far.r, far.b + 40) << "the far box is hidden in the sky's own fog colour";
+    // Switched off, the sky falls back to the clear blue day.
+    world->find("Air")->setActive(false);
+    world->runFrame();
+    draw();
+    Px top2 = at(kW / 2, kH - 2);
+    EXPECT_GT(top2.b, top2.r + 60);
+}
+
 TEST_F(RenderTest, ShapesAreDrawnLitInTheirColourWhereTheCameraLooks) {
     build(camera() + R"(, {"name": "Crate", "position": [0, 0, 5], "rotation": [30, 40, 0],
         "components": [{"type": "ShapeRenderer", "shape": "Box", "size": [2, 2, 2], "color": [0.9, 0.1, 0.1, 1]}]},

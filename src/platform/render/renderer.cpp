@@ -35,6 +35,11 @@ void registerRenderTypes(Registry& r) {
         .field("floats", &ShapeRenderer::floats)
         .field("colors", &ShapeRenderer::colors)
         .field("textures", &ShapeRenderer::textures);
+    r.type<Sky>("Sky")
+        .field("zenith", &Sky::zenith)
+        .field("horizon", &Sky::horizon)
+        .field("ground", &Sky::ground)
+        .field("fogDensity", &Sky::fogDensity);
 }
 
 namespace {
@@ -515,6 +520,11 @@ struct Renderer::Impl {
 
     std::vector<Camera*> cameras;
     std::vector<Component*> found;
+    // This frame's sky: the world's first enabled Sky, else a Sky's defaults.
+    struct SkyLook {
+        Color zenith{0.24f, 0.45f, 0.78f, 1}, horizon{0.74f, 0.84f, 0.92f, 1}, ground{0.46f, 0.50f, 0.44f, 1};
+        float fogDensity = 0.0035f;
+    } sky;
     std::vector<Canvas*> canvases;
     std::vector<render::MeshVertex> terrainScratch;
     std::vector<uint32_t> terrainIndexScratch;
@@ -590,6 +600,18 @@ struct Renderer::Impl {
         glDeleteVertexArrays(1, &spriteVao);
     }
 
+    void pickSky(Engine& world) {
+        sky = SkyLook();
+        found.clear();
+        world.findAllOfType(registeredTypeOf(typeid(Sky)), found);
+        for (Component* c : found)
+            if (auto* s = static_cast<const Sky*>(c); s->isActiveAndEnabled()) {
+                sky = {s->zenith, s->horizon, s->ground, s->fogDensity};
+                break;
+            }
+    }
+    float fogDensity() const { return std::isfinite(sky.fogDensity) && sky.fogDensity > 0 ? sky.fogDensity : 0.0f; }
+
     void drawSky(const Camera& cam, Vec3 fwd, Vec3 right, Vec3 up) {
         glUseProgram(skyProg);
         float ty = std::tan(cam.fieldOfView() * kDeg2Rad * 0.5f);
@@ -597,9 +619,9 @@ struct Renderer::Impl {
         glUniform3f(uRight, right.x, right.y, right.z);
         glUniform3f(uUp, up.x, up.y, up.z);
         glUniform2f(uTanHalf, ty * cam.aspect(), ty);
-        glUniform3f(uZenith, 0.24f, 0.45f, 0.78f);
-        glUniform3f(uHorizon, 0.74f, 0.84f, 0.92f);
-        glUniform3f(uGround, 0.46f, 0.50f, 0.44f);
+        glUniform3f(uZenith, sky.zenith.r, sky.zenith.g, sky.zenith.b);
+        glUniform3f(uHorizon, sky.horizon.r, sky.horizon.g, sky.horizon.b);
+        glUniform3f(uGround, sky.ground.r, sky.ground.g, sky.ground.b);
         glUniform2i(uGrid, kSkyCols, kSkyRows);
         // At the far plane with LEQUAL: shaded only where the scene left the cleared depth.
         glDepthMask(GL_FALSE);
@@ -1431,6 +1453,7 @@ void Renderer::draw(Engine& world, int width, int height) {
     glDisable(GL_CULL_FACE);
     m.cameras.clear();
     Camera::allCameras(world, m.cameras);
+    m.pickSky(world);
     const Vec3 sun = Vec3{-0.35f, 0.8f, -0.45f}.normalized();
     for (Camera* cam : m.cameras) {
         if (!(cam->farClipPlane() > cam->nearClipPlane())) continue;
@@ -1492,8 +1515,8 @@ void Renderer::draw(Engine& world, int width, int height) {
         glUniformMatrix4fv(m.uViewProj, 1, GL_FALSE, viewProj.m);
         glUniform3f(m.uEye, eye.x, eye.y, eye.z);
         glUniform3f(m.uSunDir, sun.x, sun.y, sun.z);
-        glUniform3f(m.uFogColor, 0.74f, 0.84f, 0.92f);
-        glUniform1f(m.uFogDensity, 0.0035f);
+        glUniform3f(m.uFogColor, m.sky.horizon.r, m.sky.horizon.g, m.sky.horizon.b);
+        glUniform1f(m.uFogDensity, m.fogDensity());
         m.viewProj = viewProj;
         m.eye = eye;
         m.camRight = right;
@@ -1502,8 +1525,8 @@ void Renderer::draw(Engine& world, int width, int height) {
         glUseProgram(m.flatProg);
         glUniformMatrix4fv(glGetUniformLocation(m.flatProg, "uViewProj"), 1, GL_FALSE, viewProj.m);
         glUniform3f(glGetUniformLocation(m.flatProg, "uEye"), eye.x, eye.y, eye.z);
-        glUniform3f(glGetUniformLocation(m.flatProg, "uFogColor"), 0.74f, 0.84f, 0.92f);
-        glUniform1f(glGetUniformLocation(m.flatProg, "uFogDensity"), 0.0035f);
+        glUniform3f(glGetUniformLocation(m.flatProg, "uFogColor"), m.sky.horizon.r, m.sky.horizon.g, m.sky.horizon.b);
+        glUniform1f(glGetUniformLocation(m.flatProg, "uFogDensity"), m.fogDensity());
         glUseProgram(m.sceneProg);
         m.drawTerrain(world, cam->cullingMask);
         m.drawShapes(world, cam->cullingMask);
