@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -60,11 +61,9 @@ template <class T> void uploadGrowing(GLenum target, const std::vector<T>& data,
 }
 
 // The same sources serve desktop GL 3.3 core and GL ES 3.0; only the first lines differ.
-const char* kSceneVs = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec3 aColor;
-// Per instance (shapes), or constant attributes for a single terrain draw.
+// What the instanced vertex shaders share: the per-instance placement (shapes), or constant
+// attributes for a single terrain draw, and the distance fog.
+const char* kInstanceGlsl = R"(
 layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
@@ -72,6 +71,14 @@ layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec3 iNormal0;
 layout(location = 8) in vec3 iNormal1;
 layout(location = 9) in vec3 iNormal2;
+mat4 instanceModel() { return mat4(iModel0, iModel1, iModel2, iModel3); }
+mat3 instanceNormal() { return mat3(iNormal0, iNormal1, iNormal2); }
+float fogAt(vec3 world, vec3 eye, float density) { return clamp(1.0 - exp(-density * length(world - eye)), 0.0, 1.0); }
+)";
+const std::string kSceneVs = std::string(kInstanceGlsl) + R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aColor;
 layout(location = 10) in vec3 iTint;
 uniform mat4 uViewProj;
 uniform vec3 uEye;
@@ -81,12 +88,12 @@ uniform float uFogDensity;
 flat out vec3 vLit;
 out float vFog;
 void main() {
-    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
-    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+    vec4 world = instanceModel() * vec4(aPos, 1.0);
+    vec3 n = normalize(instanceNormal() * aNormal);
     float d = dot(n, uSunDir);
     float diffuse = abs(d) * (d > 0.0 ? 1.0 : 0.35);
     vLit = aColor * iTint * (0.38 + 0.72 * diffuse);
-    vFog = clamp(1.0 - exp(-uFogDensity * length(world.xyz - uEye)), 0.0, 1.0);
+    vFog = fogAt(world.xyz, uEye, uFogDensity);
     gl_Position = uViewProj * world;
 }
 )";
@@ -139,12 +146,8 @@ void main() {
     fragColor = vec4(mix(vTint, uFogColor, vFog * 0.5), 1.0);
 }
 )";
-const char* kFlatVs = R"(
+const std::string kFlatVs = std::string(kInstanceGlsl) + R"(
 layout(location = 0) in vec3 aPos;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
 layout(location = 10) in vec3 iTint;
 uniform mat4 uViewProj;
 uniform vec3 uEye;
@@ -152,30 +155,23 @@ uniform float uFogDensity;
 flat out vec3 vTint;
 out float vFog;
 void main() {
-    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
+    vec4 world = instanceModel() * vec4(aPos, 1.0);
     vTint = iTint;
-    vFog = clamp(1.0 - exp(-uFogDensity * length(world.xyz - uEye)), 0.0, 1.0);
+    vFog = fogAt(world.xyz, uEye, uFogDensity);
     gl_Position = uViewProj * world;
 }
 )";
 // The explosion: a glowing shell, hottest where it faces the eye, coloured through a ramp.
-const char* kExplosionVs = R"(
+const std::string kExplosionVs = std::string(kInstanceGlsl) + R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec3 iNormal0;
-layout(location = 8) in vec3 iNormal1;
-layout(location = 9) in vec3 iNormal2;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 void main() {
-    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
+    vec4 world = instanceModel() * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    vNormal = instanceNormal() * aNormal;
     gl_Position = uViewProj * world;
 }
 )";
@@ -1328,11 +1324,11 @@ std::unique_ptr<Renderer> Renderer::create(std::string& why) {
         return nullptr;
     }
     std::string header = impl->es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-    impl->sceneProg = link(header, kSceneVs, kSceneFs, why);
+    impl->sceneProg = link(header, kSceneVs.c_str(), kSceneFs, why);
     if (impl->sceneProg) impl->skyProg = link(header, kSkyVs, kSkyFs, why);
     if (impl->skyProg) impl->uiProg = link(header, kUiVs, kUiFs, why);
-    if (impl->uiProg) impl->flatProg = link(header, kFlatVs, kFlatFs, why);
-    if (impl->flatProg) impl->explosionProg = link(header, kExplosionVs, kExplosionFs, why);
+    if (impl->uiProg) impl->flatProg = link(header, kFlatVs.c_str(), kFlatFs, why);
+    if (impl->flatProg) impl->explosionProg = link(header, kExplosionVs.c_str(), kExplosionFs, why);
     if (impl->explosionProg) impl->copyProg = link(header, kPostVs, kCopyFs, why);
     if (impl->copyProg) impl->thermalProg = link(header, kPostVs, kThermalFs, why);
     if (impl->thermalProg) impl->blurProg = link(header, kPostVs, kBlurFs, why);
