@@ -388,6 +388,17 @@ def marker(name, active=False):
     return o
 
 
+def start_camera():
+    # The endless arena's start camera: "Wavepannelshow" switches it on between waves; its
+    # sweep down to the hunter ends with `startgameend`, which gives the hunt back.
+    return {"name": "isstartcamtrue", "active": False, "children": [
+        {"name": "StartCamera", "position": [0, 14, -10], "rotation": [30, -20, 0], "components": [
+            {"type": "Camera", "fieldOfView": 50, "depth": 6, "nearClipPlane": 0.1, "farClipPlane": 1500},
+            {"type": "ADDNEWW"},
+            {"type": "ClipPlayer", "clips": ["hunt/endless_start"], "clip": "hunt/endless_start",
+             "playAutomatically": True}]}]}
+
+
 SPECIES_TITLES = ["STAG", "LION", "ELEPHANT", "CROCODILE", "WOLF", "MOOSE", "BEAR", "BABY DEER",
                   "TRICERATOPS", "WHITE PUMA", "BLACK PUMA", "ZEBRA", "RHINO", "LIONESS"]
 
@@ -558,7 +569,7 @@ def ui_root(scene):
         marker("isslowmotionfalse", True),
         {"name": "isdeathcam", "active": False, "children": [{"name": "DeathCamera", "template": "weapon/death_camera"}]},
         marker("endlessenv"), marker("ANIMALINTROALL"), marker("isdeathefect"), marker("isfailbeep"),
-        marker("isstartcamtrue"), marker("deathcameera"), marker("leveldeatheffect"),
+        marker("deathcameera"), marker("leveldeatheffect"),
         {"name": "CanvasCamera", "active": False, "children": [marker("View")]},
     ]}
 
@@ -660,7 +671,7 @@ def scene(index):
         "scorebonouspannel": "UI/scorebonouspannel", "revivepannel": "UI/revivepannel",
         "ispannelendless": "UI/HUD/ispannelendless", "ispannelendless2cgf": "UI/HUD/ispannelendless2cgf",
         "isdeathefect": "UI/isdeathefect", "isfailbeep": "UI/isfailbeep", "iscircleobj": "UI/HUD/iscircleobj",
-        "NEtworkerrorpannel": "UI/NEtworkerrorpannel", "isstartcamtrue": "UI/isstartcamtrue",
+        "NEtworkerrorpannel": "UI/NEtworkerrorpannel", "isstartcamtrue": "isstartcamtrue",
         "waveshowpannel": "UI/waveshowpannel", "BUlletlowtext": "UI/revivepannel/BUlletlowtext",
         "healthlowtext": "UI/revivepannel/healthlowtext", "deathcameera": "UI/deathcameera",
         "isnessstt": "UI/LevelCompletePanel/RewardView/isnessstt", "isnextskip": "UI/LevelFailPanel/isnextskip",
@@ -724,6 +735,7 @@ def scene(index):
          "components": [{"type": "Camera", "fieldOfView": 55, "depth": -1, "farClipPlane": 1500}]},
         {"name": "ActionCamera", "template": "weapon/action_camera", "position": [0, 2, 0]},
         {"name": "IntroRig", "template": "hunt/intro"},
+        start_camera(),
         ui_root(index),
         {"name": "VersusPanels", "template": "hunt/versus_panels"},
         {"name": "EndlessArena", "template": "endless/arena"},

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "hunt/game_manager.h"
+#include "hunt/levels.h"
 #include "hunt/stored_keys.h"
 #include "menu/main_menu.h"
 #include "platform/adsdk.h"
@@ -33,7 +34,7 @@ constexpr const char* kFirstTimeInstall = keys::firstTimeInstall;
 // The player's answer to the consent dialog: 1 agreed, 2 declined. Kept so the question is
 // asked once, not at every launch.
 constexpr const char* kConsent = "AdsConsent";
-constexpr int kMenuScene = 2;
+constexpr int kMenuScene = levels::kMenuScene;
 
 /// The menu's video flags and armory fields, reached by name: the menu may not have them yet
 /// in a given build, and then nothing is paid and nothing breaks.

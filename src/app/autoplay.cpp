@@ -6,6 +6,7 @@
 
 #include "animals/damage_manager.h"
 #include "hunt/game_manager.h"
+#include "platform/adsdk.h"
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/object.h"
@@ -112,17 +113,22 @@ void Autoplayer::tapButtons() {
     if (now - lastTap_ < 0.5) return;
     static const TypeInfo* buttonType = Registry::get().find("Button");
     if (!buttonType) return;
+    // An advertisement covers everything: wait for its close control, then close it.
+    AdSdk* ads = world_.findModule<AdSdk>();
+    const bool adUp = ads && ads->showing();
     std::vector<Component*> buttons;
     world_.findAllOfType(buttonType, buttons);
     for (Component* c : buttons) {
         auto* b = static_cast<Button*>(c);
         if (!b->isActiveAndEnabled() || !b->interactable) continue;
-        bool progress = false;
-        for (const UiCall& call : b->onClick)
-            if (isProgressCommand(call.arg, advanceLevels) ||
-                std::find(extraCommands.begin(), extraCommands.end(), call.arg) != extraCommands.end())
-                progress = true;
-        if (!progress) continue;
+        bool tap = false;
+        for (const UiCall& call : b->onClick) {
+            if (adUp) tap = tap || call.op == "AdPanel.Close";
+            else
+                tap = tap || isProgressCommand(call.arg, advanceLevels) ||
+                      std::find(extraCommands.begin(), extraCommands.end(), call.arg) != extraCommands.end();
+        }
+        if (!tap) continue;
         Rect r = UiRect::screenRectOf(*b->gameObject());
         if (!r.isFinite() || r.width <= 0 || r.height <= 0) continue;
         Input& in = world_.module<Input>();
@@ -177,15 +183,25 @@ void Autoplayer::aimAndFire() {
     aimPoint(t, p);
     // Lead a moving animal by the bullet's flight time.
     float dt = float(world_.time().deltaTime);
-    Vec3 vel{0, 0, 0};
-    if (haveLastPos_ && dt > 0) vel = (t->position() - lastTargetPos_) * (1 / dt);
+    if (!haveLastPos_) {
+        targetVel_ = Vec3{0, 0, 0};
+        velSamples_ = 0;
+    } else if (dt > 0) {
+        // Averaged over about a fifth of a second; the first samples count in full.
+        Vec3 seen = (t->position() - lastTargetPos_) * (1 / dt);
+        velSamples_ += dt;
+        float k = float(std::min(1.0, std::max(double(dt) / 0.2, double(dt) / velSamples_)));
+        targetVel_ = targetVel_ + (seen - targetVel_) * k;
+    }
     lastTargetPos_ = t->position();
     haveLastPos_ = true;
+    Vec3 vel = targetVel_;
     float speed = 100;
     if (Gun* g = Gun::ins.get(); g && g->bullet)
         if (auto* b = g->bullet->getComponent<AS_Bullet>(); b && b->MuzzleVelocity > 1) speed = b->MuzzleVelocity;
     float dist = (p - eye).length();
-    p = p + vel * (dist / speed);
+    // The press is read next frame; the bullet starts from the view and flies straight.
+    p = p + vel * (dist / speed + dt);
 
     Vec3 local = view.inverse() * (p - eye);
     float yawErr = std::atan2(local.x, local.z) * kRad2Deg;
@@ -205,12 +221,18 @@ void Autoplayer::aimAndFire() {
         return;
     }
     if (Gun::isReloading || gameManager::ammo < 1) return;
-    // Fire once the crosshair rests on the animal: the game's own view ray says so, and the
-    // remaining error is a small share of the animal's apparent size.
+    // Fire once the crosshair rests on the lead point, with the remaining error a small share
+    // of the animal's apparent size. The view ray must not end on something nearer than the
+    // animal: on a runner the lead point is empty ground ahead of it.
     float tolerance = std::max(0.15f, std::atan2(0.25f, dist) * kRad2Deg);
-    bool onTarget = fps->hitValid() && animalOf(fps->hit.object) == t;
-    if (!onTarget || std::fabs(yawErr) > tolerance || std::fabs(pitchErr) > tolerance) return;
-    if (now - lastShot_ < 1.0) return;
+    // Cast from the view as it is now (the look controller's own ray is from its step).
+    auto ray = world_.module<Physics>().raycast(eye, forward, 2000, kAllLayers, false);
+    bool onTarget = ray && ray->object && animalOf(ray->object) == t;
+    bool clear = onTarget || !ray || ray->distance > dist - 1.5f;
+    if (!clear || std::fabs(yawErr) > tolerance || std::fabs(pitchErr) > tolerance) return;
+    // Wait for the rifle to come back from its bolt, as a player watches it.
+    if (Gun* g = Gun::ins.get(); g && !g->readyToFire(now)) return;
+    if (now - lastShot_ < 0.3) return;
     in.pressButton("Fire1");
     lastShot_ = now;
     ++stats_.shots;

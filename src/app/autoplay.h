@@ -60,6 +60,9 @@ private:
     AutoplayStats stats_;
     Ref<GameObject> target_;
     Vec3 lastTargetPos_;
+    // The target's velocity, smoothed: animals move at the physics steps, not every frame.
+    Vec3 targetVel_;
+    double velSamples_ = 0;
     bool haveLastPos_ = false;
     double lastShot_ = -1e9;
     double lastTap_ = -1e9;

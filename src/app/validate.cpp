@@ -1,5 +1,8 @@
 #include "app/validate.h"
 
+#include <malloc.h>
+#include <sys/resource.h>
+
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -20,6 +23,24 @@ namespace {
 
 bool panelUp(const Ref<GameObject>& p) { return p && p->activeInHierarchy(); }
 
+double heapInUseKb() { return double(mallinfo2().uordblks) / 1024.0; }
+
+double peakResidentMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+// Plays the launch from the splash until the menu is up (at most a minute of game time).
+bool reachMenu(Engine& world) {
+    world.scenes().load(levels::kSplashScene);
+    for (int frame = 0; frame < 3600; ++frame) {
+        world.runFrame();
+        if (world.scenes().activeIndex() == levels::kMenuScene && world.scenes().lastLoadOk()) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 LevelRun validateLevel(const RunOptions& run, const ValidateOptions& v, int level, int mode, ValidateGoal goal,
@@ -38,6 +59,12 @@ LevelRun validateLevel(const RunOptions& run, const ValidateOptions& v, int leve
         r.outcome = "broken: the build list has no scene " + std::to_string(r.scene);
         return r;
     }
+    // The arena and versus runs take the offers a player of those modes takes (revive
+    // videos): they start at launch, so the ad manager is up, and go in from the menu.
+    if (goal != ValidateGoal::Complete && !reachMenu(world)) {
+        r.outcome = "broken: the launch did not reach the menu (see the log)";
+        return r;
+    }
     // What the menu writes when a level button starts a hunt.
     MainMenu::currentMode = mode;
     MainMenu::currentLevel = level;
@@ -52,8 +79,8 @@ LevelRun validateLevel(const RunOptions& run, const ValidateOptions& v, int leve
     bot.advanceLevels = false;
     // A versus match starts on the bets: the player takes the smallest.
     if (goal == ValidateGoal::VersusResult) bot.extraCommands = {"one"};
-    // The arena's wave panels start and continue the waves.
-    if (goal == ValidateGoal::ArenaWave) bot.extraCommands = {"Wavepannelshow"};
+    // The arena's wave panels start and continue the waves; a revive is watched for.
+    if (goal == ValidateGoal::ArenaWave) bot.extraCommands = {"Wavepannelshow", "revivewatch"};
     bot.setEnabled(true);
     world.runFrame();
     gameManager* gm = gameManager::instance.get();
@@ -75,7 +102,11 @@ LevelRun validateLevel(const RunOptions& run, const ValidateOptions& v, int leve
             r.outcome = "broken: see the log";
             break;
         }
+        r.peakAnimals = std::max(r.peakAnimals, world.countTag("Enemy"));
+        if (goal == ValidateGoal::ArenaWave && gameManager::Wavescount >= 5 && r.heapAtWave5Kb == 0)
+            r.heapAtWave5Kb = heapInUseKb();
         if (goal == ValidateGoal::ArenaWave && gameManager::Wavescount >= v.arenaWave) {
+            r.heapAtGoalKb = heapInUseKb();
             r.outcome = "reached wave " + std::to_string(gameManager::Wavescount);
             r.ok = true;
             break;
@@ -171,6 +202,9 @@ int runValidate(const RunOptions& run, const ValidateOptions& v, std::FILE* out)
         if (!r.completed()) ++failures;
         std::fprintf(out, "%5d %5d %4d %7d %5d %4d %8.1f  %s\n", r.level, r.scene, r.environment, r.targets, r.shots,
                      r.hits, r.gameSeconds, r.outcome.c_str());
+        if (r.heapAtGoalKb > 0)
+            std::fprintf(out, "      arena: peak %d live animals; heap in use %.0f kB at wave 5, %.0f kB at wave %d\n",
+                         r.peakAnimals, r.heapAtWave5Kb, r.heapAtGoalKb, v.arenaWave);
         std::fflush(out);
     };
     if (!v.extrasOnly)
@@ -180,9 +214,8 @@ int runValidate(const RunOptions& run, const ValidateOptions& v, std::FILE* out)
     // The menu's versus entry plays on level 1's ground.
     if (v.versus) report(validateLevel(run, v, 1, 6, ValidateGoal::VersusResult));
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-    std::fprintf(out, "%d of %d runs reached their goal; %.0f game s in %.1f wall s (%.0f x real time)\n",
-                 runs - failures, runs, gameTotal, wall,
-                 wall > 0 ? gameTotal / wall : 0.0);
+    std::fprintf(out, "%d of %d runs reached their goal; %.0f game s in %.1f wall s (%.0f x real time), peak memory %.1f MiB\n",
+                 runs - failures, runs, gameTotal, wall, wall > 0 ? gameTotal / wall : 0.0, peakResidentMiB());
     return failures ? 1 : 0;
 }
 

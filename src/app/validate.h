@@ -37,6 +37,11 @@ struct LevelRun {
     double gameSeconds = 0;
     /// "completed", "reached wave N", "won", "lost", "failed", "broken: …" or "timed out".
     std::string outcome;
+    /// Most animals tagged "Enemy" alive at once during the run.
+    int peakAnimals = 0;
+    /// Heap in use when the arena reached wave 5 and when it reached its goal wave, kB (0: not
+    /// reached, or not an arena run).
+    double heapAtWave5Kb = 0, heapAtGoalKb = 0;
     /// The run reached its goal (a versus match lost by score still played to its result).
     bool ok = false;
     bool completed() const { return ok; }

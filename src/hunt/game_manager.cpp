@@ -845,7 +845,7 @@ void gameManager::returnToMenu() {
     }
     s.setInt(keys::TotalUnlockedLevels, MainMenu::TotalUnlockedLevels);
     world().time().timeScale = 1; // the menu must not open frozen after a pause
-    world().scenes().load(2);
+    world().scenes().load(levels::kMenuScene);
 }
 
 void gameManager::advance() {

@@ -4,6 +4,11 @@
 
 namespace levels {
 
+/// Build indices of the launch scenes.
+inline constexpr int kSplashScene = 0;
+inline constexpr int kLoadingScene = 1;
+inline constexpr int kMenuScene = 2;
+
 inline constexpr int kFirstLevel = 1;
 inline constexpr int kLastLevel = 40;
 /// The endless arena: hunting scene 5, environment 2, no level content.

@@ -6,6 +6,7 @@
 
 #include "animals/attack_ai.h"
 #include "hunt/game_manager.h"
+#include "hunt/levels.h"
 #include "menu/main_menu.h"
 #include "platform/animation.h"
 #include "platform/device.h"
@@ -94,7 +95,7 @@ void testsplash::Loadinggg() {
     }
 }
 
-void testsplash::levelloadssss() { world().scenes().load(1); }
+void testsplash::levelloadssss() { world().scenes().load(levels::kLoadingScene); }
 
 void testsplash::bind(Registry& r) {
     r.type<testsplash>("testsplash")
@@ -113,7 +114,7 @@ void LevelLoad::Loadleveeel() {
     if (world().callRegistered("GoogleAdsNewHunting", "ShowAdIfReady", Value())) return;
     // Without an ad manager nobody else would ever open the menu.
     logWarning("FLOW: no ad manager in this run; the loading scene opens the menu itself");
-    world().scenes().load(2);
+    world().scenes().load(levels::kMenuScene);
 }
 
 void LevelLoad::bind(Registry& r) { r.type<LevelLoad>("LevelLoad").op("Loadleveeel", &LevelLoad::Loadleveeel); }

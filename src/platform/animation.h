@@ -242,7 +242,8 @@ public:
     std::vector<std::string> clips;
     /// The default clip: what play() plays and what starts on its own. E.g. "Idle".
     std::string clip;
-    /// Starts the default clip when the player first runs.
+    /// Starts the default clip when the player first runs, and from its beginning each time
+    /// the player is enabled again (a rig switched off and on replays its one-shot clip).
     bool playAutomatically = true;
 
     /// Plays the default clip.

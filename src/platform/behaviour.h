@@ -32,12 +32,15 @@ public:
     virtual void onDisable() {}
     /// First frame: once, at step 2 of the frame after creation.
     virtual void start() {}
+    // The per-frame steps. Their base versions mark the behaviour, so the world stops
+    // calling a step its class does not override: a scene full of behaviours that never
+    // update costs nothing there. (An override should not call the base version.)
     /// Every frame (step 4).
-    virtual void update() {}
+    virtual void update() { idleSteps_ |= kIdleUpdate; }
     /// Every physics step (step 3), before the physics world steps.
-    virtual void fixedUpdate() {}
+    virtual void fixedUpdate() { idleSteps_ |= kIdleFixedUpdate; }
     /// Every frame after animation (step 7).
-    virtual void lateUpdate() {}
+    virtual void lateUpdate() { idleSteps_ |= kIdleLateUpdate; }
     /// When the object or the behaviour is destroyed.
     virtual void onDestroy() {}
 
@@ -51,7 +54,7 @@ public:
     virtual void onCollisionExit(const Collision& c) {}
 
     /// Step 9: immediate-mode drawing (the crosshair), windowed or headless.
-    virtual void onGui() {}
+    virtual void onGui() { idleSteps_ |= kIdleOnGui; }
     /// The application gained (true) or lost (false) focus.
     virtual void onApplicationFocus(bool focused) {}
     /// The application was sent to the background (true) or came back (false).
@@ -90,6 +93,8 @@ public:
 
 private:
     friend class Engine;
+    enum : uint8_t { kIdleUpdate = 1, kIdleFixedUpdate = 2, kIdleLateUpdate = 4, kIdleOnGui = 8 };
+    uint8_t idleSteps_ = 0; // steps whose base version ran: not overridden
     bool enabled_ = true;
     bool awakeDone_ = false;
     bool startDone_ = false;

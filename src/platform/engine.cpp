@@ -129,12 +129,12 @@ void Engine::stepStart() {
 }
 
 template <class F>
-void Engine::forEachStarted(const char* where, F&& call) {
+void Engine::forEachStarted(const char* where, uint8_t step, F&& call) {
     // Behaviours made during the loop wait for their start at the next frame.
     const size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->startDone_ && b->isActiveAndEnabled()) guard(where, b, [&] { call(b); });
+        if (b && !(b->idleSteps_ & step) && b->startDone_ && b->isActiveAndEnabled()) guard(where, b, [&] { call(b); });
     }
 }
 
@@ -148,7 +148,7 @@ void Engine::stepFixed() {
         fixedAccumulator_ -= step;
         time_.inFixedStep = true;
         time_.deltaTime = step;
-        forEachStarted("fixedUpdate", [](Behaviour* b) { b->fixedUpdate(); });
+        forEachStarted("fixedUpdate", Behaviour::kIdleFixedUpdate, [](Behaviour* b) { b->fixedUpdate(); });
         for (FrameService* s : services_) s->physicsStep(step);
         for (FrameService* s : services_) s->contacts();
         time_.inFixedStep = false;
@@ -159,7 +159,7 @@ void Engine::stepFixed() {
 }
 
 void Engine::stepUpdate() {
-    forEachStarted("update", [](Behaviour* b) { b->update(); });
+    forEachStarted("update", Behaviour::kIdleUpdate, [](Behaviour* b) { b->update(); });
 }
 
 void Engine::stepDelayed() {
@@ -259,7 +259,7 @@ void Engine::stepAnimate() {
 }
 
 void Engine::stepLateUpdate() {
-    forEachStarted("lateUpdate", [](Behaviour* b) { b->lateUpdate(); });
+    forEachStarted("lateUpdate", Behaviour::kIdleLateUpdate, [](Behaviour* b) { b->lateUpdate(); });
 }
 
 void Engine::stepDestroy() {
@@ -288,7 +288,7 @@ void Engine::stepDestroy() {
 }
 
 void Engine::stepRender() {
-    forEachStarted("onGui", [](Behaviour* b) { b->onGui(); });
+    forEachStarted("onGui", Behaviour::kIdleOnGui, [](Behaviour* b) { b->onGui(); });
     for (FrameService* s : services_) s->render();
 }
 

@@ -184,7 +184,7 @@ private:
     struct RoutineSlot;
 
     template <class F>
-    void forEachStarted(const char* where, F&& call);
+    void forEachStarted(const char* where, uint8_t step, F&& call);
     void stepLoad();
     void stepStart();
     void stepFixed();

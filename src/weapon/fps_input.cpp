@@ -168,6 +168,7 @@ void FPSInputController::viewRay() {
     if (!h || !h->object) return;
     hit = *h;
     hitValid_ = true;
+    hitObject_ = h->object;
     gameManager* gm = gameManager::instance.get();
     GameObject* R = animalOf(hit.object);
     int level = world().store().getInt("SelectedLevel");

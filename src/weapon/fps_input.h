@@ -66,7 +66,7 @@ public:
     ws::Ref<ws::Camera> mainCamera;
     /// Not used by the code.
     ws::Ref<ws::Slider> zoomSlider;
-    /// This frame's view ray-cast (valid while hitValid()).
+    /// The latest view ray-cast (valid while hitValid(): its pointers are raw).
     ws::RayHit hit;
     /// The zoom button is armed.
     bool iszonm = true;
@@ -83,7 +83,9 @@ public:
     void alert();
 
     float dist() const { return dist_; }
-    bool hitValid() const { return hitValid_; }
+    /// Whether `hit` holds a hit whose object still exists (it may be destroyed between
+    /// this controller's frame step and a later reader's).
+    bool hitValid() const { return hitValid_ && hitObject_; }
 
     static void bind(ws::Registry& r);
 
@@ -93,6 +95,7 @@ private:
     ws::Ref<FPSController> FPSmotor_;
     float dist_ = 0;
     bool hitValid_ = false;
+    ws::Ref<ws::GameObject> hitObject_;
     std::vector<ws::GameObject*> enemies_;
 };
 

@@ -125,7 +125,7 @@ void Gun::Shoot() {
     isstarttt = true;
     if (gm) gm->timeLeft = 3.3f;
 
-    if (!Active || !(now() > timefire_ + FireRate) || gunState_ != 0 || AmmoIn < 1) return;
+    if (!readyToFire(now())) return;
 
     if (FPSmotor) FPSmotor->Stun(KickPower);
     playOnce(audiosource_, SoundGunFire);

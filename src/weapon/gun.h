@@ -150,6 +150,11 @@ public:
 
     // ---- read by tests and the console ------------------------------------------------
     int gunState() const { return gunState_; }
+    /// Whether a press of fire would shoot now: chambered, the bolt and cooldown done (what
+    /// a player sees of the rifle; the autoplayer waits for it).
+    bool readyToFire(double now) const {
+        return Active && now > timefire_ + FireRate && gunState_ == 0 && AmmoIn >= 1;
+    }
     bool boltout() const { return boltout_; }
     float mouseSensitiveZoom() const { return MouseSensitiveZoom_; }
 

@@ -186,8 +186,9 @@ void stopCam::CameraObjOff() {
     if (GameObject* e = world().findWithTag("Enemy"))
         if (auto* a = e->getComponent<AudioSource>()) a->play();
     // A completion already on screen (the tally or an earlier hand-over) is not repeated.
-    if (MainMenu::currentMode <= 5 && gm && !(gm->LevelCompletePanel && gm->LevelCompletePanel->activeSelf()))
-        invoke("LevelComplete", 2.9);
+    // A versus match completes here too: otherwise only skipping the bullet camera ended it.
+    auto up = [](const Ref<GameObject>& p) { return p && p->activeSelf(); };
+    if (gm && !up(gm->LevelCompletePanel) && !up(gm->ismultiplayercomplete)) invoke("LevelComplete", 2.9);
 }
 
 void stopCam::LevelComplete() {

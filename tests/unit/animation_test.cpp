@@ -749,6 +749,27 @@ TEST_F(ClipPlayerTest, EventsFireDuringPlay) {
     EXPECT_TRUE(take().empty());
 }
 
+TEST_F(ClipPlayerTest, SwitchedBackOnTheDefaultClipPlaysAgainFromItsStart) {
+    // A one-shot rig (a camera sweep ending in an event) is switched off and on per use.
+    rifle->addComponent<Ears>();
+    player->clip = "Bolt";
+    frames(12); // past the end: the event once, the clip stopped
+    EXPECT_EQ(take(), std::vector<std::string>{"shout eject"});
+    EXPECT_FALSE(player->isPlaying());
+    rifle->setActive(false);
+    frames(2);
+    rifle->setActive(true);
+    EXPECT_TRUE(player->isPlaying("Bolt"));
+    EXPECT_FLOAT_EQ(player->normalizedTime("Bolt"), 0);
+    frames(12);
+    EXPECT_EQ(take(), std::vector<std::string>{"shout eject"}) << "its event fires on the second pass too";
+    // Without playAutomatically it stays as it was left.
+    player->playAutomatically = false;
+    rifle->setActive(false);
+    rifle->setActive(true);
+    EXPECT_FALSE(player->isPlaying());
+}
+
 TEST_F(ClipPlayerTest, UnknownClipsAreReportedOnceAndRefused) {
     uint64_t mark = logNextSeq();
     EXPECT_FALSE(player->play("Reload"));

@@ -195,20 +195,26 @@ TEST_F(BulletTimeTest, ModeFourEndsTheFlightWithoutAHandOver) {
     EXPECT_FALSE(world->isScheduled(r.director, "LevelComplete"));
 }
 
-TEST_F(BulletTimeTest, HandOverSchedulesOneCompletionOnlyInTheModesThatHaveIt) {
+TEST_F(BulletTimeTest, HandOverSchedulesOneCompletionUnlessAResultIsShowing) {
     struct Case {
         int mode;
         bool panelUp;
         bool completes;
     };
-    const Case cases[] = {{0, false, true}, {3, false, true}, {5, false, true}, {6, false, false}, {0, true, false}};
+    // Mode 6 included: a versus match ends on its long last shot.
+    const Case cases[] = {{0, false, true}, {3, false, true}, {5, false, true},
+                          {6, false, true},  {0, true, false}, {6, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + (c.panelUp ? ", panel up" : ""));
         TearDown();
         SetUp();
         MainMenu::currentMode = c.mode;
         gameManager* gm = manager();
-        gm->LevelCompletePanel->setActive(c.panelUp);
+        gm->LevelCompletePanel->setActive(c.panelUp && c.mode != 6);
+        if (c.mode == 6) {
+            gm->ismultiplayercomplete = world->createObject("ismultiplayercomplete");
+            gm->ismultiplayercomplete->setActive(c.panelUp);
+        }
         GameObject* target = animal("Deer", {0, 0, 50});
         gm->CurrentEnemy = target;
         GameObject* dc = world->createObject("DeathCamera", gm->isdeathcam.get());

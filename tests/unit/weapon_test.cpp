@@ -497,6 +497,20 @@ TEST_F(WeaponTest, LastTargetNeedsDistanceOneTargetAndNoEndlessMode) {
     }
 }
 
+TEST_F(WeaponTest, ViewRayHitLapsesWhenItsObjectIsDestroyed) {
+    // The hit is kept between frames; a reader after the animal's removal must not see it.
+    manager(2);
+    Rig r = rig();
+    world->module<Input>().setMousePosition({640, 360, 0});
+    GameObject* a = animal("Stag", {0, 0, 20}, {{"hit_body", {0, 0, 0}}});
+    frames(2);
+    ASSERT_TRUE(r.controls->hitValid());
+    EXPECT_EQ(animalOf(r.controls->hit.object), a);
+    world->destroy(a);
+    frames(1); // removed at the end of the frame, after the controller's ray
+    EXPECT_FALSE(r.controls->hitValid());
+}
+
 TEST_F(WeaponTest, OutlinesByLevel) {
     for (int level : {39, 40}) {
         fresh();

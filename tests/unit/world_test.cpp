@@ -105,6 +105,31 @@ TEST_F(WorldTest, FrameRunsItsStepsInOrder) {
     world->removeService(&svc);
 }
 
+TEST_F(WorldTest, EachStepReachesTheBehavioursThatHaveItInCreationOrder) {
+    // Steps a class does not override are skipped after their first call; the rest keep
+    // their order, and a subclass that adds a step gets it.
+    class LateOnly : public Behaviour {
+    public:
+        void lateUpdate() override { note(gameObject()->name + ".lateUpdate"); }
+    };
+    class LateAndUpdate : public LateOnly {
+    public:
+        void update() override { note(gameObject()->name + ".update"); }
+    };
+    world->time().fixedDeltaTime = 1.0; // no physics step in these frames
+    probe("a");
+    world->createObject("q")->addComponent<LateOnly>();
+    world->createObject("r")->addComponent<LateAndUpdate>();
+    probe("b");
+    frames(1);
+    take();
+    for (int i = 0; i < 2; ++i) {
+        frames(1);
+        EXPECT_EQ(take(), (std::vector<std::string>{"a.update", "r.update", "b.update", "a.lateUpdate", "q.lateUpdate",
+                                                    "r.lateUpdate", "b.lateUpdate"}));
+    }
+}
+
 TEST_F(WorldTest, ObjectMadeDuringUpdateStartsNextFrame) {
     probe("a")->spawnInUpdate = true;
     frames(1);

@@ -56,6 +56,12 @@ ClipPlayer::~ClipPlayer() {
 
 void ClipPlayer::onEnable() {
     if (Engine* w = gameObject()->world()) w->module<Animation>().add(this);
+    // The first binding starts it; a later enable replays it from the top.
+    if (rt_ && rt_->bound && playAutomatically && !clip.empty())
+        if (auto it = rt_->index.find(clip); it != rt_->index.end()) {
+            stop();
+            startClip(it->second);
+        }
 }
 
 void ClipPlayer::onDisable() {

@@ -1,0 +1,70 @@
+#include "hunt/versus_clock.h"
+
+#include <cmath>
+
+#include "hunt/game_manager.h"
+#include "menu/main_menu.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+#include "weapon/slow_motion.h"
+
+using namespace ws;
+
+namespace {
+
+bool up(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
+
+} // namespace
+
+void VersusMatchClock::start() {
+    if (!(matchSeconds > 0) || !std::isfinite(matchSeconds)) {
+        logWarning("HUNT: VersusMatchClock on '" + gameObject()->path() + "': matchSeconds must be above 0; using 150");
+        matchSeconds = 150;
+    }
+    timeLeft = matchSeconds;
+}
+
+void VersusMatchClock::update() {
+    gameManager* gm = gameManager::instance.get();
+    if (!gm || MainMenu::currentMode != 6) return;
+    const bool between = up(gm->betselectionpannel) || up(gm->waitingpannel) || up(gm->foundoppnentpannel) ||
+                         up(gm->ismultiplayercomplete) || up(gm->ismultiplayerlevelfail) || up(gm->loadingPanal);
+    if (between || !up(gm->Player)) {
+        if (between) {
+            timeLeft = matchSeconds;
+            shownSecond_ = -1;
+        }
+        return;
+    }
+    // The winning shot's bullet camera plays out whatever the clock says.
+    if (slowMotionBulletImpact::isSloMotionStart) return;
+    timeLeft -= float(Engine::current()->time().deltaTime);
+    const int second = int(std::floor(std::max(0.0f, timeLeft)));
+    if (second != shownSecond_) {
+        shownSecond_ = second;
+        gm->DisplayTime(float(second));
+    }
+    if (timeLeft <= 0) opponentWins();
+}
+
+void VersusMatchClock::opponentWins() {
+    gameManager* gm = gameManager::instance.get();
+    auto show = [](const Ref<GameObject>& o, bool on) {
+        if (o) o->setActive(on);
+    };
+    show(gm->connectingpannel, true);
+    show(gm->ismultiplayerlevelfail, true);
+    show(gm->playerdetailecompleteandfail, true);
+    show(gm->HUD, false);
+    show(gm->Player, false);
+    show(gm->wavetextshow, false);
+    // The ad manager may be absent (tests): then nothing is shown.
+    Engine::current()->callRegistered("GoogleAdsNewHunting", "LoadssssAd", Value());
+}
+
+void VersusMatchClock::bind(Registry& r) {
+    r.type<VersusMatchClock>("VersusMatchClock")
+        .field("matchSeconds", &VersusMatchClock::matchSeconds)
+        .field("timeLeft", &VersusMatchClock::timeLeft);
+}

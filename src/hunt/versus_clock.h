@@ -1,0 +1,29 @@
+// The versus match clock: the opponent is simulated, so the player races the clock instead.
+// While a match is on (the rifle up, no bet, search or result panel showing) it counts down
+// and writes "TIME LEFT: mm:ss" into the HUD's time text; when it runs out before the
+// player's winning shot, the opponent has won and the versus fail panel comes up. Any panel
+// of the versus flow sets it back to the full match length, so each match starts afresh.
+#pragma once
+
+#include "platform/behaviour.h"
+
+namespace ws {
+class Registry;
+}
+
+class VersusMatchClock : public ws::Behaviour {
+public:
+    /// Length of a match, seconds of game time.
+    float matchSeconds = 150;
+    /// Seconds left in the match now.
+    float timeLeft = 150;
+
+    void start() override;
+    void update() override;
+
+    static void bind(ws::Registry& r);
+
+private:
+    void opponentWins();
+    int shownSecond_ = -1;
+};
