@@ -464,9 +464,13 @@ def hud():
         text("isheadtexta", "", c, (0, 160), (400, 30), 24),
         text("islungstext", "", c, (0, 160), (400, 30), 24),
         text("isbodytext", "", c, (0, 160), (400, 30), 24),
-        text("timeText", "", tc, (0, -100), (300, 30), 22),
+        text("timeText", "", tc, (130, -100), (300, 30), 22, bold=True),
         {"name": "istexxt", "active": False, "children": [text("startText", "", c, (0, -120), (100, 60), 48, bold=True)]},
-        {"name": "ispannelendless", "children": [text("wavecountstext", "", tl, (260, -56), (160, 36), 30, bold=True)]},
+        # The versus mode shows this panel too; its wave counter is the arena's alone.
+        {"name": "ispannelendless", "children": [
+            {"name": "WaveCounter", "components": [fill(), {"type": "ModeOnly", "modes": [4]}], "children": [
+                text("WaveLabel", "WAVE", tl, (260, -26), (160, 30), 20, ORANGE, bold=True),
+                text("wavecountstext", "", tl, (260, -56), (160, 36), 30, bold=True)]}]},
         marker("ispannelendless2cgf", True),
         {"name": "wavetextshow", "active": False, "children": [text("Banner", "WAVE", c, (0, 200), (500, 60), 44, ORANGE, bold=True)]},
         {"name": "iscircleobj", "active": False, "components": [at(c, (0, 0), (260, 260)),
@@ -550,7 +554,7 @@ def ui_root(scene):
     # Shown by the controller for the whole endless hunt and never hidden: a banner, not a
     # modal panel, so it must not catch taps.
     wave_panel = {"name": "wavepannel", "active": False, "children": [
-        text("Title", "ENDLESS HUNT: SURVIVE THE WAVES", (0.5, 1), (0, -150), (900, 50), 32, ORANGE, bold=True)]}
+        text("Title", "ENDLESS HUNT: SURVIVE THE WAVES", (0.5, 1), (0, -250), (900, 40), 26, ORANGE, bold=True)]}
     waveshow = panel("waveshowpannel", "WAVE CLEARED", [
         button("Go", "NEXT WAVE", c, (0, -60), (300, 80), cmd("Wavepannelshow")),
     ])
@@ -643,7 +647,7 @@ def scene(index):
         "startText": "UI/HUD/istexxt/startText", "istextcash": "UI/HUD/istextcash",
         "animalsnameintroCOMPLETE": "UI/infoPanel/animalsnameintroCOMPLETE", "levelnumber": "UI/HUD/levelnumber",
         "ldobletextt": "UI/LevelCompletePanel/DoubleOffer/ldobletextt",
-        "wavecountstext": "UI/HUD/ispannelendless/wavecountstext", "indicatortext": "UI/HUD/indicatortext",
+        "wavecountstext": "UI/HUD/ispannelendless/WaveCounter/wavecountstext", "indicatortext": "UI/HUD/indicatortext",
         "pointsonhit": "UI/HUD/pointsonhit", "ACUU": "UI/HUD/ACUU", "isheadtexta": "UI/HUD/isheadtexta",
         "islungstext": "UI/HUD/islungstext", "isbodytext": "UI/HUD/isbodytext", "timeText": "UI/HUD/timeText",
         "usernametextgameplay": "UI/HUD/usernametextgameplay",

@@ -1,6 +1,7 @@
 #include "widgets/register.h"
 
 #include "platform/registry.h"
+#include "widgets/mode_only.h"
 #include "widgets/pixel_rotation.h"
 #include "widgets/round_rect_graphic.h"
 
@@ -11,6 +12,7 @@ void registerWidgetTypes(Registry& r) {
         .inherits<Graphic>("Graphic")
         .field("radius", &RoundRectGraphic::radius)
         .field("hasTop", &RoundRectGraphic::hasTop);
+    ModeOnly::bind(r);
     PixelArtRotation::SpriteRenderer::bind(r);
     PixelArtRotation::PixelRotation::bind(r);
 }
