@@ -76,18 +76,18 @@ LEVELS = {
     23: ("bear", 3, 55, "charge", ""),
     24: ("whitepuma", 3, 60, "charge", ""),
     25: ("crocodile", 2, 40, "charge", ""),
-    26: ("zebra", 3, 52, "flee", ""),
+    26: ("zebra", 4, 52, "flee", ""),
     27: ("deer", 3, 42, "flee", ""),
     28: ("wolf", 1, 45, "civilian", ""),
-    29: ("moose", 3, 52, "flee", ""),
+    29: ("moose", 3, 55, "flee", ""),
     30: ("lion", 3, 62, "charge", ""),
     31: ("blackpuma", 3, 60, "charge", ""),
-    32: ("stag", 3, 50, "flee", ""),
+    32: ("stag", 4, 55, "flee", ""),
     33: ("bear", 4, 62, "charge", ""),
     34: ("whitepuma", 4, 66, "charge", ""),
     35: ("zebra", 3, 55, "flee", "waves"),
     36: ("wolf", 5, 58, "charge", ""),
-    37: ("moose", 3, 46, "flee", ""),
+    37: ("moose", 3, 50, "flee", ""),
     38: ("rhino", 1, 70, "charge", ""),
     39: ("elephant", 2, 75, "charge", ""),
     40: ("triceratops", 1, 80, "charge", ""),
@@ -118,7 +118,7 @@ def animal(name, species, pos, yaw, kind, level):
                             "animalState": "Walk" if kind != "charge" else "Idle"}]
         if kind in ("flee", "charge"):
             # Early runners and chargers are slow; the pace rises with the campaign.
-            o["components"][0]["runSpeed"] = round(min(3.9, 1.2 + 0.15 * level), 2)
+            o["components"][0]["runSpeed"] = round(min(6.5, 1.2 + 0.18 * level), 2)
     return o
 
 
@@ -141,8 +141,9 @@ def flee_paths(level, dist, r):
 def herd(level, species, count, dist, kind, r, prefix=""):
     out = []
     for i in range(count):
-        # In a big herd the first three bolt on the shot; the rest keep grazing.
-        k = kind if not (kind == "flee" and i >= 3) else "calm"
+        # Early big herds: the first three bolt on the shot, the rest keep grazing; from level
+        # 25 on the whole herd runs.
+        k = kind if not (kind == "flee" and i >= 3 and level < 25) else "calm"
         ang = math.radians(-35 + 70 * (i + 0.5) / count + r.uniform(-6, 6))
         d = dist + r.uniform(-5, 8)
         pos = [round(math.sin(ang) * d, 1), 0, round(math.cos(ang) * d, 1)]
@@ -212,7 +213,21 @@ def terrain(e):
             h.append(round(y, 2))
     return {"name": "Terrain", "tag": "scene",
             "components": [{"type": "TerrainCollider", "samplesX": n, "samplesZ": n, "spacing": spacing,
-                            "heightScale": 1, "heights": h}]}
+                            "heightScale": 1, "heights": h}, TERRAIN_PAINT[e]]}
+
+
+# Each environment's ground: a green mountain forest with bare rock and snowy tops, white
+# highlands over dark rock, and dry savanna grass running to red earth on the rises.
+TERRAIN_PAINT = [
+    {"type": "TerrainPaint", "low": [0.30, 0.47, 0.20, 1], "high": [0.40, 0.45, 0.25, 1],
+     "steep": [0.44, 0.41, 0.37, 1], "peak": [0.90, 0.92, 0.95, 1], "highAt": 0.6, "peakLine": 0.78,
+     "peakBlend": 0.1, "variation": 0.05},
+    {"type": "TerrainPaint", "low": [0.80, 0.84, 0.86, 1], "high": [0.93, 0.95, 0.98, 1],
+     "steep": [0.38, 0.39, 0.43, 1], "peak": [0.97, 0.98, 1.0, 1], "highAt": 0.4, "peakLine": 0.3,
+     "peakBlend": 0.1, "variation": 0.035},
+    {"type": "TerrainPaint", "low": [0.71, 0.63, 0.37, 1], "high": [0.66, 0.50, 0.31, 1],
+     "steep": [0.58, 0.43, 0.31, 1], "highAt": 0.7, "peakLine": 2, "variation": 0.06},
+]
 
 
 def shape(name, kind, pos, size, color, center=None):
@@ -783,8 +798,10 @@ def levels_doc():
     out = ["# Levels", "",
            "Written by `tools/hunt_scenes.py` from its level table, with the scenes and groups. Each level is a",
            "group of animals (`levels/groupN`) and a content with its firing spot (`levels/contentN`, the hunter",
-           "on a spot at the south end of the hunting ground, looking north). Runners speed up as the campaign",
-           "goes on, herds grow and stand farther out; in a big herd only the first three bolt.", ""]
+           "on a spot at the south end of the hunting ground, looking north). Runners and chargers speed up as",
+           "the campaign goes on, from 1.7 m/s at level 3 to 6.5 m/s from level 30 on; herds grow and stand",
+           "farther out. Up to level 24 only the first three of a big herd bolt; from level 25 on the whole",
+           "herd runs.", ""]
     for level in range(1, 41):
         species, count, dist, kind, extra = LEVELS[level]
         title = SPECIES[species][1]

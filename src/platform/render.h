@@ -95,6 +95,29 @@ public:
     float fogDensity = 0.0035f;
 };
 
+/// The colours a terrain is drawn in, on the terrain's object next to its TerrainCollider
+/// (without one the ground is the green-to-dry-grass of these defaults). Each face takes
+/// `low` on the lowest ground, easing to `high` at `highAt` of the height span; faces steeper
+/// than about 50 degrees turn to `steep`; above `peakLine` of the span (0..1; above 1: none)
+/// the ground turns to `peak` (snow) over `peakBlend` of the span. `variation` shades faces a
+/// few percent lighter or darker, fixed per face, so a flat field does not read as plastic.
+///   {"type": "TerrainPaint", "low": [0.86, 0.9, 0.95, 1], "high": [0.95, 0.97, 1, 1], "steep": [0.42, 0.42, 0.46, 1]}
+class TerrainPaint : public Behaviour {
+public:
+    Color low{0.36f, 0.52f, 0.24f, 1};
+    Color high{0.58f, 0.56f, 0.36f, 1};
+    Color steep{0.50f, 0.47f, 0.42f, 1};
+    Color peak{0.93f, 0.95f, 0.98f, 1};
+    /// Share of the height span where `high` is reached, 0..1 (typical 0.7).
+    float highAt = 0.714f;
+    /// Share of the height span above which snow lies; 2 (above 1) for none.
+    float peakLine = 2;
+    /// Share of the span over which the snow fades in (typical 0.08).
+    float peakBlend = 0.08f;
+    /// Face-to-face brightness spread, 0..0.3 (typical 0.04).
+    float variation = 0.04f;
+};
+
 /// Counts of the last frame the renderer drew.
 struct RenderStats {
     /// GL draw calls issued (typical a few hundred for a hunting scene).

@@ -162,6 +162,52 @@ TEST_F(RenderTest, TerrainIsDrawnFromItsHeightsAndBadHeightsAreRefused) {
     EXPECT_LT(after.g, 10) << "a terrain that cannot be drawn leaves the background";
 }
 
+// No GL needed: the mesh is built on the CPU.
+TEST(TerrainPaintTest, FacesTakeLowSteepAndSnowColoursByHeightAndSlope) {
+    registerAllTypes();
+    setLogQuiet(true);
+    EngineConfig c;
+    c.assetDir = "/nonexistent";
+    Engine world(c);
+    GameObject* ground = world.createObject("Ground");
+    auto* t = ground->addComponent<TerrainCollider>();
+    t->setSamplesX(5);
+    t->setSamplesZ(2);
+    t->setSpacing(1);
+    // Columns: a low flat, two steep steps, a high flat.
+    t->setHeights({0, 0, 5, 10, 10, 0, 0, 5, 10, 10});
+    auto* paint = ground->addComponent<TerrainPaint>();
+    paint->low = {0.2f, 0.6f, 0.2f, 1};
+    paint->high = {0.6f, 0.5f, 0.3f, 1};
+    paint->steep = {0.3f, 0.3f, 0.3f, 1};
+    paint->peak = {1, 1, 1, 1};
+    paint->peakLine = 0.8f;
+    paint->variation = 0;
+    std::vector<render::MeshVertex> v;
+    std::vector<uint32_t> idx;
+    std::vector<render::MeshChunk> chunks;
+    auto faceColour = [&](int cell) { return v[size_t(cell) * 2].color; }; // copy 0 of sample (cell, 0)
+    auto near = [](Vec3 a, Color b, float tol = 0.02f) {
+        return std::fabs(a.x - b.r) + std::fabs(a.y - b.g) + std::fabs(a.z - b.b) < tol;
+    };
+    ASSERT_TRUE(render::buildTerrainMesh(*t, paint, v, idx, chunks));
+    EXPECT_TRUE(near(faceColour(0), paint->low)) << "the low flat";
+    EXPECT_TRUE(near(faceColour(1), paint->steep)) << "a steep step";
+    EXPECT_TRUE(near(faceColour(3), paint->peak)) << "the high flat lies above the snow line";
+    // Without snow the high flat takes `high`; without paint the default grass.
+    paint->peakLine = 2;
+    ASSERT_TRUE(render::buildTerrainMesh(*t, paint, v, idx, chunks));
+    EXPECT_TRUE(near(faceColour(3), paint->high));
+    ASSERT_TRUE(render::buildTerrainMesh(*t, nullptr, v, idx, chunks));
+    EXPECT_TRUE(near(faceColour(0), TerrainPaint{}.low, 0.1f)) << "within its few percent of shading";
+    // Unusable numbers fall back instead of spreading NaN through the colours.
+    paint->highAt = paint->peakBlend = paint->variation = std::nanf("");
+    paint->peakLine = 0.8f;
+    ASSERT_TRUE(render::buildTerrainMesh(*t, paint, v, idx, chunks));
+    for (const render::MeshVertex& m : v) EXPECT_TRUE(std::isfinite(m.color.x + m.color.y + m.color.z));
+    setLogQuiet(false);
+}
+
 TEST_F(RenderTest, HigherDepthCameraDrawsOverInItsViewport) {
     build(camera() + R"(, {"name": "Rifle", "components": [{"type": "Camera", "depth": 1, "clearFlags": "SolidColor",
         "backgroundColor": [1, 0, 0, 1], "rect": {"x": 0, "y": 0, "width": 0.5, "height": 0.5}}]})");

@@ -83,8 +83,8 @@ void buildPrimitive(ShapeKind kind, std::vector<MeshVertex>& out) {
     }
 }
 
-bool buildTerrainMesh(const TerrainCollider& t, std::vector<MeshVertex>& out, std::vector<uint32_t>& indices,
-                      std::vector<MeshChunk>& chunks) {
+bool buildTerrainMesh(const TerrainCollider& t, const TerrainPaint* paint, std::vector<MeshVertex>& out,
+                      std::vector<uint32_t>& indices, std::vector<MeshChunk>& chunks) {
     out.clear();
     indices.clear();
     chunks.clear();
@@ -122,13 +122,35 @@ bool buildTerrainMesh(const TerrainCollider& t, std::vector<MeshVertex>& out, st
             hi = std::max(hi, y);
         }
     const float span = std::max(hi - lo, 1e-3f);
-    const Vec3 grass{0.36f, 0.52f, 0.24f}, dry{0.58f, 0.56f, 0.36f}, rock{0.50f, 0.47f, 0.42f};
+    const TerrainPaint defaults;
+    const TerrainPaint& pt = paint ? *paint : defaults;
+    auto rgb = [](Color c) { return Vec3{c.r, c.g, c.b}; };
+    const Vec3 low = rgb(pt.low), high = rgb(pt.high), rock = rgb(pt.steep), snow = rgb(pt.peak);
+    const float highAt = std::isfinite(pt.highAt) ? std::max(pt.highAt, 1e-3f) : 0.714f;
+    const float peakLine = std::isfinite(pt.peakLine) ? pt.peakLine : 2.0f;
+    const float peakBlend = std::isfinite(pt.peakBlend) ? std::max(pt.peakBlend, 1e-3f) : 0.08f;
+    const float variation = std::isfinite(pt.variation) ? clampf(pt.variation, 0, 0.3f) : 0.0f;
     auto tint = [&](Vec3 a, Vec3 b, Vec3 c) {
         Vec3 nrm = cross(b - a, c - a).normalized();
         float up = std::fabs(nrm.y);
         float f = ((a.y + b.y + c.y) / 3 - lo) / span;
-        Vec3 base = lerp(grass, dry, clampf(f * 1.4f, 0, 1));
-        return lerp(rock, base, clampf((up - 0.6f) / 0.3f, 0, 1));
+        Vec3 base = lerp(low, high, clampf(f / highAt, 0, 1));
+        Vec3 col = lerp(rock, base, clampf((up - 0.6f) / 0.3f, 0, 1));
+        // Snow settles on the flatter faces above the line; cliffs stay bare a little longer.
+        float s = clampf((f - peakLine) / peakBlend, 0, 1) * clampf((up - 0.45f) / 0.25f, 0, 1);
+        col = lerp(col, snow, s);
+        if (variation > 0) {
+            // A fixed hash of the face's place: the same shade every build.
+            uint32_t hsh = uint32_t(int32_t(std::floor(a.x * 4))) * 73856093u ^
+                           uint32_t(int32_t(std::floor(a.z * 4))) * 19349663u ^
+                           uint32_t(int32_t(std::floor(c.x * 4 + c.z * 4))) * 83492791u;
+            hsh ^= hsh >> 13;
+            hsh *= 0x5bd1e995u;
+            hsh ^= hsh >> 15;
+            float k = 1 + variation * (float(hsh & 0xffff) / 32767.5f - 1);
+            col = col * k;
+        }
+        return col;
     };
     // Two vertices per sample; copy 0 ends (provokes) the cell's first triangle, copy 1 the second.
     out.resize(size_t(sx) * size_t(sz) * 2);

@@ -30,10 +30,11 @@ struct MeshChunk {
 };
 
 /// The terrain in its object's axes (centred as physics centres it), tinted by height and
-/// slope, in square chunks. Indexed, two vertices per sample: each triangle's last vertex is
-/// its own and carries the face's normal and colour (drawn flat). False with a "RENDER: "
-/// log line when its samples cannot be drawn.
-bool buildTerrainMesh(const TerrainCollider& t, std::vector<MeshVertex>& out, std::vector<uint32_t>& indices,
-                      std::vector<MeshChunk>& chunks);
+/// slope in the colours of `paint` (null: the defaults of TerrainPaint), in square chunks.
+/// Indexed, two vertices per sample: each triangle's last vertex is its own and carries the
+/// face's normal and colour (drawn flat). False with a "RENDER: " log line when its samples
+/// cannot be drawn.
+bool buildTerrainMesh(const TerrainCollider& t, const TerrainPaint* paint, std::vector<MeshVertex>& out,
+                      std::vector<uint32_t>& indices, std::vector<MeshChunk>& chunks);
 
 } // namespace ws::render

@@ -41,6 +41,15 @@ void registerRenderTypes(Registry& r) {
         .field("horizon", &Sky::horizon)
         .field("ground", &Sky::ground)
         .field("fogDensity", &Sky::fogDensity);
+    r.type<TerrainPaint>("TerrainPaint")
+        .field("low", &TerrainPaint::low)
+        .field("high", &TerrainPaint::high)
+        .field("steep", &TerrainPaint::steep)
+        .field("peak", &TerrainPaint::peak)
+        .field("highAt", &TerrainPaint::highAt)
+        .field("peakLine", &TerrainPaint::peakLine)
+        .field("peakBlend", &TerrainPaint::peakBlend)
+        .field("variation", &TerrainPaint::variation);
 }
 
 namespace {
@@ -658,6 +667,14 @@ uint64_t terrainSignature(const TerrainCollider& t) {
     mix(uint64_t(reinterpret_cast<uintptr_t>(t.heights().data())));
     mix(t.heights().size());
     mix(std::hash<std::string>{}(t.heightFunction()));
+    // Paint edits (the console, a designer tweak) rebuild the mesh too.
+    if (const GameObject* o = t.gameObject())
+        if (const auto* p = o->getComponent<TerrainPaint>())
+            for (const Color& c : {p->low, p->high, p->steep, p->peak})
+                for (float f : {c.r, c.g, c.b}) mixf(f);
+    if (const GameObject* o = t.gameObject())
+        if (const auto* p = o->getComponent<TerrainPaint>())
+            for (float f : {p->highAt, p->peakLine, p->peakBlend, p->variation}) mixf(f);
     return h;
 }
 
@@ -676,7 +693,8 @@ void Renderer::Impl::drawTerrain(Engine& world, int cullingMask) {
         uint64_t sig = terrainSignature(tc);
         if (!entry.mesh.vao || entry.signature != sig) {
             entry.signature = sig;
-            if (!render::buildTerrainMesh(tc, terrainScratch, terrainIndexScratch, entry.chunks)) {
+            if (!render::buildTerrainMesh(tc, o.getComponent<TerrainPaint>(), terrainScratch, terrainIndexScratch,
+                                          entry.chunks)) {
                 entry.mesh.count = 0;
                 continue;
             }
