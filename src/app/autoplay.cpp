@@ -56,9 +56,7 @@ Autoplayer::Autoplayer(Engine& world) : world_(world) { enemies_.reserve(64); }
 void Autoplayer::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    Input& in = world_.module<Input>();
-    in.setAxis("Mouse X", 0);
-    in.setAxis("Mouse Y", 0);
+    feed(0, 0);
     if (on) stats_ = {};
 }
 
@@ -100,6 +98,23 @@ GameObject* Autoplayer::chooseTarget(Vec3 eye, Vec3 forward) {
         }
     }
     return best;
+}
+
+void Autoplayer::feed(float x, float y) {
+    feedX_ = x;
+    feedY_ = y;
+    Input& in = world_.module<Input>();
+    in.setAxis("Mouse X", x);
+    in.setAxis("Mouse Y", y);
+}
+
+void Autoplayer::frameBegin() {
+    // The window sets the look axes from the real mouse before each frame; the autoplayer's
+    // hand is on them instead.
+    if (!enabled_) return;
+    Input& in = world_.module<Input>();
+    in.setAxis("Mouse X", feedX_);
+    in.setAxis("Mouse Y", feedY_);
 }
 
 void Autoplayer::render() {
@@ -145,8 +160,7 @@ void Autoplayer::aimAndFire() {
     FPSInputController* fps = FPSInputController::ins.get();
     gameManager* gm = gameManager::instance.get();
     if (!fps || !fps->mainCamera || !gm || !fps->isActiveAndEnabled()) {
-        in.setAxis("Mouse X", 0);
-        in.setAxis("Mouse Y", 0);
+        feed(0, 0);
         return;
     }
     FPSController* look = fps->gameObject()->getComponent<FPSController>();
@@ -173,8 +187,7 @@ void Autoplayer::aimAndFire() {
     if (!t) {
         // Nothing in sight: turn slowly to look for it.
         if (now - lastSeen_ > 1.5 && look) feedX = 0.6f / std::max(0.05f, look->sensitivityX * look->sensitivityXMult);
-        in.setAxis("Mouse X", feedX);
-        in.setAxis("Mouse Y", 0);
+        feed(feedX, 0);
         return;
     }
     lastSeen_ = now;
@@ -212,8 +225,7 @@ void Autoplayer::aimAndFire() {
         if (std::fabs(sx) > 1e-4f) feedX = kGain * yawErr / sx;
         if (std::fabs(sy) > 1e-4f) feedY = kGain * pitchErr / sy;
     }
-    in.setAxis("Mouse X", feedX);
-    in.setAxis("Mouse Y", feedY);
+    feed(feedX, feedY);
     // Up with the scope for a far target; the rifle takes the button once a second.
     if (dist > kScopeDistance && !Gun::isZooming && fps->iszonm && now - lastScope_ > 1.2 && !Gun::isReloading) {
         in.pressButton("Fire2");

@@ -47,9 +47,11 @@ public:
     /// The animal it aims at now, or null.
     GameObject* target() const { return target_.get(); }
 
+    void frameBegin() override;
     void render() override;
 
 private:
+    void feed(float x, float y);
     void aimAndFire();
     void tapButtons();
     GameObject* chooseTarget(Vec3 eye, Vec3 forward);
@@ -57,6 +59,8 @@ private:
 
     Engine& world_;
     bool enabled_ = false;
+    // The look axes it holds, fed again at every frame's start.
+    float feedX_ = 0, feedY_ = 0;
     AutoplayStats stats_;
     Ref<GameObject> target_;
     Vec3 lastTargetPos_;
