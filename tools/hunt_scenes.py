@@ -334,11 +334,12 @@ def environment(e):
 
 
 def interface(e):
-    """The per-environment set: the sun and the ambient sound of the place."""
-    clips = ["ambient_forest", "ambient_wind", "ambient_savanna"]
+    """The per-environment set: the ambient sound of the place (wind and birds in the forest,
+    gusts and ravens in the highlands, cicadas, hornbills and the water hole on the savanna)."""
+    clips = ["ambient_forest", "ambient_highlands", "ambient_savanna"]
     return {"name": "Interface%d" % e, "children": [
         {"name": "Ambience", "components": [{"type": "AudioSource", "clip": clips[e], "loop": True,
-                                              "playOnAwake": False}]}]}
+                                              "playOnAwake": True, "volume": 0.6}]}]}
 
 
 # ---- the interface of a hunting scene ---------------------------------------------------

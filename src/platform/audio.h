@@ -2,8 +2,10 @@
 //
 // Every sound of the game is made by code when it is first played (rifle shot, bolt,
 // reload, roar, six animal death cries, the civilian's scream, the music loop, the UI
-// click): no sound files to ship or load, and the same samples on every machine. Clips are
-// mono, 44100 or 48000 samples per second; scene files name them ("clip": "roar").
+// click, and the ambient loops of the three hunting places: mountain forest, snowy
+// highlands, savanna water hole): no sound files to ship or load, and the same samples on
+// every machine. Clips are mono, 44100 or 48000 samples per second; scene files name them
+// ("clip": "roar").
 //
 // Playback follows real time as a listener hears it: the time scale does not slow sounds
 // down (the rifle lowers its source's pitch for slow motion), and the global pause stops

@@ -2,8 +2,11 @@
 // pause, the mixer's output and what bad designer values do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "app/game.h"
@@ -80,7 +83,7 @@ TEST_F(AudioTest, EveryClipIsMadeOnFirstUseTheSameEachTimeAndSounds) {
         ASSERT_TRUE(info) << name;
         EXPECT_TRUE(info->sampleRate == 44100 || info->sampleRate == 48000) << name;
         EXPECT_GT(info->seconds(), 0.02) << name;
-        EXPECT_LE(info->seconds(), 10.0) << name;
+        EXPECT_LE(info->seconds(), info->seamlessLoop ? 16.0 : 10.0) << name; // ambient loops run longest
         auto s = audio().clipSamples(name);
         ASSERT_EQ(int64_t(s.size()), info->frames) << name;
         float peak = 0;
@@ -302,6 +305,143 @@ TEST_F(AudioTest, OperationsThroughTheRegistry) {
     EXPECT_EQ(s->voiceCount(), 2);
     world->callOperation(s, "Stop", Value());
     EXPECT_EQ(s->voiceCount(), 0);
+}
+
+// ---- ambient loops of the hunting places ----------------------------------------------
+
+const char* const kAmbientLoops[] = {"ambient_forest", "ambient_highlands", "ambient_savanna"};
+
+double rms(std::span<const float> s) {
+    double e = 0;
+    for (float x : s) e += double(x) * x;
+    return s.empty() ? 0 : std::sqrt(e / double(s.size()));
+}
+
+/// What a listener roughly hears of a clip: its spectrum frame by frame (2048 samples, Hann).
+class Hearing {
+public:
+    Hearing(std::span<const float> s, int rate) : rate_(rate) {
+        for (size_t at = 0; at + kFrame <= s.size(); at += kFrame) {
+            std::vector<std::complex<double>> a(kFrame);
+            for (size_t i = 0; i < kFrame; ++i) a[i] = s[at + i] * (0.5 - 0.5 * std::cos(2 * M_PI * double(i) / kFrame));
+            fft(a);
+            std::vector<double>& power = frames_.emplace_back(kFrame / 2);
+            for (size_t k = 0; k < kFrame / 2; ++k) power[k] = std::norm(a[k]);
+        }
+    }
+    /// Share of the clip's energy between lo and hi Hz.
+    double share(double lo, double hi) const {
+        double in = 0, all = 0;
+        for (const auto& f : frames_) in += band(f, lo, hi), all += band(f, 0, rate_);
+        return in / all;
+    }
+    /// How much a band's energy comes in bursts: its loudest frames (95th percentile) over
+    /// its typical frame (the median). Steady sound is near 1.
+    double burstiness(double lo, double hi) const {
+        std::vector<double> e;
+        for (const auto& f : frames_) e.push_back(band(f, lo, hi));
+        std::sort(e.begin(), e.end());
+        return e[e.size() * 95 / 100] / e[e.size() / 2];
+    }
+
+private:
+    static constexpr size_t kFrame = 2048;
+    double band(const std::vector<double>& f, double lo, double hi) const {
+        double e = 0;
+        for (size_t k = 1; k < f.size(); ++k) {
+            double hz = double(k) * rate_ / kFrame;
+            if (hz >= lo && hz < hi) e += f[k];
+        }
+        return e;
+    }
+    static void fft(std::vector<std::complex<double>>& a) {
+        const size_t n = a.size();
+        for (size_t i = 1, j = 0; i < n; ++i) {
+            size_t bit = n >> 1;
+            for (; j & bit; bit >>= 1) j ^= bit;
+            j ^= bit;
+            if (i < j) std::swap(a[i], a[j]);
+        }
+        for (size_t len = 2; len <= n; len <<= 1) {
+            const std::complex<double> w = std::polar(1.0, -2 * M_PI / double(len));
+            for (size_t i = 0; i < n; i += len) {
+                std::complex<double> wk = 1;
+                for (size_t k = 0; k < len / 2; ++k, wk *= w) {
+                    auto u = a[i + k], v = a[i + k + len / 2] * wk;
+                    a[i + k] = u + v;
+                    a[i + k + len / 2] = u - v;
+                }
+            }
+        }
+    }
+    int rate_;
+    std::vector<std::vector<double>> frames_;
+};
+
+TEST_F(AudioTest, AmbientLoopsRepeatWithoutASeamAndStayGentle) {
+    float riflePeak = 0;
+    for (float x : audio().clipSamples("rifle_shot")) riflePeak = std::max(riflePeak, std::fabs(x));
+    for (const char* name : kAmbientLoops) {
+        SCOPED_TRACE(name);
+        const ClipInfo* info = Audio::clipInfo(name);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->sampleRate, 44100);
+        EXPECT_TRUE(info->seamlessLoop);
+        EXPECT_GE(info->seconds(), 12.0);
+        EXPECT_LE(info->seconds(), 16.0);
+        auto s = audio().clipSamples(name);
+        ASSERT_EQ(int64_t(s.size()), info->frames);
+        const size_t n = s.size(), rate = size_t(info->sampleRate);
+
+        float peak = 0;
+        for (float x : s) peak = std::max(peak, std::fabs(x));
+        EXPECT_GE(peak, 0.3f);
+        EXPECT_LE(peak, 0.4f);
+        EXPECT_LT(peak, 0.5f * riflePeak) << "a backdrop, well below the rifle";
+        // The place never falls silent: its quietest half second is still heard.
+        double quietest = 1;
+        for (size_t at = 0; at + rate / 2 <= n; at += rate / 2) quietest = std::min(quietest, rms(s.subspan(at, rate / 2)));
+        EXPECT_GT(quietest, 0.01);
+
+        // Across the seam the clip moves as it does either side of it: no jump bigger than the
+        // steps of the 50 ms around it, and no bigger change of level than anywhere inside.
+        const size_t near = rate / 20;
+        double stepEnergy = 0;
+        for (size_t i = n - near; i + 1 < n; ++i) stepEnergy += std::pow(s[i + 1] - s[i], 2);
+        for (size_t i = 0; i + 1 < near; ++i) stepEnergy += std::pow(s[i + 1] - s[i], 2);
+        const double typicalStep = std::sqrt(stepEnergy / double(2 * near - 2));
+        EXPECT_LE(std::fabs(s[0] - s[n - 1]), 4 * typicalStep);
+        const size_t w = rate / 10;
+        auto levelChange = [&](std::span<const float> a, std::span<const float> b) { return std::fabs(std::log(rms(a) / rms(b))); };
+        double insideWorst = 0;
+        for (size_t at = w; at + w <= n; at += w / 4) insideWorst = std::max(insideWorst, levelChange(s.subspan(at - w, w), s.subspan(at, w)));
+        EXPECT_LE(levelChange(s.last(w), s.first(w)), insideWorst);
+    }
+}
+
+TEST_F(AudioTest, AmbientLoopsEachSoundLikeTheirOwnPlace) {
+    struct Character {
+        const char* clip;
+        const char* what;
+        double (*measure)(const Hearing&);
+    };
+    const Character table[] = {
+        {"ambient_forest", "birdsong comes and goes at 2.4-5 kHz", [](const Hearing& h) { return h.burstiness(2400, 5000); }},
+        {"ambient_highlands", "the wind whistles at 0.6-2.4 kHz", [](const Hearing& h) { return h.share(600, 2400); }},
+        {"ambient_savanna", "insects buzz above 3.6 kHz", [](const Hearing& h) { return h.share(3600, 22050); }},
+    };
+    std::vector<std::pair<std::string, Hearing>> heard;
+    for (const char* name : kAmbientLoops) heard.emplace_back(name, Hearing(audio().clipSamples(name), Audio::clipInfo(name)->sampleRate));
+    for (const Character& c : table) {
+        SCOPED_TRACE(std::string(c.clip) + ": " + c.what);
+        auto own = std::find_if(heard.begin(), heard.end(), [&](const auto& h) { return h.first == c.clip; });
+        ASSERT_NE(own, heard.end());
+        const double mine = c.measure(own->second);
+        for (const auto& [name, other] : heard) {
+            if (name == c.clip) continue;
+            EXPECT_GT(mine, 1.5 * c.measure(other)) << "than " << name;
+        }
+    }
 }
 
 } // namespace
