@@ -24,6 +24,12 @@ KINDS = {
 # name: file and object name; kind; body (width, height, length); leg length; leg
 # thickness; head (width, height, length); neck rise and reach; colours; features; the
 # controller's values; health and score.
+# The death cry of each species, from the clip bank's six.
+CRIES = {"stag": "death_deer", "deer": "death_deer", "baby_deer": "death_deer", "moose": "death_deer",
+         "zebra": "death_deer", "lion": "death_lion", "lioness": "death_lion", "white_puma": "death_lion",
+         "black_puma": "death_lion", "wolf": "death_wolf", "bear": "death_bear", "elephant": "death_elephant",
+         "rhino": "death_elephant", "triceratops": "death_elephant", "crocodile": "death_crocodile"}
+
 SPECIES = [
     dict(file="stag", name="Stag", kind="runner", body=(0.5, 0.7, 1.6), leg=0.9, legw=0.14, head=(0.3, 0.35, 0.45),
          neck=(0.28, 0.15), color=(0.47, 0.31, 0.18), belly=(0.78, 0.66, 0.5), features=["antlers", "tail_short"],
@@ -244,8 +250,11 @@ def animal(sp):
         comps.append(dict({"type": "Animal_Controller"}, **sp["ctl"]))
     else:
         comps.append(dict({"type": "Attack_AI"}, **sp["charger"]))
-    comps.append({"type": "DamageManager", "hp": sp["hp"], "Score": sp["score"], "deadbody": []})
+    cry = CRIES[sp["file"]]
+    comps.append({"type": "DamageManager", "hp": sp["hp"], "Score": sp["score"], "deadbody": [], "hitsound": [cry]})
     comps.append({"type": "Animator", "controller": kind["controller"]})
+    # Its cry: the death camera plays it over the last target's fall.
+    comps.append({"type": "AudioSource", "clip": cry, "playOnAwake": False})
     if kind["follower"]:
         comps.append({"type": "PathFollower", "speed": 5, "turnSpeed": 240, "keepUpright": True})
     comps.append({"type": "RigidBody", "isKinematic": True, "useGravity": False})
@@ -273,7 +282,8 @@ def civilian():
     return {
         "name": "Civilian", "tag": "civillian",
         "components": [{"type": "Animator", "controller": "animals/civilian"},
-                       {"type": "CapsuleCollider", "radius": 0.3, "height": 1.8, "center": [0, 0.9, 0]}],
+                       {"type": "CapsuleCollider", "radius": 0.3, "height": 1.8, "center": [0, 0.9, 0]},
+                       {"type": "AudioSource", "clip": "civilian_scream", "playOnAwake": False}],
         "children": [{"name": "Model", "components": [], "children": [
             part("Body", (0, 1.05, 0), [shape("Box", (0.4, 0.6, 0.24), (0, 0.05, 0), shirt)]),
             part("Head", (0, 1.6, 0), [shape("Sphere", (0.24, 0.27, 0.24), (0, 0.05, 0), skin)], [

@@ -4,6 +4,7 @@
 #include "animals/walking.h"
 #include "hunt/game_manager.h"
 #include "platform/animation.h"
+#include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/paths_follow.h"
@@ -238,6 +239,7 @@ void Animal_Controller::Ondeads() {
         return;
     }
     ca->setTrigger("dead");
+    if (auto* cry = civ->getComponent<AudioSource>()) cry->play();
 }
 
 bool Animal_Controller::shot() const {

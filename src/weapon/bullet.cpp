@@ -5,6 +5,7 @@
 
 #include "animals/damage_manager.h"
 #include "hunt/game_manager.h"
+#include "platform/audio.h"
 #include "platform/effects.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -150,6 +151,8 @@ void AS_Bullet::resolve(const RayHit& hit, Vec3 dir, bool first) {
 
     if (hit.rigidbody) hit.rigidbody->addForce(dir * float(HitForce));
     if (tag == "civillian") {
+        // Its scream, when it carries one: the player hears what went wrong.
+        if (auto* cry = struck->getComponent<AudioSource>()) cry->play();
         if (gm)
             gm->LevelFail();
         else
