@@ -14,7 +14,8 @@ using audio_detail::Mixer;
 using audio_detail::VoiceStart;
 
 struct Audio::Bank {
-    std::vector<std::vector<float>> made; // by recipe index; empty until first played
+    // By recipe index; empty until first played here. The samples are shared by the process.
+    std::vector<std::shared_ptr<const std::vector<float>>> made;
     int count = 0;
     std::unordered_set<std::string> warned; // unknown names already reported
 };
@@ -56,11 +57,11 @@ std::span<const float> Audio::clipSamples(std::string_view name) {
     int i = audio_detail::clipIndex(name);
     if (i < 0) return {};
     auto& slot = bank_->made[size_t(i)];
-    if (slot.empty()) {
-        slot = audio_detail::synthesise(i);
+    if (!slot) {
+        slot = audio_detail::sharedSamples(i);
         ++bank_->count;
     }
-    return slot;
+    return *slot;
 }
 
 int Audio::clipsMade() const { return bank_->count; }
@@ -74,7 +75,7 @@ const std::vector<float>* Audio::samplesFor(const AudioClip& clip, const AudioSo
     }
     clipSamples(clip.name);
     *rate = info->sampleRate;
-    return &bank_->made[size_t(audio_detail::clipIndex(clip.name))];
+    return bank_->made[size_t(audio_detail::clipIndex(clip.name))].get();
 }
 
 void Audio::setPaused(bool paused) { mixer_->setPaused(paused); }

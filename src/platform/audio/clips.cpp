@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 
 namespace ws::audio_detail {
 namespace {
@@ -543,6 +544,15 @@ int clipIndex(std::string_view name) {
     for (size_t i = 0; i < all.size(); ++i)
         if (all[i].info.name == name) return int(i);
     return -1;
+}
+
+std::shared_ptr<const std::vector<float>> sharedSamples(int index) {
+    static std::mutex lock;
+    static std::vector<std::shared_ptr<const std::vector<float>>> made(clipRecipes().size());
+    std::lock_guard<std::mutex> hold(lock);
+    auto& slot = made[size_t(index)];
+    if (!slot) slot = std::make_shared<const std::vector<float>>(synthesise(index));
+    return slot;
 }
 
 std::vector<float> synthesise(int index) {

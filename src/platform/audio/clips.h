@@ -2,6 +2,7 @@
 // A recipe depends only on its clip's name, so the samples are the same on every run.
 #pragma once
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -20,5 +21,8 @@ const std::vector<ClipRecipe>& clipRecipes();
 int clipIndex(std::string_view name);
 /// Makes the clip's samples (peak at most 1, its exact length).
 std::vector<float> synthesise(int index);
+/// The clip's samples, made once per process and shared by every world after that (a
+/// recipe depends on nothing but its name; `validate` builds a world per level).
+std::shared_ptr<const std::vector<float>> sharedSamples(int index);
 
 } // namespace ws::audio_detail
