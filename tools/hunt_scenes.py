@@ -408,7 +408,7 @@ def start_camera():
     # The endless arena's start camera: "Wavepannelshow" switches it on between waves; its
     # sweep down to the hunter ends with `startgameend`, which gives the hunt back.
     return {"name": "isstartcamtrue", "active": False, "children": [
-        {"name": "StartCamera", "position": [0, 14, -10], "rotation": [30, -20, 0], "components": [
+        {"name": "StartCamera", "position": [0, 14, -10], "rotation": [14, -25, 0], "components": [
             {"type": "Camera", "fieldOfView": 50, "depth": 6, "nearClipPlane": 0.1, "farClipPlane": 1500},
             {"type": "ADDNEWW"},
             {"type": "ClipPlayer", "clips": ["hunt/endless_start"], "clip": "hunt/endless_start",
