@@ -448,8 +448,6 @@ def hud():
         text("scorenametext", "", tr, (-220, -100), (160, 30), 22),
         text("DiamondsLabel", "DIAMONDS", tr, (-330, -130), (140, 30), 18, ORANGE, bold=True),
         text("scoreametextgameplay", "", tr, (-220, -130), (160, 30), 22),
-        text("totalimhtarget", "", tc, (-80, -100), (160, 30), 22),
-        text("totalimhtargetmultiplayer", "", tc, (-80, -100), (160, 30), 22),
         text("usernametextgameplay", "", tl, (90, -100), (200, 30), 22),
         button("Pause", "II", tr, (-60, -40), (70, 60), cmd("pause"), [0.2, 0.2, 0.2, 0.8], 30),
         {"name": "Health", "components": [at(bl, (180, 40), (300, 22)),
@@ -551,7 +549,12 @@ def ui_root(scene):
         dict(button("isnextskip", "NEXT", c, (0, -200), (280, 70), op("SkipRewardedAfterVideo")), name="isnextskip",
              active=False),
     ])
+    # The pause panel says how many targets are left (the campaign's and the versus count
+    # read the same tally; only one shows a number at a time in practice, both the same).
     pause = panel("LevelPausePanel", "PAUSED", [
+        text("TargetsLeftLabel", "TARGETS LEFT", c, (-40, 150), (260, 40), 28, ORANGE, bold=True),
+        text("totalimhtarget", "", c, (110, 150), (80, 40), 30, bold=True),
+        text("totalimhtargetmultiplayer", "", c, (110, 150), (80, 40), 30, bold=True),
         button("Resume", "RESUME", c, (0, 80), (360, 80), cmd("resume")),
         button("Restart", "RESTART", c, (0, -20), (360, 80), cmd("restart"), [0.35, 0.35, 0.35, 1]),
         button("Home", "HOME", c, (0, -120), (360, 80), cmd("home"), [0.35, 0.35, 0.35, 1]),
@@ -668,7 +671,8 @@ def scene(index):
         "islungstext": "UI/HUD/islungstext", "isbodytext": "UI/HUD/isbodytext", "timeText": "UI/HUD/timeText",
         "usernametextgameplay": "UI/HUD/usernametextgameplay",
         "scoreametextgameplay": "UI/HUD/scoreametextgameplay", "scorenametext": "UI/HUD/scorenametext",
-        "totalimhtarget": "UI/HUD/totalimhtarget", "totalimhtargetmultiplayer": "UI/HUD/totalimhtargetmultiplayer",
+        "totalimhtarget": "UI/LevelPausePanel/totalimhtarget",
+        "totalimhtargetmultiplayer": "UI/LevelPausePanel/totalimhtargetmultiplayer",
         "scorenametextcomplete": "UI/LevelCompletePanel/RewardView/scorenametextcomplete",
         "scoreametextgameplaycomplete": "UI/LevelCompletePanel/RewardView/scoreametextgameplaycomplete",
         "PriceTextanimals": "UI/LevelCompletePanel/RewardView/PriceTextanimals",
