@@ -95,11 +95,48 @@ void drawMarker(int n, std::vector<uint8_t>& px, bool arrow) {
         }
 }
 
+// A gold coin seen face on: a rim, a raised inner disc with a soft top-left light, and a
+// stamped bar across it. Cash rewards show it.
+void drawCoin(int n, std::vector<uint8_t>& px) {
+    const float c = (n - 1) * 0.5f, R = n * 0.47f;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float dx = x - c, dy = y - c, r = std::sqrt(dx * dx + dy * dy);
+            float a = std::clamp(R - r + 0.5f, 0.0f, 1.0f);
+            if (a <= 0) continue;
+            float light = std::clamp(0.5f - (dx + dy) / (2.8f * R), 0.0f, 1.0f);
+            float rim = band(r - R * 0.78f, n * 0.02f);
+            bool inner = r < R * 0.76f;
+            float k = inner ? 0.92f + 0.25f * light : 0.78f + 0.18f * light;
+            float stamp = inner ? std::max(band(dy, n * 0.05f) * (std::fabs(dx) < R * 0.38f ? 1.0f : 0.0f),
+                                           band(dx, n * 0.035f) * (std::fabs(dy) < R * 0.5f ? 1.0f : 0.0f))
+                                : 0;
+            k *= 1 - 0.28f * std::max(rim, stamp);
+            put(px, n, x, y, std::min(1.0f, 1.0f * k), std::min(1.0f, 0.76f * k), 0.2f * k, a);
+        }
+}
+
+// A cut gem: a rhombus with lighter upper facets. Diamond rewards show it.
+void drawGem(int n, std::vector<uint8_t>& px) {
+    const float c = (n - 1) * 0.5f, R = n * 0.46f;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float dx = x - c, dy = c - y; // y up
+            float d = std::fabs(dx) / (R * 0.8f) + std::fabs(dy + R * 0.1f) / R;
+            float a = std::clamp((1 - d) * R * 0.8f + 0.5f, 0.0f, 1.0f);
+            if (a <= 0) continue;
+            bool top = dy > R * 0.15f;
+            float k = top ? (dx < 0 ? 1.0f : 0.85f) : (dx < 0 ? 0.7f : 0.55f);
+            put(px, n, x, y, 0.45f * k, 0.85f * k, std::min(1.0f, 1.1f * k), a);
+        }
+}
+
 } // namespace
 
 bool builtinTexture(std::string_view name, int& width, int& height, std::vector<uint8_t>& rgba) {
     int n = name == "crosshair" ? 64 : name == "scope_overlay" ? 512 : name == "particle" ? 32 : 0;
     if (name == "nav_marker" || name == "nav_arrow") n = 48;
+    if (name == "coin" || name == "gem") n = 64;
     if (!n) return false;
     width = height = n;
     rgba.assign(size_t(n) * n * 4, 0);
@@ -109,6 +146,10 @@ bool builtinTexture(std::string_view name, int& width, int& height, std::vector<
         drawScope(n, rgba);
     else if (name == "particle")
         drawDot(n, rgba);
+    else if (name == "coin")
+        drawCoin(n, rgba);
+    else if (name == "gem")
+        drawGem(n, rgba);
     else
         drawMarker(n, rgba, name == "nav_arrow");
     return true;

@@ -21,7 +21,8 @@ namespace ws::render {
 
 /// Pixels of the textures drawn in code when no file or definition provides them:
 /// "crosshair" (64 x 64), "scope_overlay" (512 x 512, the lens ring and reticle),
-/// "particle" (a soft dot), "nav_marker" and "nav_arrow" (HUD markers). False for others.
+/// "particle" (a soft dot), "nav_marker" and "nav_arrow" (HUD markers), "coin" and "gem"
+/// (64 x 64 reward icons). False for others.
 bool builtinTexture(std::string_view name, int& width, int& height, std::vector<uint8_t>& rgba);
 
 class TextureCache {
