@@ -583,7 +583,11 @@ def ui_root(scene):
     skip = {"name": "isskiptrue", "active": False, "components": [fill(), {"type": "Image", "color": [0, 0, 0, 0]},
                                                                  {"type": "Button", "onClick": [{"target": "IntroRig/Pivot/IntroCamera", "op": "destroy.isskipdemo"}]}],
             "children": [text("Hint", "TAP TO SKIP", (0.5, 0), (0, 60), (400, 40), 26)]}
-    score_bonus = {"name": "scorebonouspannel", "active": False, "children": [
+    # The bonus banner of a hit: up for a moment, then its clip's end event hides it.
+    score_bonus = {"name": "scorebonouspannel", "active": False, "components": [
+        {"type": "ADDNEWW"},
+        {"type": "ClipPlayer", "clips": ["hunt/score_bonus"], "clip": "hunt/score_bonus", "playAutomatically": True}],
+        "children": [
         text("Bonus", "SCORE BONUS!", c, (0, 180), (500, 60), 40, ORANGE, bold=True)]}
     return {"name": "UI", "components": [{"type": "Canvas", "sortOrder": 1}], "children": [
         hud(), species, kills, versus_species, info, complete, fail, pause, revive, network, wave_panel, waveshow,
