@@ -129,13 +129,9 @@ def coin(name, pos, kind, r=30):
     if kind == "cash":
         return node(name, [rect((0.5, 0.5), None, pos, (r, r)), rr(GOLD, r // 2, False)],
                     [node("Mark", [fill(), txt("$", int(r * 0.62), [0.1, 0.1, 0.1, 1], "MiddleCenter", True)])])
-    # A gem: a turned square with a lighter facet.
-    k = int(r * 0.72)
-    return node(name, [rect((0.5, 0.5), None, pos, (r, r))], [
-        node("Gem", [rect((0.5, 0.5), None, (0, 0), (k, k)), rr(DIAMOND, max(2, r // 10), False)], rotation=[0, 0, 45]),
-        node("Facet", [rect((0.5, 0.5), None, (0, k * 0.18), (k * 0.42, k * 0.42)), rr([0.85, 0.97, 1, 1], 2, False)],
-             rotation=[0, 0, 45]),
-    ])
+    # A gem: the renderer's drawn "gem" icon.
+    return node(name, [rect((0.5, 0.5), None, pos, (r, r)),
+                       {"type": "Image", "sprite": "gem", "color": [1, 1, 1, 1], "raycastTarget": False}])
 
 
 def card(name, pos, size, children, amin=(0.5, 0.5), color=CARD, radius=22, active=True):
