@@ -519,6 +519,13 @@ void DailyReward::awake() {
     if (Text* t = TotalCashText.get()) t->text = fmt::plain(int64_t(TotalCash));
 }
 
+void DailyReward::update() {
+    const int v = store().getInt(keys::reward);
+    if (v == TotalCash) return;
+    TotalCash = v;
+    if (Text* t = TotalCashText.get()) t->text = fmt::plain(int64_t(TotalCash));
+}
+
 void DailyReward::AddReward(int prize) {
     SettingsStore& s = store();
     s.setInt(keys::reward, rewards::addClamped(s.getInt(keys::reward), prize));

@@ -223,6 +223,9 @@ public:
     static void pay(int prize);
 
     void awake() override;
+    /// Keeps the shown balance in step with the stored one (the armory, the menu's start
+    /// bonus and the videos change it too).
+    void update() override;
 
     static void bind(ws::Registry& r);
 };

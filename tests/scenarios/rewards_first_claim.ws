@@ -44,3 +44,8 @@ click DailyRewardsInterface.buttonCloseReward
 expect DailyRewardsInterface.panelReward.active == false
 # The next visit does not show the highlight again.
 expect stored.NextReward == true
+# A balance changed elsewhere (the armory, a video) shows in the offers column by the next frame.
+store-set reward 750
+frames 1
+expect DailyReward.TotalCash == 750
+expect @Rewards/Offers/Balance/Value.Text.text == "750"
