@@ -23,7 +23,12 @@ namespace {
 
 bool panelUp(const Ref<GameObject>& p) { return p && p->activeInHierarchy(); }
 
-double heapInUseKb() { return double(mallinfo2().uordblks) / 1024.0; }
+// Heap in use, large blocks (their own mappings) included; 0 where the allocator does not
+// report it (a sanitizer's).
+double heapInUseKb() {
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd) / 1024.0;
+}
 
 double peakResidentMiB() {
     rusage usage{};
@@ -103,8 +108,10 @@ LevelRun validateLevel(const RunOptions& run, const ValidateOptions& v, int leve
             break;
         }
         r.peakAnimals = std::max(r.peakAnimals, world.countTag("Enemy"));
-        if (goal == ValidateGoal::ArenaWave && gameManager::Wavescount >= 5 && r.heapAtWave5Kb == 0)
+        if (goal == ValidateGoal::ArenaWave && gameManager::Wavescount >= 5 && !r.sawWave5) {
+            r.sawWave5 = true;
             r.heapAtWave5Kb = heapInUseKb();
+        }
         if (goal == ValidateGoal::ArenaWave && gameManager::Wavescount >= v.arenaWave) {
             r.heapAtGoalKb = heapInUseKb();
             r.outcome = "reached wave " + std::to_string(gameManager::Wavescount);
@@ -202,9 +209,15 @@ int runValidate(const RunOptions& run, const ValidateOptions& v, std::FILE* out)
         if (!r.completed()) ++failures;
         std::fprintf(out, "%5d %5d %4d %7d %5d %4d %8.1f  %s\n", r.level, r.scene, r.environment, r.targets, r.shots,
                      r.hits, r.gameSeconds, r.outcome.c_str());
-        if (r.heapAtGoalKb > 0)
-            std::fprintf(out, "      arena: peak %d live animals; heap in use %.0f kB at wave 5, %.0f kB at wave %d\n",
-                         r.peakAnimals, r.heapAtWave5Kb, r.heapAtGoalKb, v.arenaWave);
+        if (r.level == levels::kEndlessArena && r.ok) {
+            std::fprintf(out, "      arena: peak %d live animals; ", r.peakAnimals);
+            if (r.sawWave5 && r.heapAtWave5Kb > 0 && r.heapAtGoalKb > 0)
+                std::fprintf(out, "heap in use %.0f kB at wave 5, %.0f kB at wave %d\n", r.heapAtWave5Kb,
+                             r.heapAtGoalKb, v.arenaWave);
+            else
+                std::fprintf(out, "heap in use n/a (%s)\n",
+                             r.sawWave5 ? "the allocator does not report it" : "wave 5 not reached");
+        }
         std::fflush(out);
     };
     if (!v.extrasOnly)

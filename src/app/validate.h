@@ -42,6 +42,7 @@ struct LevelRun {
     /// Heap in use when the arena reached wave 5 and when it reached its goal wave, kB (0: not
     /// reached, or not an arena run).
     double heapAtWave5Kb = 0, heapAtGoalKb = 0;
+    bool sawWave5 = false;
     /// The run reached its goal (a versus match lost by score still played to its result).
     bool ok = false;
     bool completed() const { return ok; }

@@ -280,15 +280,23 @@ void gameManager::Enemycount() {
 
     if (totalTarget <= 0) {
         if (mode() == 6) {
-            versusRefill();
+            // The winning shot's body is removed before its result shows: no new target then.
+            if (!versusDecided()) versusRefill();
         } else {
             LevelComplete();
             world().time().timeScale = 1;
         }
     }
+    // Out of rounds with one target left the last round may still be on its way to it, so
+    // no offer at once; but a target still standing a few seconds later would leave the
+    // hunter stuck with an empty rifle for good, so then the offer comes after all.
+    const bool lastTargetStands = ammo <= 0 && totalTarget == 1 && !panelShowing();
+    if (!lastTargetStands) emptyRifleSince_ = -1;
+    else if (emptyRifleSince_ < 0) emptyRifleSince_ = world().time().gameTime;
+    const bool stuck = lastTargetStands && world().time().gameTime - emptyRifleSince_ >= kEmptyRifleGrace;
     if (ammo <= 0) {
         if (campaign() || mode() == 4) {
-            if (istruerevive && totalTarget > 1) {
+            if (istruerevive && (totalTarget > 1 || stuck)) {
                 show(isfailbeep, true);
                 invoke("gameverendless", campaign() ? 2.0 : 1.5);
                 istruerevive = false;
@@ -332,6 +340,7 @@ void gameManager::LevelComplete() {
             invoke("LevelCompleted", 0.5);
         }
     } else if (mode() == 6) {
+        versusWinPending_ = true;
         world().time().timeScale = 1;
         invoke("LevelCompleted", 0.5);
         show(iscircleobj, false);
@@ -671,7 +680,27 @@ void gameManager::animalcheckallMiutiplayer() {
     }
 }
 
+bool gameManager::versusDecided() const {
+    auto up = [](const Ref<GameObject>& o) { return o && o->activeInHierarchy(); };
+    return versusWinPending_ || up(ismultiplayercomplete) || up(ismultiplayerlevelfail);
+}
+
+bool gameManager::versusLost() {
+    if (versusDecided()) return false;
+    show(connectingpannel, true);
+    show(ismultiplayerlevelfail, true);
+    show(playerdetailecompleteandfail, true);
+    show(HUD, false);
+    show(Player, false);
+    show(wavetextshow, false);
+    ads::interstitial();
+    return true;
+}
+
 void gameManager::versusComplete() {
+    versusWinPending_ = false;
+    // The clock may have run out while the shot played out: one result only.
+    if (ismultiplayerlevelfail && ismultiplayerlevelfail->activeInHierarchy()) return;
     show(connectingpannel, true);
     show(ismultiplayercomplete, true);
     show(playerdetailecompleteandfail, true);
@@ -790,6 +819,10 @@ void gameManager::ButtonsArgs(const std::string& BtnName) {
         show(betselectionpannel, true);
         show(connectingpannel, false);
         show(playerdetailecompleteandfail, false);
+        // The last match's result must not stay up over the next one.
+        show(ismultiplayercomplete, false);
+        show(ismultiplayerlevelfail, false);
+        versusWinPending_ = false;
     } else if (c == "rematchone") {
         world().time().timeScale = 1;
         if (GameObject* match = Levels ? Levels->child(size_t(std::max(0, MainMenu::currentMode))) : nullptr)

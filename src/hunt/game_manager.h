@@ -218,6 +218,15 @@ public:
     void markBroken(const std::string& why);
     bool broken() const { return broken_; }
 
+    /// A versus match is decided: the winning last-target shot is playing out toward its
+    /// result, or a result panel is up. The tally does not refill and the match clock stands.
+    bool versusDecided() const;
+    /// The winning shot of a versus match has begun (the rifle's last-target shot).
+    void holdVersusForResult() { versusWinPending_ = true; }
+    /// The clock ran out first: the versus fail panel with the scores, unless the match is
+    /// already decided. True when it was shown.
+    bool versusLost();
+
     static void bind(ws::Registry& r);
 
 private:
@@ -239,6 +248,12 @@ private:
     bool panelShowing() const;
 
     bool paused_ = false;
+    // The winning shot of a versus match is on its way to the result panel.
+    bool versusWinPending_ = false;
+    // Game time since the rifle is empty with one target standing (-1: not so).
+    double emptyRifleSince_ = -1;
+    /// Seconds an empty rifle may face one standing target before the revive is offered.
+    static constexpr double kEmptyRifleGrace = 4;
     double timeScaleBeforePause_ = 1;
     bool broken_ = false;
     /// Game seconds without a target after a wave step before the wave counts as empty.

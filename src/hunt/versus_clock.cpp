@@ -7,7 +7,6 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/registry.h"
-#include "weapon/slow_motion.h"
 
 using namespace ws;
 
@@ -37,30 +36,15 @@ void VersusMatchClock::update() {
         }
         return;
     }
-    // The winning shot's bullet camera plays out whatever the clock says.
-    if (slowMotionBulletImpact::isSloMotionStart) return;
+    // The winning shot plays out to its result whatever the clock says.
+    if (gm->versusDecided()) return;
     timeLeft -= float(Engine::current()->time().deltaTime);
     const int second = int(std::floor(std::max(0.0f, timeLeft)));
     if (second != shownSecond_) {
         shownSecond_ = second;
         gm->DisplayTime(float(second));
     }
-    if (timeLeft <= 0) opponentWins();
-}
-
-void VersusMatchClock::opponentWins() {
-    gameManager* gm = gameManager::instance.get();
-    auto show = [](const Ref<GameObject>& o, bool on) {
-        if (o) o->setActive(on);
-    };
-    show(gm->connectingpannel, true);
-    show(gm->ismultiplayerlevelfail, true);
-    show(gm->playerdetailecompleteandfail, true);
-    show(gm->HUD, false);
-    show(gm->Player, false);
-    show(gm->wavetextshow, false);
-    // The ad manager may be absent (tests): then nothing is shown.
-    Engine::current()->callRegistered("GoogleAdsNewHunting", "LoadssssAd", Value());
+    if (timeLeft <= 0) gm->versusLost();
 }
 
 void VersusMatchClock::bind(Registry& r) {

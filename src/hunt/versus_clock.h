@@ -24,6 +24,5 @@ public:
     static void bind(ws::Registry& r);
 
 private:
-    void opponentWins();
     int shownSecond_ = -1;
 };

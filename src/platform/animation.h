@@ -242,8 +242,10 @@ public:
     std::vector<std::string> clips;
     /// The default clip: what play() plays and what starts on its own. E.g. "Idle".
     std::string clip;
-    /// Starts the default clip when the player first runs, and from its beginning each time
-    /// the player is enabled again (a rig switched off and on replays its one-shot clip).
+    /// Starts the default clip when the player first runs. Enabled again with nothing
+    /// playing (a one-shot rig switched off and on), it plays the default clip from its
+    /// beginning at its next step, unless something has played or stopped a clip by then;
+    /// a clip still playing goes on where it was.
     bool playAutomatically = true;
 
     /// Plays the default clip.
@@ -296,6 +298,7 @@ private:
 
     mutable std::unique_ptr<Runtime> rt_;
     size_t moduleSlot_ = SIZE_MAX;
+    bool replayPending_ = false; // enabled again: replay the default clip at the next step
 };
 
 /// The world's animation service: shared controllers and clips, and the step of every

@@ -137,6 +137,8 @@ void Gun::Shoot() {
                     show(gm->isnavi, false);
                     show(gm->HUD, false);
                     gm->timerIsRunning = false;
+                    // A versus match is won by this shot: it plays out to the result.
+                    if (MainMenu::currentMode == 6) gm->holdVersusForResult();
                 }
                 if (GameObject* t = slowMotionTemplate()) {
                     Vec3 at = FirePosition ? FirePosition->position() : gameObject()->position();

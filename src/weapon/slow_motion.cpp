@@ -183,12 +183,17 @@ void stopCam::CameraObjOff() {
         if (auto* dm = t->getComponent<DamageManager>()) dm->hp = 0;
     slowMotionBulletImpact::isSloMotionStart = false;
     setTime(1, 0.045);
-    if (GameObject* e = world().findWithTag("Enemy"))
-        if (auto* a = e->getComponent<AudioSource>()) a->play();
+    // The target's own cry; without one, the first animal's (where two targets stand, the
+    // first found need not be the one shot).
+    GameObject* crier = Target.get();
+    if (!crier || !crier->getComponent<AudioSource>()) crier = world().findWithTag("Enemy");
+    if (crier)
+        if (auto* a = crier->getComponent<AudioSource>()) a->play();
     // A completion already on screen (the tally or an earlier hand-over) is not repeated.
     // A versus match completes here too: otherwise only skipping the bullet camera ended it.
     auto up = [](const Ref<GameObject>& p) { return p && p->activeSelf(); };
-    if (gm && !up(gm->LevelCompletePanel) && !up(gm->ismultiplayercomplete)) invoke("LevelComplete", 2.9);
+    if (gm && !up(gm->LevelCompletePanel) && !up(gm->ismultiplayercomplete) && !up(gm->ismultiplayerlevelfail))
+        invoke("LevelComplete", 2.9);
 }
 
 void stopCam::LevelComplete() {

@@ -32,3 +32,19 @@ click @VersusPanels/ismultiplayerlevelfail/Rematch
 expect gameManager.betselectionpannel.activeSelf == true
 wait 1
 expect VersusMatchClock.timeLeft == 150
+# A winning shot on its way to the result stops the clock: the clock running out meanwhile
+# brings no second result.
+call gameManager.ButtonsArgs "one"
+until gameManager.foundoppnentpannel.activeSelf == true within 10
+until gameManager.foundoppnentpannel.activeSelf == false within 10
+until gameManager.loadingPanal.activeSelf == false within 10
+wait 1
+set VersusMatchClock.timeLeft 0.3
+call gameManager.LevelComplete
+wait 0.8
+expect gameManager.ismultiplayercomplete.activeSelf == true
+expect gameManager.ismultiplayerlevelfail.activeSelf == false
+# The rematch takes the last result away.
+click @VersusPanels/ismultiplayercomplete/Rematch
+expect gameManager.ismultiplayercomplete.activeSelf == false
+expect gameManager.betselectionpannel.activeSelf == true

@@ -759,15 +759,38 @@ TEST_F(ClipPlayerTest, SwitchedBackOnTheDefaultClipPlaysAgainFromItsStart) {
     rifle->setActive(false);
     frames(2);
     rifle->setActive(true);
+    frames(1); // replayed at the step, then advanced by it
     EXPECT_TRUE(player->isPlaying("Bolt"));
-    EXPECT_FLOAT_EQ(player->normalizedTime("Bolt"), 0);
+    EXPECT_NEAR(player->normalizedTime("Bolt"), 0.1f, 1e-4);
     frames(12);
     EXPECT_EQ(take(), std::vector<std::string>{"shout eject"}) << "its event fires on the second pass too";
     // Without playAutomatically it stays as it was left.
     player->playAutomatically = false;
     rifle->setActive(false);
     rifle->setActive(true);
+    frames(1);
     EXPECT_FALSE(player->isPlaying());
+}
+
+TEST_F(ClipPlayerTest, SwitchedBackOnWhatStillPlaysOrWasJustChosenIsKept) {
+    // A rifle hidden by the pause panel mid-bolt must not start its bolt over; a clip chosen
+    // between the enable and the next step (a sibling's onEnable) is not replaced.
+    frames(1);
+    ASSERT_TRUE(player->play("Bolt"));
+    frames(4);
+    rifle->setActive(false);
+    rifle->setActive(true);
+    frames(1);
+    EXPECT_TRUE(player->isPlaying("Bolt"));
+    EXPECT_NEAR(player->normalizedTime("Bolt"), 0.5f, 1e-4) << "went on where it was";
+    frames(10);
+    ASSERT_FALSE(player->isPlaying());
+    rifle->setActive(false);
+    rifle->setActive(true);
+    ASSERT_TRUE(player->play("Hold"));
+    frames(1);
+    EXPECT_TRUE(player->isPlaying("Hold"));
+    EXPECT_FALSE(player->isPlaying("Idle"));
 }
 
 TEST_F(ClipPlayerTest, UnknownClipsAreReportedOnceAndRefused) {

@@ -200,11 +200,15 @@ TEST(TerrainPaintTest, FacesTakeLowSteepAndSnowColoursByHeightAndSlope) {
     EXPECT_TRUE(near(faceColour(3), paint->high));
     ASSERT_TRUE(render::buildTerrainMesh(*t, nullptr, v, idx, chunks));
     EXPECT_TRUE(near(faceColour(0), TerrainPaint{}.low, 0.1f)) << "within its few percent of shading";
-    // Unusable numbers fall back instead of spreading NaN through the colours.
+    // Unusable numbers fall back, with a line naming the terrain, instead of spreading NaN
+    // through the colours.
     paint->highAt = paint->peakBlend = paint->variation = std::nanf("");
+    paint->low.g = std::nanf("");
     paint->peakLine = 0.8f;
+    const uint64_t mark = logNextSeq();
     ASSERT_TRUE(render::buildTerrainMesh(*t, paint, v, idx, chunks));
     for (const render::MeshVertex& m : v) EXPECT_TRUE(std::isfinite(m.color.x + m.color.y + m.color.z));
+    EXPECT_TRUE(logContainsSince(mark, "RENDER: TerrainPaint on 'Ground' has a colour or setting that is not a number"));
     setLogQuiet(false);
 }
 

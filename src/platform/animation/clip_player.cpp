@@ -56,12 +56,9 @@ ClipPlayer::~ClipPlayer() {
 
 void ClipPlayer::onEnable() {
     if (Engine* w = gameObject()->world()) w->module<Animation>().add(this);
-    // The first binding starts it; a later enable replays it from the top.
-    if (rt_ && rt_->bound && playAutomatically && !clip.empty())
-        if (auto it = rt_->index.find(clip); it != rt_->index.end()) {
-            stop();
-            startClip(it->second);
-        }
+    // The first binding starts it; a later enable may replay it, decided at the next step so
+    // that what a sibling plays in its own onEnable wins.
+    if (rt_ && rt_->bound && playAutomatically && !clip.empty()) replayPending_ = true;
 }
 
 void ClipPlayer::onDisable() {
@@ -153,6 +150,7 @@ bool ClipPlayer::play() {
 }
 
 bool ClipPlayer::play(std::string_view name) {
+    replayPending_ = false;
     int i = require(name, "play");
     if (i < 0) return false;
     for (size_t j = 0; j < rt_->states.size(); ++j) {
@@ -167,6 +165,7 @@ bool ClipPlayer::play(std::string_view name) {
 }
 
 bool ClipPlayer::playQueued(std::string_view name) {
+    replayPending_ = false;
     int i = require(name, "playQueued");
     if (i < 0) return false;
     if (!isPlaying()) return play(name);
@@ -180,6 +179,7 @@ bool ClipPlayer::playQueued(std::string_view name) {
 }
 
 bool ClipPlayer::crossFade(std::string_view name, float fade, bool stopOthers) {
+    replayPending_ = false;
     int i = require(name, "crossFade");
     if (i < 0) return false;
     if (!(std::isfinite(fade) && fade > 0)) {
@@ -208,6 +208,7 @@ bool ClipPlayer::crossFade(std::string_view name, float fade, bool stopOthers) {
 }
 
 void ClipPlayer::stop() {
+    replayPending_ = false;
     Runtime* rt = ensure();
     if (!rt) return;
     for (ClipState& s : rt->states) {
@@ -219,6 +220,7 @@ void ClipPlayer::stop() {
 }
 
 void ClipPlayer::stop(std::string_view name) {
+    replayPending_ = false;
     int i = require(name, "stop");
     if (i < 0) return;
     ClipState& s = rt_->states[size_t(i)];
@@ -269,6 +271,11 @@ std::string_view ClipPlayer::current() const {
 void ClipPlayer::step(double dtSeconds) {
     Runtime* rt = ensure();
     if (!rt || rt->states.empty()) return;
+    if (replayPending_) {
+        replayPending_ = false;
+        if (!isPlaying())
+            if (auto it = rt->index.find(clip); it != rt->index.end()) play(clip);
+    }
     const float dt = std::isfinite(dtSeconds) && dtSeconds > 0 ? float(dtSeconds) : 0;
     GameObject* o = gameObject();
     for (size_t i = 0; i < rt->states.size(); ++i) {

@@ -124,12 +124,25 @@ bool buildTerrainMesh(const TerrainCollider& t, const TerrainPaint* paint, std::
     const float span = std::max(hi - lo, 1e-3f);
     const TerrainPaint defaults;
     const TerrainPaint& pt = paint ? *paint : defaults;
-    auto rgb = [](Color c) { return Vec3{c.r, c.g, c.b}; };
-    const Vec3 low = rgb(pt.low), high = rgb(pt.high), rock = rgb(pt.steep), snow = rgb(pt.peak);
-    const float highAt = std::isfinite(pt.highAt) ? std::max(pt.highAt, 1e-3f) : 0.714f;
-    const float peakLine = std::isfinite(pt.peakLine) ? pt.peakLine : 2.0f;
-    const float peakBlend = std::isfinite(pt.peakBlend) ? std::max(pt.peakBlend, 1e-3f) : 0.08f;
-    const float variation = std::isfinite(pt.variation) ? clampf(pt.variation, 0, 0.3f) : 0.0f;
+    bool unusable = false;
+    auto rgb = [&](Color c, Color fallback) {
+        if (std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b)) return Vec3{c.r, c.g, c.b};
+        unusable = true;
+        return Vec3{fallback.r, fallback.g, fallback.b};
+    };
+    auto number = [&](float v, float fallback) {
+        if (std::isfinite(v)) return v;
+        unusable = true;
+        return fallback;
+    };
+    const Vec3 low = rgb(pt.low, defaults.low), high = rgb(pt.high, defaults.high);
+    const Vec3 rock = rgb(pt.steep, defaults.steep), snow = rgb(pt.peak, defaults.peak);
+    const float highAt = std::max(number(pt.highAt, defaults.highAt), 1e-3f);
+    const float peakLine = number(pt.peakLine, defaults.peakLine);
+    const float peakBlend = std::max(number(pt.peakBlend, defaults.peakBlend), 1e-3f);
+    const float variation = clampf(number(pt.variation, 0), 0, 0.3f);
+    if (unusable)
+        logWarning("RENDER: TerrainPaint on '" + where + "' has a colour or setting that is not a number; the default is used for it");
     auto tint = [&](Vec3 a, Vec3 b, Vec3 c) {
         Vec3 nrm = cross(b - a, c - a).normalized();
         float up = std::fabs(nrm.y);
