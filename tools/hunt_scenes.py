@@ -473,11 +473,13 @@ def hud():
                                         {"type": "TouchButton", "buttonName": "Fire2"}],
          "children": [text("Label", "SCOPE", c, (0, 0), (110, 40), 22, bold=True)]},
         text("indicatortext", "", c, (90, -40), (120, 30), 22, ORANGE),
-        text("pointsonhit", "", c, (0, 120), (400, 40), 30, ORANGE, bold=True),
-        text("ACUU", "", c, (0, 80), (400, 30), 24),
-        text("isheadtexta", "", c, (0, 160), (400, 30), 24),
-        text("islungstext", "", c, (0, 160), (400, 30), 24),
-        text("isbodytext", "", c, (0, 160), (400, 30), 24),
+        # A hit's feedback stands right of the crosshair, one line each, clear of the species
+        # label above and the shot countdown below.
+        text("pointsonhit", "", c, (270, 20), (300, 40), 30, ORANGE, bold=True),
+        text("ACUU", "", c, (270, -55), (300, 30), 22),
+        text("isheadtexta", "", c, (270, -18), (300, 30), 22),
+        text("islungstext", "", c, (270, -18), (300, 30), 22),
+        text("isbodytext", "", c, (270, -18), (300, 30), 22),
         text("timeText", "", tc, (130, -100), (300, 30), 22, bold=True),
         {"name": "istexxt", "active": False, "children": [text("startText", "", c, (0, -120), (100, 60), 48, bold=True)]},
         # The versus mode shows this panel too; its wave counter is the arena's alone.
@@ -588,7 +590,7 @@ def ui_root(scene):
         {"type": "ADDNEWW"},
         {"type": "ClipPlayer", "clips": ["hunt/score_bonus"], "clip": "hunt/score_bonus", "playAutomatically": True}],
         "children": [
-        text("Bonus", "SCORE BONUS!", c, (0, 180), (500, 60), 40, ORANGE, bold=True)]}
+        text("Bonus", "SCORE BONUS!", c, (270, 65), (400, 50), 34, ORANGE, bold=True)]}
     return {"name": "UI", "components": [{"type": "Canvas", "sortOrder": 1}], "children": [
         hud(), species, kills, versus_species, info, complete, fail, pause, revive, network, wave_panel, waveshow,
         score_bonus, skip, loading,
