@@ -687,13 +687,7 @@ bool gameManager::versusDecided() const {
 
 bool gameManager::versusLost() {
     if (versusDecided()) return false;
-    show(connectingpannel, true);
-    show(ismultiplayerlevelfail, true);
-    show(playerdetailecompleteandfail, true);
-    show(HUD, false);
-    show(Player, false);
-    show(wavetextshow, false);
-    ads::interstitial();
+    showVersusResult(ismultiplayerlevelfail);
     return true;
 }
 
@@ -701,8 +695,12 @@ void gameManager::versusComplete() {
     versusWinPending_ = false;
     // The clock may have run out while the shot played out: one result only.
     if (ismultiplayerlevelfail && ismultiplayerlevelfail->activeInHierarchy()) return;
+    showVersusResult(ismultiplayercomplete);
+}
+
+void gameManager::showVersusResult(const Ref<GameObject>& panel) {
     show(connectingpannel, true);
-    show(ismultiplayercomplete, true);
+    show(panel, true);
     show(playerdetailecompleteandfail, true);
     show(HUD, false);
     show(Player, false);

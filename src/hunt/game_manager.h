@@ -237,6 +237,7 @@ private:
     bool endlessWaveExists(int index) const;
     void versusRefill();
     void versusComplete();
+    void showVersusResult(const ws::Ref<ws::GameObject>& panel);
     void enableCameraTagged(const char* tag);
     void showFailSafe();
     void returnToMenu();

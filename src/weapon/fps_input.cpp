@@ -159,7 +159,7 @@ void FPSInputController::start() {
 }
 
 void FPSInputController::viewRay() {
-    hitValid_ = false;
+    hitObject_ = {};
     if (!mainCamera) return;
     Input& in = world().module<Input>();
     Ray ray = mainCamera->screenPointToRay(in.mousePosition());
@@ -167,7 +167,6 @@ void FPSInputController::viewRay() {
                                                false);
     if (!h || !h->object) return;
     hit = *h;
-    hitValid_ = true;
     hitObject_ = h->object;
     gameManager* gm = gameManager::instance.get();
     GameObject* R = animalOf(hit.object);

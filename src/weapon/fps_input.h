@@ -85,7 +85,7 @@ public:
     float dist() const { return dist_; }
     /// Whether `hit` holds a hit whose object still exists (it may be destroyed between
     /// this controller's frame step and a later reader's).
-    bool hitValid() const { return hitValid_ && hitObject_; }
+    bool hitValid() const { return bool(hitObject_); }
 
     static void bind(ws::Registry& r);
 
@@ -94,7 +94,6 @@ private:
     ws::Ref<GunHanddle> gunHanddle_;
     ws::Ref<FPSController> FPSmotor_;
     float dist_ = 0;
-    bool hitValid_ = false;
     ws::Ref<ws::GameObject> hitObject_;
     std::vector<ws::GameObject*> enemies_;
 };
