@@ -517,33 +517,37 @@ def ui_root(scene):
         button("Start", "START HUNT", c, (0, -170), (360, 90), cmd("info"), font=36),
     ])
     complete = panel("LevelCompletePanel", "LEVEL COMPLETE", [
+        # What this level earned, then the balances it went into.
         {"name": "RewardView", "active": False, "children": [
-            text("rewardText", "", c, (0, 110), (600, 70), 56, bold=True),
-            text("animalsnameintroCOMPLETE2", "", c, (0, 170), (600, 40), 28),
-            text("CashLabel", "CASH", c, (-160, 75), (260, 30), 22, ORANGE, bold=True),
-            text("DiamondsLabel", "DIAMONDS", c, (160, 75), (260, 30), 22, ORANGE, bold=True),
-            text("scorenametextcomplete", "", c, (-160, 40), (260, 40), 28),
-            text("scoreametextgameplaycomplete", "", c, (160, 40), (260, 40), 28),
-            text("PriceTextanimals", "", c, (-160, -10), (260, 36), 22),
-            text("PriceDiamondsanimals", "", c, (160, -10), (260, 36), 22),
+            text("EarnedLabel", "EARNED", c, (0, 135), (600, 30), 22, ORANGE, bold=True),
+            text("rewardText", "", c, (-150, 92), (300, 60), 48, bold=True),
+            text("rewardDiamondsText", "", c, (150, 92), (300, 60), 48, bold=True),
+            text("RewardDiamondsLabel", "DIAMONDS", c, (150, 56), (300, 26), 18, ORANGE),
+            text("RewardCashLabel", "CASH", c, (-150, 56), (300, 26), 18, ORANGE),
+            text("BalanceLabel", "YOUR BALANCE", c, (0, 14), (600, 30), 22, ORANGE, bold=True),
+            text("scorenametextcomplete", "", c, (-150, -22), (300, 40), 30),
+            text("scoreametextgameplaycomplete", "", c, (150, -22), (300, 40), 30),
+            text("PriceTextanimals", "", c, (-150, -70), (300, 30), 20),
+            text("PriceDiamondsanimals", "", c, (150, -70), (300, 30), 20),
             button("Home", "HOME", c, (-260, -170), (220, 80), cmd("home"), [0.35, 0.35, 0.35, 1]),
             button("Restart", "REPLAY", c, (0, -170), (220, 80), cmd("restart"), [0.35, 0.35, 0.35, 1]),
             dict(button("isnessstt", "NEXT", c, (260, -170), (220, 80), cmd("next")), name="isnessstt"),
         ]},
         {"name": "DoubleOffer", "components": [fill()], "children": [
             text("Offer", "DOUBLE YOUR REWARD?", c, (0, 100), (800, 60), 40, bold=True),
-            text("ldobletextt", "", c, (0, 40), (600, 50), 36, ORANGE, bold=True),
+            text("Amount", "", c, (0, 40), (600, 50), 36, ORANGE, bold=True),
             dict(button("MakeItDoubleUsingReward", "WATCH VIDEO  x2", c, (0, -50), (420, 90), op("CashDoubler")),
                  name="MakeItDoubleUsingReward"),
             # Held back by the panel timer for a few seconds, so the offer is seen.
             dict(button("NoThanks", "NO, THANKS", c, (0, -170), (300, 70), cmd("continue"), [0.35, 0.35, 0.35, 1], 26),
                  active=False),
         ]},
+        text("ldobletextt", "", c, (0, 172), (600, 40), 28, bold=True),
     ])
     complete["components"].append({"type": "LevelUpCloser", "CloseBtn": "UI/LevelCompletePanel/DoubleOffer/NoThanks",
-                                   "Doubler": "UI/LevelCompletePanel/DoubleOffer/ldobletextt"})
+                                   "Doubler": "UI/LevelCompletePanel/DoubleOffer/Amount"})
     fail = panel("LevelFailPanel", "LEVEL FAILED", [
-        text("Reason", "THE HUNT IS OVER", c, (0, 140), (700, 50), 32),
+        text("Reason", "THE HUNT IS OVER", c, (0, 140), (800, 50), 34, bold=True),
         dict(button("levelfailnextfalse", "SKIP LEVEL (VIDEO)", c, (0, 30), (420, 80), op("SkipFailLevel")),
              name="levelfailnextfalse"),
         button("Restart", "TRY AGAIN", c, (-160, -90), (280, 80), cmd("restart")),
@@ -560,6 +564,10 @@ def ui_root(scene):
         button("Resume", "RESUME", c, (0, 80), (360, 80), cmd("resume")),
         button("Restart", "RESTART", c, (0, -20), (360, 80), cmd("restart"), [0.35, 0.35, 0.35, 1]),
         button("Home", "HOME", c, (0, -120), (360, 80), cmd("home"), [0.35, 0.35, 0.35, 1]),
+        text("CashLabel", "CASH", c, (-150, -190), (260, 26), 18, ORANGE, bold=True),
+        text("pauseCashText", "", c, (-150, -222), (260, 36), 28),
+        text("DiamondsLabel", "DIAMONDS", c, (150, -190), (260, 26), 18, ORANGE, bold=True),
+        text("pauseDiamondsText", "", c, (150, -222), (260, 36), 28),
     ])
     revive = panel("revivepannel", "REVIVE?", [
         dict(text("BUlletlowtext", "OUT OF AMMUNITION", c, (0, 130), (700, 50), 34), active=False),
@@ -664,14 +672,20 @@ def scene(index):
              "levelnumber", "ldobletextt", "wavecountstext", "indicatortext", "pointsonhit", "ACUU", "isheadtexta",
              "islungstext", "isbodytext", "timeText", "usernametext", "usernametextgameplay", "scorenametext",
              "scoreametextgameplay", "scorenametextcomplete", "scoreametextgameplaycomplete", "PriceTextanimals",
-             "PriceDiamondsanimals", "PriceTextanimalsint", "PriceDiamondsanimalsint"]
+             "PriceDiamondsanimals", "PriceTextanimalsint", "PriceDiamondsanimalsint", "failReasonText",
+             "rewardDiamondsText", "pauseCashText", "pauseDiamondsText", "versusWinText", "versusLossText"]
     where = {
         "rewardText": "UI/LevelCompletePanel/RewardView/rewardText",
         "infoRewardText": "UI/infoPanel/infoRewardText", "infoTargetText": "UI/infoPanel/infoTargetText",
         "TotalTargetText": "UI/HUD/TotalTargetText", "ammoText": "UI/HUD/ammoText",
         "startText": "UI/HUD/istexxt/startText", "istextcash": "UI/HUD/istextcash",
         "animalsnameintroCOMPLETE": "UI/infoPanel/animalsnameintroCOMPLETE", "levelnumber": "UI/HUD/levelnumber",
-        "ldobletextt": "UI/LevelCompletePanel/DoubleOffer/ldobletextt",
+        "ldobletextt": "UI/LevelCompletePanel/ldobletextt",
+        "failReasonText": "UI/LevelFailPanel/Reason",
+        "rewardDiamondsText": "UI/LevelCompletePanel/RewardView/rewardDiamondsText",
+        "pauseCashText": "UI/LevelPausePanel/pauseCashText", "pauseDiamondsText": "UI/LevelPausePanel/pauseDiamondsText",
+        "versusWinText": "VersusPanels/ismultiplayercomplete/Result",
+        "versusLossText": "VersusPanels/ismultiplayerlevelfail/Result",
         "wavecountstext": "UI/HUD/ispannelendless/WaveCounter/wavecountstext", "indicatortext": "UI/HUD/indicatortext",
         "pointsonhit": "UI/HUD/pointsonhit", "ACUU": "UI/HUD/ACUU", "isheadtexta": "UI/HUD/isheadtexta",
         "islungstext": "UI/HUD/islungstext", "isbodytext": "UI/HUD/isbodytext", "timeText": "UI/HUD/timeText",

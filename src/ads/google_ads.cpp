@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "hunt/game_manager.h"
+#include "hunt/hunt_rules.h"
 #include "hunt/levels.h"
 #include "hunt/stored_keys.h"
 #include "menu/main_menu.h"
@@ -296,7 +297,7 @@ void GoogleAdsNewHunting::InitializeRewardedAds() {
     if (firstSubscription(1 << int(AdKind::Rewarded))) {
         e.loaded.subscribe([this](const AdInfo&) { retryAttemptreward = 0; }, this);
         e.loadFailed.subscribe([this](const AdError&) { onRewardedLoadFailed(); }, this);
-        e.displayed.subscribe([this](const AdInfo&) { GetReward(); }, this);
+        // Paid on the reward event alone: a video closed before its end pays nothing.
         e.hidden.subscribe([this](const AdInfo&) { LoadRewardedAd(); }, this);
         e.displayFailed.subscribe([this](const AdError&, const AdInfo&) { LoadRewardedAd(); }, this);
         e.receivedReward.subscribe([this](const AdReward&, const AdInfo&) { GetReward(); }, this);
@@ -365,10 +366,11 @@ void GoogleAdsNewHunting::GetReward() {
         g->RecieveAmoReward();
         g->isAmo = false;
     } else if (g->isCashDoubler) {
-        g->CashDoubler();
         g->isCashDoubler = false;
+        g->payDoubledReward();
     } else if (g->isnextbool) {
-        if (MainMenu::currentMode > 3) {
+        // The numbered levels skip on to the next; the endless arena to its next wave.
+        if (!modes::paysLevels(MainMenu::currentMode)) {
             g->ButtonsArgs("Wavepannelshow");
             g->isnextbool = false;
             show(g->LevelFailPanel, false);

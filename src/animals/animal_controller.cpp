@@ -255,7 +255,7 @@ void Animal_Controller::onTriggerEnter(Collider& other) {
         warnOnce(kNoManager, "reached an \"endPoint\" but the scene has no gameManager to fail the level");
         return;
     }
-    gm->LevelFail();
+    gm->failLevel(gameManager::FailReason::TargetEscaped);
 }
 
 void Animal_Controller::bind(Registry& r) {

@@ -31,7 +31,7 @@ void AnimationScript::onStateEnter(Animator& a, const AnimatorStateInfo&, int) {
         if (s) s->play();
         else logWarning("ANIMALS: AnimationScript \"roar\" on " + where(a) + ": no object \"Roar\" with an AudioSource");
     } else if (args == "girlDead") {
-        if (gameManager* gm = gameManager::instance.get()) gm->LevelFail();
+        if (gameManager* gm = gameManager::instance.get()) gm->failLevel(gameManager::FailReason::CivilianKilled);
         else logWarning("ANIMALS: AnimationScript \"girlDead\" on " + where(a) + ": no gameManager to fail the level");
     }
 }

@@ -1,57 +1,33 @@
+// The hunting controller's level setup, its frame tick and clock, and its registration.
+// The tally and outcome, payments, commands, and the endless and versus modes are in the
+// other game_manager_*.cpp files.
 #include "hunt/game_manager.h"
 
 #include <cmath>
 
-#include "hunt/level_up_closer.h"
+#include "hunt/game_manager_detail.h"
 #include "hunt/levels.h"
-#include "hunt/store_links.h"
 #include "hunt/stored_keys.h"
-#include "menu/main_menu.h"
-#include "platform/device.h"
-#include "platform/engine.h"
+#include "platform/audio.h"
 #include "platform/format.h"
 #include "platform/log.h"
 #include "platform/registry.h"
-#include "platform/scenes.h"
-#include "platform/store.h"
 #include "weapon/gun.h"
 
 using namespace ws;
+using namespace gm_detail;
 
 Ref<gameManager> gameManager::instance;
 int gameManager::ammo = 0;
 bool gameManager::isLevelComplete = false;
 int gameManager::Wavescount = 0;
 
-namespace {
+// ---- helpers shared by the controller's files -----------------------------------------------
 
-Engine& world() { return *Engine::current(); }
-SettingsStore& store() { return world().store(); }
-int mode() { return MainMenu::currentMode; }
-bool campaign() { return MainMenu::currentMode <= 3; }
+namespace gm_detail {
 
-// The ad manager may be missing from a scene (tests, a broken build): every call is then
-// skipped, as the game has always done.
-namespace ads {
-void call(const char* op, const Value& arg = Value()) { world().callRegistered("GoogleAdsNewHunting", op, arg); }
-void smallBanner() { call("_test_banner_small"); }
-void smartBanner() { call("_test_smart_banner"); }
-void mediumRectangle() { call("test_MediumRectangle"); }
-void interstitial() { call("LoadssssAd"); }
-void rewardedVideo() { call("ShowRewardBasedVideo"); }
-void hideMediumRectangle() { call("hideLargeBanner"); }
-void hideBanner() { call("hideBanner", Value(false)); }
-void hideBanners() {
-    hideBanner();
-    hideMediumRectangle();
-}
-} // namespace ads
+void ads::call(const char* op, const Value& arg) { world().callRegistered("GoogleAdsNewHunting", op, arg); }
 
-void show(const Ref<GameObject>& o, bool on) { o->setActive(on); }
-void setText(const Ref<Text>& t, const std::string& s) { t->text = s; }
-std::string plain(int v) { return std::to_string(v); }
-
-/// The rifle's scope back to its widest, as every end of a shooting phase wants.
 void resetRifleZoom() {
     Gun* g = Gun::ins.get();
     if (!g) return;
@@ -59,7 +35,6 @@ void resetRifleZoom() {
     if (g->zoomDelt) g->zoomDelt->setValue(0);
 }
 
-/// Switches on or off a registered behaviour on the player rig (the look-and-fire control).
 void enablePlayerControl(GameObject* player, const char* typeName) {
     if (!player) return;
     const TypeInfo* t = Registry::get().find(typeName);
@@ -75,7 +50,6 @@ void enablePlayerControl(GameObject* player, const char* typeName) {
     }
 }
 
-/// Writes a field of another part's registered instance, when that part exists.
 void setRegistered(const char* typeName, const char* field, const Value& v) {
     const TypeInfo* t = Registry::get().find(typeName);
     if (!t) return;
@@ -87,31 +61,9 @@ void setRegistered(const char* typeName, const char* field, const Value& v) {
     f->set(c, v, err);
 }
 
-struct Species {
-    const char* object;
-    const char* title;
-};
-// Looked up in this order; the first object that exists names the level's target species.
-constexpr Species kSpecies[14] = {
-    {"STAGB", "JUNGLE MOUNTAIN STAG"}, {"LION", "WILD LION "},        {"ELEPHENMENT", "COOL ELEPHENT"},
-    {"CROCODILE", " ANGRY CROCODILE"}, {"WOLF", "WHITE WOLF"},       {"MOSSE", " FOREST MOOSE"},
-    {"BEAR", " ASIAN BROWN BEAR"},     {"BABTSTAG", "BABY ROYAL DEER"}, {"TRICO", " TRICERATOPS"},
-    {"WHITELEOPARD", " WHITE SNOW PUMA"}, {"BLACKLEOPARD", "BLACK MOUNTAIN PUMA"}, {"ZEBRAAa", "TANZANIA ZEBRA"},
-    {"RINO", "RINO "},                 {"LIONQUEEN", "JUNGLE KINGS QUEEN"},
-};
+} // namespace gm_detail
 
-struct VersusSpecies {
-    const char* object;
-    int index;
-};
-constexpr VersusSpecies kVersusSpecies[10] = {
-    {"LION", 0}, {"BEAR", 1}, {"RHINOCEROS", 2}, {"STANDARD_WOLF", 3}, {"ELEPHANT", 4},
-    {"STAG", 5}, {"SHEEP", 6}, {"GOAT", 7},      {"ZEBRA", 8},         {"LION ", 0},
-};
-
-} // namespace
-
-// ---- level setup and clock --------------------------------------------------------------
+// ---- level setup ------------------------------------------------------------------------------
 
 void gameManager::switchAll(std::vector<Ref<GameObject>>& list, bool on, size_t count) {
     for (size_t i = 0; i < list.size() && i < count; ++i)
@@ -122,7 +74,7 @@ void gameManager::awake() {
     const int level = MainMenu::currentLevel;
     if (level >= 0 && size_t(level) < ANIMALS.size() && ANIMALS[size_t(level)]) {
         ANIMALS[size_t(level)]->setActive(true);
-    } else if (MainMenu::currentMode <= 5) {
+    } else if (MainMenu::currentMode <= modes::kWildTrack) {
         markBroken("level " + plain(level) + " has no animal group (ANIMALS has " + plain(int(ANIMALS.size())) +
                    " entries)");
     }
@@ -136,7 +88,7 @@ void gameManager::awake() {
     if (loadingPanal) loadingPanal->setActive(false);
     isAmo = false;
     isCashDoubler = false;
-    if (mode() == 4) {
+    if (mode() == modes::kEndless) {
         Wavescount = 0;
         endlessArmed_ = false;
         endlessStepAt_ = world().time().gameTime;
@@ -157,22 +109,22 @@ void gameManager::start() {
         world().module<Audio>().setPaused(store().getInt(keys::sound) != 0);
     }
     const int targets = world().countTag("Enemy");
-    if (campaign() && targets == 0)
+    if (modes::paysLevels(mode()) && targets == 0)
         markBroken("level " + plain(MainMenu::currentLevel) + " has no targets (no active object tagged \"Enemy\")");
-    if (campaign()) {
+    if (campaign() || mode() == modes::kWildTrack) {
         setText(infoTargetText, plain(targets));
-    } else if (mode() == 4) {
+    } else if (mode() == modes::kEndless) {
         setText(infoTargetText, plain(targets));
         show(wavepannel, true);
     }
     setText(infoRewardText, plain(MainMenu::currentCash) + " $");
-    if (mode() != 4) {
+    if (mode() != modes::kEndless) {
         GameObject* spots = POSITIONS.get();
         GameObject* spot = spots ? spots->child(0) : nullptr;
         if (spot && Player) {
             Player->setPosition(spot->position());
             Player->setRotation(spot->localRotation());
-        } else if (mode() == 6) {
+        } else if (mode() == modes::kVersus) {
             logWarning("HUNT: the versus level has no firing spot; the player stays where the scene put it");
         } else {
             markBroken("level " + plain(MainMenu::currentLevel) +
@@ -180,7 +132,7 @@ void gameManager::start() {
         }
     }
     // A versus hunt opens on the bets: the match starts once an opponent is "found".
-    if (mode() == 6 && betselectionpannel) show(betselectionpannel, true);
+    if (mode() == modes::kVersus && betselectionpannel) show(betselectionpannel, true);
     ads::hideBanners();
     writeAnimalPrices(false, true);
     if (broken_) showFailSafe();
@@ -201,12 +153,18 @@ void gameManager::showFailSafe() {
 }
 
 void gameManager::update() {
-    setText(scorenametext, plain(MainMenu::totalCash));
-    setText(scorenametextcomplete, plain(MainMenu::totalCash));
-    setText(scoreametextgameplay, plain(MainMenu::totalDiamonds));
-    setText(scoreametextgameplaycomplete, plain(MainMenu::totalDiamonds));
+    // Every balance on screen reads the stored one, so a payment shows the frame it lands.
+    SettingsStore& s = store();
+    const std::string cash = plain(s.getInt(keys::reward));
+    const std::string diamonds = plain(s.getInt(keys::Diamonds));
+    setText(scorenametext, cash);
+    setText(scorenametextcomplete, cash);
+    setText(scoreametextgameplay, diamonds);
+    setText(scoreametextgameplaycomplete, diamonds);
+    if (pauseCashText) setText(pauseCashText, cash);
+    if (pauseDiamondsText) setText(pauseDiamondsText, diamonds);
     Enemycount();
-    const std::string name = store().getString(keys::NAME);
+    const std::string name = s.getString(keys::NAME);
     setText(usernametext, name);
     setText(usernametextgameplay, name);
 }
@@ -231,6 +189,8 @@ void gameManager::CheckForAnimalSound() {
     if (i < AmimalDeathSounds.size()) audio_->clip = AmimalDeathSounds[i];
 }
 
+// ---- clock and small operations ---------------------------------------------------------------
+
 void gameManager::DisplayTime(float timeToDisplay) {
     const float t = timeToDisplay + 1;
     const double minutes = std::floor(t / 60.0f);
@@ -240,707 +200,13 @@ void gameManager::DisplayTime(float timeToDisplay) {
 
 void gameManager::isload() { show(loadingPanal, false); }
 
-void gameManager::gunna() { world().callRegistered("Gun", "Zoomone", Value()); }
+void gameManager::gunna() {
+    if (Gun* g = Gun::ins.get()) g->Zoomone();
+}
 
 void gameManager::BBBB() {
     if (Gun* g = Gun::ins.get()) g->isrunagain = true;
 }
-
-// ---- kill tally and outcome -------------------------------------------------------------
-
-bool gameManager::panelShowing() const {
-    return (LevelCompletePanel && LevelCompletePanel->activeInHierarchy()) ||
-           (LevelFailPanel && LevelFailPanel->activeInHierarchy());
-}
-
-void gameManager::Enemycount() {
-    // A level that could not be built stays on its fail panel: it neither completes nor pays.
-    if (broken_) return;
-    const int level = MainMenu::currentLevel;
-    setText(ammoText, plain(ammo));
-    setText(wavecountstext, plain(levels::isWaveLevel(level) ? wavecount2 : Wavescount));
-    if (campaign()) {
-        setText(levelnumber, "LEVEL ...  " + plain(level));
-        setText(ldobletextt, plain(level));
-        show(ispannelendless, false);
-        setText(istextcash, plain(istotalcashint));
-    } else if (mode() == 4) {
-        setText(istextcash, plain(istotalcashint));
-        show(levelfailnextfalse, false);
-        setText(levelnumber, "Endless Level");
-        setText(ldobletextt, "Endless Level");
-    }
-    setText(TotalTargetText, plain(totalTarget));
-    setText(totalimhtarget, plain(totalTarget));
-    setText(totalimhtargetmultiplayer, plain(totalTarget));
-
-    const int n = world().countTag("Enemy");
-    totalTarget = (mode() == 3 && (level == 3 || level == 6)) ? n - 1 : n;
-    if (mode() == 4 && n > 0) endlessArmed_ = true;
-
-    if (totalTarget <= 0) {
-        if (mode() == 6) {
-            // The winning shot's body is removed before its result shows: no new target then.
-            if (!versusDecided()) versusRefill();
-        } else {
-            LevelComplete();
-            world().time().timeScale = 1;
-        }
-    }
-    // Out of rounds with one target left the last round may still be on its way to it, so
-    // no offer at once; but a target still standing a few seconds later would leave the
-    // hunter stuck with an empty rifle for good, so then the offer comes after all.
-    const bool lastTargetStands = ammo <= 0 && totalTarget == 1 && !panelShowing();
-    if (!lastTargetStands) emptyRifleSince_ = -1;
-    else if (emptyRifleSince_ < 0) emptyRifleSince_ = world().time().gameTime;
-    const bool stuck = lastTargetStands && world().time().gameTime - emptyRifleSince_ >= kEmptyRifleGrace;
-    if (ammo <= 0) {
-        if (campaign() || mode() == 4) {
-            if (istruerevive && (totalTarget > 1 || stuck)) {
-                show(isfailbeep, true);
-                invoke("gameverendless", campaign() ? 2.0 : 1.5);
-                istruerevive = false;
-            }
-        } else if (mode() == 5) {
-            LevelFail();
-        }
-    }
-    if (PLAYERHEALTH && PLAYERHEALTH->value() <= 0 && istruerevive) {
-        show(isfailbeep, true);
-        invoke("gameverendleshealth", 1.5);
-        istruerevive = false;
-    }
-}
-
-void gameManager::animalcheckall() {
-    for (size_t i = 0; i < std::size(kSpecies); ++i) {
-        GameObject* o = world().find(kSpecies[i].object);
-        if (!o) continue;
-        animalfind = o;
-        if (i < Animalshotminspannel.size() && Animalshotminspannel[i]) Animalshotminspannel[i]->setActive(true);
-        setText(animalsnameintroCOMPLETE, kSpecies[i].title);
-        return;
-    }
-}
-
-void gameManager::LevelComplete() {
-    const int level = MainMenu::currentLevel;
-    if (campaign()) {
-        show(isnavi, false);
-        if (levels::isWaveLevel(level)) {
-            world().time().timeScale = 1;
-            invoke("LevelCompleted", 0.5);
-            iscompletwaves = true;
-            invoke("BBBB", 1.5);
-            resetRifleZoom();
-        } else {
-            show(deathcameera, true);
-            show(ANIMALINTROALL, true);
-            world().time().timeScale = 1;
-            invoke("LevelCompleted", 0.5);
-        }
-    } else if (mode() == 6) {
-        versusWinPending_ = true;
-        world().time().timeScale = 1;
-        invoke("LevelCompleted", 0.5);
-        show(iscircleobj, false);
-    } else if (mode() == 4) {
-        // One wave step per cleared wave: while the next wave has not brought its first
-        // target yet, the tally keeps finding none and must not step (and pay) again.
-        if (!endlessArmed_) {
-            endlessStallCheck();
-            return;
-        }
-        endlessArmed_ = false;
-        endlessWaveStep();
-    }
-    show(isslowmotionfalse, false);
-    switchAll(Animalshotminspannel, false, 14);
-}
-
-void gameManager::LevelCompleted() {
-    const int level = MainMenu::currentLevel;
-    show(isdeathcam, false);
-    if (GameObject* bbb = world().findWithTag("BBB")) world().destroy(bbb);
-    writeAnimalPrices(true, false);
-
-    if (mode() == 6) {
-        versusComplete();
-        return;
-    }
-    if (levels::isWaveLevel(level)) {
-        if (!iscompletwaves) return;
-        const int w = wavecount2;
-        if (w >= 0 && w <= 2) {
-            world().time().timeScale = 1;
-            show(wavetextshow, true);
-            show(isslowmotionfalse, false);
-            show(isdeathcam, false);
-            show(HUD, true);
-            enableCameraTagged("MainCamera1");
-            if (GameObject* bbb = world().findWithTag("BBB")) world().destroy(bbb);
-            if (size_t(w) < wavesse.size() && wavesse[size_t(w)]) world().instantiate(*wavesse[size_t(w)]);
-            else logWarning("HUNT: level " + plain(level) + " has no scripted wave " + plain(w) + " in wavesse");
-            wavecount2 = w + 1;
-        } else if (w == 3) {
-            show(deathcameera, true);
-            auto swap = [&](size_t on, size_t off) {
-                if (on < ANIMALS.size()) show(ANIMALS[on], true);
-                if (off < ANIMALS.size()) show(ANIMALS[off], false);
-            };
-            if (level == 6) swap(2, 6);
-            else if (level == 21) swap(10, 6);
-            else if (level == 35) swap(3, 5);
-            show(ANIMALINTROALL, true);
-            if (GameObject* bbb = world().findWithTag("BBB")) world().destroy(bbb);
-            if (!panelShowing()) completePanelAndPay();
-        }
-        iscompletwaves = false;
-        switchAll(Animalshotminspannel, false, 14);
-        switchAll(animalkillcominpannel, false, 14);
-        animalcheckall();
-        return;
-    }
-    if (panelShowing()) return;
-    completePanelAndPay();
-}
-
-void gameManager::completePanelAndPay() {
-    const int level = MainMenu::currentLevel;
-    const bool wave = levels::isWaveLevel(level);
-    if (GameObject* cam = world().findWithTag("MainCamera")) cam->setActive(true);
-    show(HUD, false);
-    show(LevelCompletePanel, true);
-    show(Player, false);
-    show(wavetextshow, false);
-
-    SettingsStore& s = store();
-    int paid = -1;
-    if (campaign()) {
-        s.setInt(keys::SelectedLevel, MainMenu::UnlockLevels);
-        if (s.getInt(keys::SelectedLevel) < s.getInt(keys::levelsUnlock)) {
-            paid = MainMenu::currentCash / 2;
-        } else {
-            s.setInt(keys::levelsUnlock, MainMenu::UnlockLevels);
-            paid = MainMenu::currentCash;
-            if (wave) s.setInt(keys::TotalUnlockedLevels, s.getInt(keys::SelectedLevel));
-        }
-    } else if (mode() == 5 && wave) {
-        if (s.getInt(keys::SelectedLevelA) < s.getInt(keys::levelsUnlockunlock)) {
-            paid = MainMenu::currentCash / 2;
-        } else {
-            s.setInt(keys::levelsUnlockunlock, MainMenu::UnlockLevelsA);
-            paid = MainMenu::currentCash;
-        }
-    }
-    if (paid >= 0) {
-        s.setInt(keys::reward, s.getInt(keys::reward) + paid);
-        setText(rewardText, "+" + plain(paid) + " $");
-        const int last = s.getInt(mode() == 5 ? keys::SelectedLevelA : keys::SelectedLevel);
-        if (last == (wave ? 24 : 39)) show(isnessstt, false);
-        if (mode() == 3 && wave) {
-            std::vector<GameObject*> left;
-            world().findAllWithTag("Enemy", left);
-            for (GameObject* o : left) world().destroy(o);
-        }
-    }
-    ads::interstitial();
-    ads::smallBanner();
-    s.setInt(keys::Diamonds, s.getInt(keys::Diamonds) + 25);
-}
-
-void gameManager::levecomok() {
-    LevelCompletePanel->child(0)->setActive(true);
-    if (GameObject* c1 = LevelCompletePanel->child(1)) c1->setActive(false);
-    if (GameObject* c0 = CanvasCamera->child(0)) c0->setActive(true);
-}
-
-void gameManager::LevelFail() {
-    show(leveldeatheffect, true);
-    show(ispannelendless, false);
-    show(ispannelendless2cgf, false);
-    invoke("LevelFailed", 2.0);
-}
-
-void gameManager::LevelFailed() {
-    show(leveldeatheffect, false);
-    if (totalTarget <= 0 || panelShowing()) return;
-    show(HUD, false);
-    show(Player, false);
-    show(CanvasCamera, true);
-    show(LevelFailPanel, true);
-    ads::smallBanner();
-    ads::mediumRectangle();
-    ads::interstitial();
-}
-
-void gameManager::SkipFailLevel() {
-    isAmo = false;
-    isCashDoubler = false;
-    isnextbool = true;
-    ads::rewardedVideo();
-}
-
-void gameManager::isnextskipcomplete() {
-    if (!campaign()) return;
-    SettingsStore& s = store();
-    if (s.getInt(keys::SelectedLevel) >= s.getInt(keys::levelsUnlock)) s.setInt(keys::levelsUnlock, MainMenu::UnlockLevels);
-}
-
-void gameManager::SkipRewardedAfterVideo() {
-    if (campaign()) {
-        isCashDoubler = false;
-        SettingsStore& s = store();
-        const std::string key = std::string(keys::levelsPrefix) + plain(MainMenu::currentMode);
-        if (s.getInt(key) < MainMenu::currentLevel) {
-            s.setInt(key, MainMenu::currentLevel);
-            s.setInt(keys::levelsUnlock, MainMenu::UnlockLevels);
-        }
-    }
-    ButtonsArgs("next");
-}
-
-void gameManager::CashDoubler() {
-    isAmo = false;
-    isCashDoubler = true;
-    ads::rewardedVideo();
-}
-
-void gameManager::CashDoubler1() {
-    if (GameObject* offer = LevelCompletePanel->child(1)) offer->setActive(false);
-    // The balance may come from "TotalDoubleCash", but never goes down because of it.
-    SettingsStore& s = store();
-    const int doubled = s.getInt(keys::TotalDoubleCash);
-    if (doubled > s.getInt(keys::reward)) s.setInt(keys::reward, doubled);
-}
-
-void gameManager::AmoRewardedVideoLoad() {
-    isCashDoubler = false;
-    isAmo = true;
-    ads::rewardedVideo();
-}
-
-void gameManager::RecieveAmoReward() {
-    isCashDoubler = false;
-    isAmo = false;
-    ammo += 10;
-    ButtonsArgs("info");
-}
-
-void gameManager::Gunrewardvideo() { ads::rewardedVideo(); }
-
-// ---- endless and versus -----------------------------------------------------------------
-
-void gameManager::wavegenerator() {
-    if (Wavescount < 0 || Wavescount > 11) return;
-    const size_t i = size_t(Wavescount);
-    if (i >= Waves.size() || !Waves[i]) {
-        logWarning("HUNT: endless wave " + plain(Wavescount) + " has no wave object (Waves has " +
-                   plain(int(Waves.size())) + " entries); the wave is skipped");
-    } else {
-        show(Waves[i], true);
-    }
-    if (Wavescount == 0 && !Animalshotminspannel.empty()) show(Animalshotminspannel[0], true);
-}
-
-bool gameManager::endlessWaveExists(int index) const {
-    return index >= 0 && size_t(index) < Waves.size() && Waves[size_t(index)];
-}
-
-void gameManager::endlessNextWave() {
-    // The wave being cleared is already on (wave 0 since the level's creation), so the
-    // count moves on first and then brings in the wave it names; a wave without an object
-    // is skipped (logged) to the next one, and from 12 on every wave is one spawn.
-    while (true) {
-        ++Wavescount;
-        if (Wavescount <= 11) {
-            if (!endlessWaveExists(Wavescount)) {
-                wavegenerator(); // logs the skip
-                continue;
-            }
-            wavegenerator();
-            return;
-        }
-        if (!world().callRegistered("ENEMYBorn", "Spawn", Value()))
-            logWarning("HUNT: endless wave " + plain(Wavescount) + ": the scene has no ENEMYBorn to spawn it");
-        return;
-    }
-}
-
-void gameManager::endlessStallCheck() {
-    // A wave that brings no target at all (no actions, no template) would end the mode
-    // quietly: after a while it is skipped and the next one comes in, unpaid.
-    const double now = world().time().gameTime;
-    if (now - endlessStepAt_ < kEndlessStallSeconds) return;
-    logWarning("HUNT: endless wave " + plain(Wavescount) + " brought no target in " +
-               plain(int(kEndlessStallSeconds)) + " s; skipping to the next wave");
-    endlessStepAt_ = now;
-    endlessNextWave();
-}
-
-void gameManager::endlessWaveStep() {
-    show(HUD, false);
-    show(Player, false);
-    show(wavetextshow, false);
-    if (Gun* g = Gun::ins.get(); g && g->zoomDelt) g->zoomDelt->setValue(0);
-    LevelUpCloser::timeLeft = 5;
-    show(waveshowpannel, true);
-    endlessStepAt_ = world().time().gameTime;
-    endlessNextWave();
-    if (Gun* g = Gun::ins.get()) {
-        g->Zooming = false;
-        g->IndexZoom = 0;
-    }
-    ads::interstitial();
-    ads::smallBanner();
-    ads::mediumRectangle();
-    SettingsStore& s = store();
-    s.setInt(keys::reward, s.getInt(keys::reward) + MainMenu::currentCash);
-    s.setInt(keys::Diamonds, s.getInt(keys::Diamonds) + 25);
-}
-
-void gameManager::gameverendless() {
-    show(HUD, true);
-    show(BUlletlowtext, true);
-    show(revivepannel, true);
-    show(healthlowtext, false);
-    show(Player, false);
-    show(ispannelendless, false);
-    resetRifleZoom();
-    show(isfailbeep, false);
-    ads::interstitial();
-    ads::smallBanner();
-    ads::smartBanner();
-}
-
-void gameManager::gameverendleshealth() {
-    show(HUD, true);
-    show(revivepannel, true);
-    show(healthlowtext, true);
-    show(BUlletlowtext, false);
-    resetRifleZoom();
-    show(Player, false);
-    show(ispannelendless, false);
-    show(isfailbeep, false);
-    ads::interstitial();
-    ads::smallBanner();
-    ads::mediumRectangle();
-}
-
-void gameManager::startendlesswave() {
-    show(isstartcamtrue, false);
-    show(HUD, true);
-    show(Player, true);
-}
-
-void gameManager::levelcom() { world().callRegistered("ENEMYBorn", "Spawnnormal", Value()); }
-
-static void showMarker(std::vector<Ref<GameObject>>& list, int v) {
-    if (v >= 0 && v <= 10 && size_t(v) < list.size() && list[size_t(v)]) list[size_t(v)]->setActive(true);
-}
-
-void gameManager::hundleinputdata() { showMarker(countryname, store().getInt(keys::vaule)); }
-void gameManager::hundleinputdatagameplay() { showMarker(countrynamegameplay, store().getInt(keys::vaule)); }
-void gameManager::opponentplayercount() { showMarker(oponentplayer, store().getInt(keys::oppoo)); }
-void gameManager::opponentplayercountgameplay() { showMarker(oponentplayergameplay, store().getInt(keys::oppoo)); }
-
-void gameManager::enableCameraTagged(const char* tag) {
-    if (GameObject* o = world().findWithTag(tag))
-        for (auto& c : o->components())
-            if (std::string_view(c->typeName()) == "Camera")
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->setEnabled(true);
-}
-
-void gameManager::versusRefill() {
-    show(isslowmotionfalse, false);
-    show(isdeathcam, false);
-    show(HUD, true);
-    enableCameraTagged("MainCamera1");
-    if (GameObject* match = Levels ? Levels->child(size_t(MainMenu::currentMode)) : nullptr)
-        if (GameObject* first = match->child(0)) first->setActive(true);
-    setRegistered("Animal_Controller", "isAlert", Value(false));
-    setRegistered("Attack_AI", "isAlert", Value(false));
-    if (GameObject* bbb = world().findWithTag("BBB")) world().destroy(bbb);
-    switchAll(Animalshotminspannelmukltiplayer, false, 9);
-    resetRifleZoom();
-    world().callRegistered("ENEMYBorn", "Spawnnormal", Value());
-    animalcheckallMiutiplayer();
-    invoke("BBBB", 1.5);
-}
-
-void gameManager::animalcheckallMiutiplayer() {
-    for (const VersusSpecies& s : kVersusSpecies) {
-        GameObject* o = world().find(s.object);
-        if (!o) continue;
-        animalfindmultiplayer = o;
-        if (size_t(s.index) < Animalshotminspannelmukltiplayer.size())
-            show(Animalshotminspannelmukltiplayer[size_t(s.index)], true);
-        if (size_t(s.index) < animalkillcominpannel.size()) show(animalkillcominpannel[size_t(s.index)], true);
-        return;
-    }
-}
-
-bool gameManager::versusDecided() const {
-    auto up = [](const Ref<GameObject>& o) { return o && o->activeInHierarchy(); };
-    return versusWinPending_ || up(ismultiplayercomplete) || up(ismultiplayerlevelfail);
-}
-
-bool gameManager::versusLost() {
-    if (versusDecided()) return false;
-    showVersusResult(ismultiplayerlevelfail);
-    return true;
-}
-
-void gameManager::versusComplete() {
-    versusWinPending_ = false;
-    // The clock may have run out while the shot played out: one result only.
-    if (ismultiplayerlevelfail && ismultiplayerlevelfail->activeInHierarchy()) return;
-    showVersusResult(ismultiplayercomplete);
-}
-
-void gameManager::showVersusResult(const Ref<GameObject>& panel) {
-    show(connectingpannel, true);
-    show(panel, true);
-    show(playerdetailecompleteandfail, true);
-    show(HUD, false);
-    show(Player, false);
-    show(wavetextshow, false);
-    ads::interstitial();
-}
-
-// ---- in-level commands ------------------------------------------------------------------
-
-void gameManager::ButtonsArgs(const std::string& BtnName) {
-    const std::string& c = BtnName;
-    if (c == "pause") {
-        show(Player, false);
-        show(CanvasCamera, true);
-        show(HUD, false);
-        show(LevelPausePanel, true);
-        show(ispannelendless, false);
-        show(ispannelendless2cgf, false);
-        // A paused hunt stands still: charging animals must not drain health behind the panel.
-        if (!paused_) {
-            timeScaleBeforePause_ = world().time().timeScale;
-            paused_ = true;
-        }
-        world().time().timeScale = 0;
-        ads::smallBanner();
-        ads::mediumRectangle();
-        ads::interstitial();
-    } else if (c == "resume") {
-        show(Player, true);
-        show(CanvasCamera, false);
-        show(LevelPausePanel, false);
-        show(HUD, true);
-        show(ispannelendless, true);
-        show(ispannelendless2cgf, true);
-        if (paused_) {
-            world().time().timeScale = timeScaleBeforePause_;
-            paused_ = false;
-        }
-        ads::hideBanners();
-    } else if (c == "home") {
-        returnToMenu();
-        ads::mediumRectangle();
-    } else if (c == "homemu") {
-        MainMenu::ishomemu = true;
-        returnToMenu();
-        ads::hideMediumRectangle();
-    } else if (c == "restart") {
-        show(loadingPanal, true);
-        world().time().timeScale = 1; // a paused level must not restart frozen
-        world().scenes().load(world().scenes().activeIndex());
-        ads::hideMediumRectangle();
-        ads::smallBanner();
-    } else if (c == "rateUs") {
-        world().module<Device>().openUrl(storelinks::detailsPage());
-    } else if (c == "nextt") {
-        if (campaign()) {
-            ButtonsArgs("next");
-            show(loadingPanal, true);
-        }
-        ads::hideMediumRectangle();
-    } else if (c == "next") {
-        advance();
-        ads::smallBanner();
-        ads::mediumRectangle();
-    } else if (c == "continue") {
-        LevelCompletePanel->child(0)->setActive(true);
-        if (GameObject* c1 = LevelCompletePanel->child(1)) c1->setActive(false);
-        if (GameObject* c0 = CanvasCamera->child(0)) c0->setActive(true);
-        ads::smallBanner();
-        ads::mediumRectangle();
-    } else if (c == "info") {
-        startHunt();
-    } else if (c == "reward") {
-        const int d = 2 * MainMenu::currentCash;
-        setText(rewardText, "+" + plain(d) + " $");
-        SettingsStore& s = store();
-        s.setInt(keys::reward, s.getInt(keys::reward) + d);
-        show(MakeItDoubleUsingReward, false);
-        enablePlayerControl(Player.get(), "FPSInputController");
-    } else if (c == "networkvideopannelopen") {
-        show(NEtworkerrorpannel, true);
-    } else if (c == "networkvideopannelclose") {
-        show(NEtworkerrorpannel, false);
-    } else if (c == "Wavepannelshow") {
-        show(isstartcamtrue, true);
-        show(waveshowpannel, false);
-        world().time().timeScale = 1;
-        show(wavetextshow, true);
-        setRegistered("Attack_AI", "isattackslowaaa", Value(true));
-        switchAll(Animalshotminspannel, false, 14);
-        switchAll(animalkillcominpannel, false, 9);
-        animalcheckall();
-        ads::hideBanners();
-    } else if (c == "revivewatch") {
-        iswatchrevive = true;
-        ads::rewardedVideo();
-        ads::hideMediumRectangle();
-    } else if (c == "reviveclose") {
-        world().time().timeScale = 1;
-        show(revivepannel, false);
-        LevelFail();
-    } else if (c == "TAPTOSKIPREVIVE") {
-        ammo += 30;
-        PLAYERHEALTH->setValue(PLAYERHEALTH->value() + 1550);
-        show(Player, true);
-        show(revivepannel, false);
-        show(ispannelendless, true);
-        resetRifleZoom();
-        show(taptoskip, false);
-        istruerevive = true;
-        ads::hideMediumRectangle();
-        ads::hideBanner();
-    } else if (c == "rematch") {
-        show(betselectionpannel, true);
-        show(connectingpannel, false);
-        show(playerdetailecompleteandfail, false);
-        // The last match's result must not stay up over the next one.
-        show(ismultiplayercomplete, false);
-        show(ismultiplayerlevelfail, false);
-        versusWinPending_ = false;
-    } else if (c == "rematchone") {
-        world().time().timeScale = 1;
-        if (GameObject* match = Levels ? Levels->child(size_t(std::max(0, MainMenu::currentMode))) : nullptr)
-            if (GameObject* first = match->child(0)) first->setActive(true);
-        ammo += 30;
-        show(loadingPanal, true);
-        show(ismultiplayerlevelfail, false);
-        show(playerdetailecompleteandfail, false);
-        show(connectingpannel, true);
-        invoke("isload", 2.0);
-    } else if (c == "one") {
-        bet(100);
-    } else if (c == "Two") {
-        bet(500);
-    } else if (c == "three") {
-        bet(1000);
-    } else if (c == "four") {
-        bet(5000);
-    } else if (c == "five") {
-        bet(10000);
-    } else if (c == "BETFALSE") {
-        show(inapppannelbet, false);
-        show(betselectionpannel, true);
-    }
-}
-
-void gameManager::Command(const std::string& BtnName) {
-    if (gameManager* gm = instance.get()) gm->ButtonsArgs(BtnName);
-    else logWarning("HUNT: command \"" + BtnName + "\" with no hunting controller in the scene; ignored");
-}
-
-void gameManager::bet(int stake) {
-    // The stake is checked against the stored balance it comes out of, so a bet can never
-    // push the cash below zero; the menu's cached copy follows.
-    SettingsStore& s = store();
-    const int balance = s.getInt(keys::reward);
-    if (balance < stake) {
-        show(inapppannelbet, true);
-        return;
-    }
-    s.setInt(keys::reward, balance - stake);
-    MainMenu::totalCash = balance - stake;
-    show(betselectionpannel, false);
-    show(waitingpannel, true);
-}
-
-void gameManager::returnToMenu() {
-    show(loadingPanal, true);
-    SettingsStore& s = store();
-    if (campaign() && s.getInt(keys::SelectedLevel) >= MainMenu::TotalUnlockedLevels) {
-        MainMenu::TotalUnlockedLevels = s.getInt(keys::TotalUnlockedLevels);
-        s.setInt(keys::TotalUnlockedLevels, MainMenu::TotalUnlockedLevels);
-    }
-    s.setInt(keys::TotalUnlockedLevels, MainMenu::TotalUnlockedLevels);
-    world().time().timeScale = 1; // the menu must not open frozen after a pause
-    world().scenes().load(levels::kMenuScene);
-}
-
-void gameManager::advance() {
-    show(loadingPanal, true);
-    isLevelComplete = true;
-    writeAnimalPrices(true, true);
-    if (!campaign()) return;
-    ++MainMenu::UnlockLevels;
-    ++MainMenu::currentLevel;
-    const int scene = levels::sceneForLevel(MainMenu::currentLevel);
-    if (scene < 0) return; // after the last level nothing loads; "home" is the way out
-    world().time().timeScale = 1;
-    world().scenes().load(scene);
-}
-
-void gameManager::startHunt() {
-    show(HUD, true);
-    if (mode() == 4) {
-        show(wavetextshow, true);
-        ammo += 50;
-    } else if (campaign()) {
-        show(isnavi, true);
-    }
-    show(infoPanel, false);
-    show(isskiptrue, false);
-    if (store().getInt(keys::SelectedLevel) == 19 && !MoveAblePath.empty() && MoveAblePath[0])
-        Player->setParent(MoveAblePath[0].get());
-    world().time().timeScale = 1;
-    show(Player, true);
-    enablePlayerControl(Player.get(), "FPSInputController");
-    if (mode() > 3) {
-        show(ispannelendless, true);
-        show(ispannelendless2cgf, true);
-    }
-    ads::hideBanners();
-    switchAll(Animalshotminspannel, false, 14);
-    switchAll(animalkillcominpannel, false, 14);
-    animalcheckall();
-    show(ANIMALINTROALL, false);
-    world().callRegistered("destroy", "isskipstart", Value());
-}
-
-void gameManager::starttextshotR() {
-    if (timeLeft >= 0) {
-        timeLeft -= float(world().time().deltaTime);
-        setText(startText, fmt::number(double(timeLeft), "0"));
-    }
-    if (timeLeft <= 1) {
-        show(istexxt, false);
-        if (Gun* g = Gun::ins.get()) g->isstarttt = false;
-    }
-}
-
-void gameManager::isactionwa() {
-    if (mode() == 4 || mode() > 6) return;
-    world().callRegistered("stopCam", "CameraObjOff", Value());
-    Time& t = world().time();
-    t.timeScale = 1;
-    t.fixedDeltaTime = 0.045 * t.timeScale;
-    invoke("LevelComplete", 1.9);
-    show(isslowmotionfalse, false);
-}
-
-void gameManager::Amarket() { world().module<Device>().openUrl(storelinks::detailsPage()); }
 
 // ---- registration -----------------------------------------------------------------------
 
@@ -1059,6 +325,12 @@ void gameManager::bind(Registry& r) {
         .field("islungs", &gameManager::islungs)
         .field("isbody", &gameManager::isbody)
         .field("timerIsRunning", &gameManager::timerIsRunning)
+        .field("failReasonText", &gameManager::failReasonText)
+        .field("rewardDiamondsText", &gameManager::rewardDiamondsText)
+        .field("pauseCashText", &gameManager::pauseCashText)
+        .field("pauseDiamondsText", &gameManager::pauseDiamondsText)
+        .field("versusWinText", &gameManager::versusWinText)
+        .field("versusLossText", &gameManager::versusLossText)
         .op("CheckForAnimalSound", &gameManager::CheckForAnimalSound)
         .op("isload", &gameManager::isload)
         .op("gunna", &gameManager::gunna)

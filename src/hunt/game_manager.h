@@ -1,17 +1,24 @@
-// The hunting scene's controller: level setup, the kill tally and the level outcome, and
-// the in-level commands of the scene's buttons.
+// The hunting scene's controller: level setup, the kill tally and the level outcome, the
+// payments, and the in-level commands of the scene's buttons.
 //
 // One per hunting scene. It turns the carry-over state into a playable level (the level's
 // animals on, the player on the first firing spot, the starting ammunition, the intro
 // texts), counts the objects tagged "Enemy" every frame, completes or fails the level and
-// pays into the settings store, and runs the string-keyed commands of ButtonsArgs. Parts of
+// pays into the settings store, and runs the named commands of ButtonsArgs. Parts of
 // the game a scene may lack (the ad manager, the rifle, the bullet-time director, the
 // attackers, the intro) are reached by name and skipped when absent.
+//
+// Its source is split by concern: game_manager.cpp (setup, frame tick, registration),
+// game_manager_outcome.cpp (tally, completion, failure), game_manager_payments.cpp (what is
+// paid; the rules are in hunt_rules.h), game_manager_commands.cpp (the command table) and
+// game_manager_modes.cpp (endless waves and versus).
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "hunt/hunt_rules.h"
 #include "platform/audio.h"
 #include "platform/behaviour.h"
 #include "platform/ui.h"
@@ -162,6 +169,16 @@ public:
     ws::Ref<ws::GameObject> islungs;
     ws::Ref<ws::GameObject> isbody;
     bool timerIsRunning = false;
+    /// The fail panel's line saying why the hunt failed.
+    ws::Ref<ws::Text> failReasonText;
+    /// The complete panel's diamonds earned ("+25").
+    ws::Ref<ws::Text> rewardDiamondsText;
+    /// The pause panel's balances.
+    ws::Ref<ws::Text> pauseCashText;
+    ws::Ref<ws::Text> pauseDiamondsText;
+    /// The versus result panels' line saying what was won or lost.
+    ws::Ref<ws::Text> versusWinText;
+    ws::Ref<ws::Text> versusLossText;
 
     // ---- lifecycle --------------------------------------------------------------------
     void awake() override;
@@ -182,11 +199,19 @@ public:
     void LevelCompleted();
     void levecomok();
     void LevelFail();
+    using FailReason = rules::FailReason;
+    /// Fails the hunt for a reason the fail panel then states; the first reason stands.
+    void failLevel(FailReason why);
     void LevelFailed();
     void SkipFailLevel();
     void isnextskipcomplete();
     void SkipRewardedAfterVideo();
     void CashDoubler();
+    /// The doubling video was watched: the level's reward is paid once more, exactly once,
+    /// and the panel moves on to its reward view.
+    void payDoubledReward();
+    /// Cash the last completion paid (0 before one, or when it paid nothing).
+    int levelPaid() const { return levelPaid_; }
     void CashDoubler1();
     void AmoRewardedVideoLoad();
     void RecieveAmoReward();
@@ -209,6 +234,8 @@ public:
     /// ButtonsArgs of the current hunting controller: buttons of panels kept in templates
     /// (the versus panels) bind this, as they cannot name the scene's controller object.
     static void Command(const std::string& BtnName);
+    /// Whether ButtonsArgs knows this command name.
+    static bool hasCommand(std::string_view name);
     void starttextshotR();
     void isactionwa();
     void Amarket();
@@ -230,7 +257,39 @@ public:
     static void bind(ws::Registry& r);
 
 private:
-    void completePanelAndPay();
+    struct ButtonCommand {
+        const char* name;
+        void (gameManager::*run)();
+    };
+    static const ButtonCommand kCommands[];
+    void cmdPause();
+    void cmdResume();
+    void cmdHome();
+    void cmdHomeToModes();
+    void cmdRestart();
+    void cmdNextFromPanel();
+    void cmdNext();
+    void cmdContinue();
+    void cmdNoVideoOpen();
+    void cmdNoVideoClose();
+    void cmdNextWave();
+    void cmdReviveWatch();
+    void cmdReviveClose();
+    void cmdRevived();
+    void cmdRematch();
+    void cmdMatchStart();
+    void cmdBet100();
+    void cmdBet500();
+    void cmdBet1000();
+    void cmdBet5000();
+    void cmdBet10000();
+    void cmdBetClose();
+
+    void showCompletePanel();
+    void payCompletion();
+    void payCash(int amount);
+    void payEndlessWave();
+    void settleVersus(bool won);
     void endlessWaveStep();
     void endlessNextWave();
     void endlessStallCheck();
@@ -249,6 +308,15 @@ private:
     bool panelShowing() const;
 
     bool paused_ = false;
+    // Cash the completion paid, and whether it has been doubled since.
+    int levelPaid_ = 0;
+    bool doubled_ = false;
+    // The stake of the versus match under way (0: none to settle).
+    int versusStake_ = 0;
+    bool failPending_ = false;
+    FailReason failReason_ = FailReason::Unknown;
+    // What brought the revive offer up, and so why giving up fails the hunt.
+    FailReason reviveReason_ = FailReason::OutOfShots;
     // The winning shot of a versus match is on its way to the result panel.
     bool versusWinPending_ = false;
     // Game time since the rifle is empty with one target standing (-1: not so).

@@ -12,7 +12,10 @@ using namespace ws;
 float LevelUpCloser::timeLeft = 5;
 
 void LevelUpCloser::onEnable() {
-    if (Doubler) Doubler->text = std::to_string(2 * MainMenu::currentCash) + " $";
+    // The offer names what the doubling pays in all: twice what this completion paid.
+    gameManager* gm = gameManager::instance.get();
+    const int paid = gm ? gm->levelPaid() : MainMenu::currentCash;
+    if (Doubler) Doubler->text = std::to_string(2 * paid) + " $";
 }
 
 void LevelUpCloser::start() { timeLeft = MainMenu::currentMode <= 3 ? 3.0f : 5.0f; }

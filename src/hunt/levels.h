@@ -11,6 +11,8 @@ inline constexpr int kMenuScene = 2;
 
 inline constexpr int kFirstLevel = 1;
 inline constexpr int kLastLevel = 40;
+/// The level whose firing spot is a cart that carries the hunter along a track.
+inline constexpr int kMovingSpotLevel = 19;
 /// The endless arena: hunting scene 5, environment 2, no level content.
 inline constexpr int kEndlessArena = 41;
 

@@ -154,7 +154,7 @@ void AS_Bullet::resolve(const RayHit& hit, Vec3 dir, bool first) {
         // Its scream, when it carries one: the player hears what went wrong.
         if (auto* cry = struck->getComponent<AudioSource>()) cry->play();
         if (gm)
-            gm->LevelFail();
+            gm->failLevel(gameManager::FailReason::CivilianShot);
         else
             logWarning("WEAPON: a civilian was shot with no hunting controller to fail the level");
     }

@@ -9,7 +9,7 @@ data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 fail=0
 # scene level mode
-for run in "3 1 0" "4 2 0" "5 3 0" "3 6 0" "4 21 0" "5 35 0" "4 19 0" "3 12 0" "5 41 4" "3 1 6" "4 1 5"; do
+for run in "3 1 0" "4 2 0" "5 3 0" "3 6 0" "4 21 0" "5 35 0" "4 19 0" "3 12 0" "5 41 4" "3 1 6" "4 2 5"; do
   set -- $run
   err=$(printf 'set MainMenu.currentMode %s\nset MainMenu.currentLevel %s\nload %s\nwait 3\n' "$3" "$2" "$1" |
         "$bin" --data-dir "$data" --assets "$assets" script - 2>&1 >/dev/null)

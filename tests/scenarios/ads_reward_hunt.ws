@@ -17,6 +17,8 @@ set gameManager.isAmo true
 call GoogleAdsNewHunting.ShowRewardBasedVideo
 frames 1
 expect AdSdk.showing == "rewarded"
+ads finish
+frames 1
 expect gameManager.ammo == 48
 expect gameManager.isskipwatch == false
 expect gameManager.iswatchrevive == false
@@ -24,8 +26,6 @@ expect gameManager.isAmo == false
 expect gameManager.taptoskip.activeSelf == false
 expect gameManager.Player.activeSelf == true
 expect gameManager.HUD.activeSelf == true
-ads finish
-frames 1
 expect gameManager.ammo == 48
 until AdSdk.rewardedReady == true
 
@@ -34,31 +34,35 @@ set gameManager.isCashDoubler true
 set gameManager.isnextbool true
 call GoogleAdsNewHunting.ShowRewardBasedVideo
 frames 1
+ads finish
+frames 1
 expect gameManager.isCashDoubler == false
 expect gameManager.isnextbool == true
 expect scene.index == 3
-ads finish
 until AdSdk.rewardedReady == true
 
 # The level skip: the level counts as passed and the skip button moves on to level 2.
 call GoogleAdsNewHunting.ShowRewardBasedVideo
 frames 1
+ads finish
+frames 1
 expect gameManager.isnextbool == false
 expect store.levels0 == 1
 expect store.levelsUnlock == 1
 expect MainMenu.currentLevel == 2
-ads finish
 frames 2
 expect scene.index == 4
 
-# Outside the campaign the skip goes to the wave panel and closes the fail panel.
+# In the endless arena the skip goes to the wave panel and closes the fail panel.
 until AdSdk.rewardedReady == true
-set MainMenu.currentMode 5
+set MainMenu.currentMode 4
 set MainMenu.currentLevel 1
 load 3
 set gameManager.LevelFailPanel.active true
 set gameManager.isnextbool true
 call GoogleAdsNewHunting.ShowRewardBasedVideo
+frames 1
+ads finish
 frames 1
 expect gameManager.isnextbool == false
 expect gameManager.LevelFailPanel.activeSelf == false

@@ -13,11 +13,11 @@ set MainMenu.iswatchbool true
 call GoogleAdsNewHunting.ShowRewardBasedVideo
 frames 1
 expect AdSdk.showing == "rewarded"
+ads finish
+frames 1
 expect store.reward == 1700
 expect MainMenu.totalCash == 1700
 expect MainMenu.iswatchbool == false
-ads finish
-frames 1
 expect store.reward == 1700
 
 # Nothing ready yet (the next video is still loading): only the overlay, the flag stays.
@@ -44,9 +44,10 @@ set MainMenu.gunIndex 0
 set MainMenu.iswatchboolgun true
 call GoogleAdsNewHunting.ShowRewardBasedVideo
 frames 1
+ads finish
+frames 1
 expect MainMenu.iswatchboolgun == false
 expect store.gun0 == 0
-ads finish
 until AdSdk.rewardedReady == true
 
 # Two flags, one video: the cash is paid, the rifle waits for the next video.
@@ -55,18 +56,20 @@ set MainMenu.iswatchbool true
 set MainMenu.iswatchboolgun true
 call GoogleAdsNewHunting.ShowRewardBasedVideo
 frames 1
+ads finish
+frames 1
 expect store.reward == 2700
 expect store.gun4 == 0
 expect MainMenu.iswatchboolgun == true
-ads finish
 until AdSdk.rewardedReady == true
 set MainMenu.gunIndex 4
 call GoogleAdsNewHunting.ShowRewardBasedVideo
 frames 1
+ads finish
+frames 1
 expect store.gun4 == 1
 expect MainMenu.iswatchboolgun == false
 expect store.reward == 2700
-ads finish
 until AdSdk.rewardedReady == true
 
 # The bullet on display, and a rifle index past the armory: nothing is written for it.
@@ -75,13 +78,16 @@ set MainMenu.BulletIndex 2
 set MainMenu.iswatchboolbullet true
 call GoogleAdsNewHunting.ShowRewardBasedVideo
 frames 1
+ads finish
+frames 1
 expect store.bul2 == 1
 expect MainMenu.iswatchboolbullet == false
-ads finish
 until AdSdk.rewardedReady == true
 set MainMenu.gunIndex 11
 set MainMenu.iswatchboolgun true
 call GoogleAdsNewHunting.ShowRewardBasedVideo
+frames 1
+ads finish
 frames 1
 expect-log "ADS: MainMenu.gunIndex is 11"
 expect stored.gun11 == false

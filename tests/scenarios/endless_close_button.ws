@@ -3,6 +3,7 @@
 # the panel's offer shows the doubled reward; CrossBtn shows the button at once.
 set MainMenu.currentMode 0
 set MainMenu.currentLevel 1
+set MainMenu.UnlockLevels 1
 set MainMenu.currentCash 1000
 load 3
 destroy @Animals/Group1/STAGB

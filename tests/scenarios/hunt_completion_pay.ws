@@ -1,6 +1,7 @@
 #! args --assets $TESTS/data/hunt
 # First completion pays currentCash and 25 diamonds and advances the progress keys; a
-# replay below "levelsUnlock" pays half; diamonds come with every completion.
+# replay of any completed level, the last one included, pays half; diamonds come with every
+# completion.
 store-set levelsUnlock 4
 set MainMenu.currentMode 0
 set MainMenu.currentLevel 5
@@ -25,14 +26,16 @@ expect store.TotalUnlockedLevels == 0
 wait 2
 expect store.reward == 1000
 expect store._Diamonds == 25
-# Level 5 again: 5 is not below 5, so it pays in full.
+# Level 5 again is a replay too: half (it used to pay in full, again and again).
 load 5
 destroy @Animals/Group5/STAGB
 destroy @Animals/Group5/Deer5_1
 destroy @Animals/Group5/Deer5_2
 wait 0.6
-expect store.reward == 2000
+expect gameManager.rewardText.text == "+500 $"
+expect store.reward == 1500
 expect store._Diamonds == 50
+expect store.levelsUnlock == 5
 # Level 3 afterwards is a replay: half.
 set MainMenu.currentLevel 3
 set MainMenu.UnlockLevels 3
@@ -44,7 +47,7 @@ destroy @Animals/Group3/Deer3_3
 destroy @Animals/Group3/Deer3_4
 wait 0.6
 expect gameManager.rewardText.text == "+500 $"
-expect store.reward == 2500
+expect store.reward == 2000
 expect store._Diamonds == 75
 expect store.SelectedLevel == 3
 expect store.levelsUnlock == 5

@@ -18,8 +18,13 @@ expect gameManager.audio_.clip == "death_elephant"
 store-set SelectedLevel 13
 load 3
 expect gameManager.audio_.clip == "roar"
-# Level 19 (by the last completed level): "info" puts the player on the moving path.
+# Level 19, the level being played (not the last one completed), rides the moving path.
 store-set SelectedLevel 19
+load 3
+call gameManager.ButtonsArgs "info"
+expect @MovingPath.childCount == 0
+set MainMenu.currentLevel 19
+store-set SelectedLevel 3
 load 3
 call gameManager.ButtonsArgs "info"
 expect @MovingPath.childCount == 1

@@ -62,13 +62,14 @@ expect @UI/FailPlayer.Text.text == "700"
 frames 30
 expect tag.WinPicture == 1
 expect tag.LosePicture == 1
-expect store.reward == 1000
+# A won match returns the 5000 stake and pays as much again, once.
+expect store.reward == 11000
 # The rematch: back to the bets; the next wait is a fresh random one, not over at once.
 call gameManager.ButtonsArgs "rematch"
 expect gameManager.betselectionpannel.activeSelf == true
 expect gameManager.connectingpannel.activeSelf == false
 call gameManager.ButtonsArgs "one"
-expect store.reward == 900
+expect store.reward == 10900
 wait 1.5
 expect gameManager.waitingpannel.activeSelf == true
 expect gameManager.foundoppnentpannel.activeSelf == false

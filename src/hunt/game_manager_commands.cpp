@@ -1,0 +1,307 @@
+// The hunting controller's commands: the names the scene's buttons send to ButtonsArgs, each
+// one a function in the table below, and the operations that start, leave and advance a hunt.
+#include "hunt/game_manager.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
+#include "hunt/game_manager_detail.h"
+#include "hunt/levels.h"
+#include "hunt/store_links.h"
+#include "hunt/stored_keys.h"
+#include "platform/device.h"
+#include "platform/format.h"
+#include "platform/log.h"
+#include "platform/scenes.h"
+#include "weapon/gun.h"
+
+using namespace ws;
+using namespace gm_detail;
+
+// Names are matched exactly: "Pause" is not "pause".
+const gameManager::ButtonCommand gameManager::kCommands[] = {
+    {"pause", &gameManager::cmdPause},
+    {"resume", &gameManager::cmdResume},
+    {"home", &gameManager::cmdHome},
+    {"homemu", &gameManager::cmdHomeToModes},
+    {"restart", &gameManager::cmdRestart},
+    {"rateUs", &gameManager::Amarket},
+    {"nextt", &gameManager::cmdNextFromPanel},
+    {"next", &gameManager::cmdNext},
+    {"continue", &gameManager::cmdContinue},
+    {"info", &gameManager::startHunt},
+    {"reward", &gameManager::payDoubledReward},
+    {"networkvideopannelopen", &gameManager::cmdNoVideoOpen},
+    {"networkvideopannelclose", &gameManager::cmdNoVideoClose},
+    {"Wavepannelshow", &gameManager::cmdNextWave},
+    {"revivewatch", &gameManager::cmdReviveWatch},
+    {"reviveclose", &gameManager::cmdReviveClose},
+    {"TAPTOSKIPREVIVE", &gameManager::cmdRevived},
+    {"rematch", &gameManager::cmdRematch},
+    {"rematchone", &gameManager::cmdMatchStart},
+    {"one", &gameManager::cmdBet100},
+    {"Two", &gameManager::cmdBet500},
+    {"three", &gameManager::cmdBet1000},
+    {"four", &gameManager::cmdBet5000},
+    {"five", &gameManager::cmdBet10000},
+    {"BETFALSE", &gameManager::cmdBetClose},
+};
+
+bool gameManager::hasCommand(std::string_view name) {
+    return std::any_of(std::begin(kCommands), std::end(kCommands),
+                       [&](const ButtonCommand& c) { return name == c.name; });
+}
+
+void gameManager::ButtonsArgs(const std::string& BtnName) {
+    for (const ButtonCommand& c : kCommands)
+        if (BtnName == c.name) {
+            (this->*c.run)();
+            return;
+        }
+    logWarning("HUNT: no command \"" + BtnName + "\"; the button does nothing");
+}
+
+void gameManager::Command(const std::string& BtnName) {
+    if (gameManager* gm = instance.get()) gm->ButtonsArgs(BtnName);
+    else logWarning("HUNT: command \"" + BtnName + "\" with no hunting controller in the scene; ignored");
+}
+
+// ---- pause ------------------------------------------------------------------------------------
+
+void gameManager::cmdPause() {
+    show(Player, false);
+    show(CanvasCamera, true);
+    show(HUD, false);
+    show(LevelPausePanel, true);
+    show(ispannelendless, false);
+    show(ispannelendless2cgf, false);
+    // A paused hunt stands still: charging animals must not drain health behind the panel.
+    if (!paused_) {
+        timeScaleBeforePause_ = world().time().timeScale;
+        paused_ = true;
+    }
+    world().time().timeScale = 0;
+    ads::smallBanner();
+    ads::mediumRectangle();
+    ads::interstitial();
+}
+
+void gameManager::cmdResume() {
+    show(Player, true);
+    show(CanvasCamera, false);
+    show(LevelPausePanel, false);
+    show(HUD, true);
+    show(ispannelendless, true);
+    show(ispannelendless2cgf, true);
+    if (paused_) {
+        world().time().timeScale = timeScaleBeforePause_;
+        paused_ = false;
+    }
+    ads::hideBanners();
+}
+
+// ---- leaving, replaying and advancing -----------------------------------------------------------
+
+void gameManager::cmdHome() {
+    returnToMenu();
+    ads::mediumRectangle();
+}
+
+void gameManager::cmdHomeToModes() {
+    MainMenu::ishomemu = true;
+    returnToMenu();
+    ads::hideMediumRectangle();
+}
+
+void gameManager::cmdRestart() {
+    show(loadingPanal, true);
+    world().time().timeScale = 1; // a paused level must not restart frozen
+    world().scenes().load(world().scenes().activeIndex());
+    ads::hideMediumRectangle();
+    ads::smallBanner();
+}
+
+void gameManager::cmdNextFromPanel() {
+    if (modes::paysLevels(mode())) cmdNext();
+    ads::hideMediumRectangle();
+}
+
+void gameManager::cmdNext() {
+    advance();
+    ads::smallBanner();
+    ads::mediumRectangle();
+}
+
+void gameManager::cmdContinue() {
+    LevelCompletePanel->child(0)->setActive(true);
+    if (GameObject* c1 = LevelCompletePanel->child(1)) c1->setActive(false);
+    if (GameObject* c0 = CanvasCamera->child(0)) c0->setActive(true);
+    ads::smallBanner();
+    ads::mediumRectangle();
+}
+
+void gameManager::returnToMenu() {
+    show(loadingPanal, true);
+    SettingsStore& s = store();
+    if (campaign() && s.getInt(keys::SelectedLevel) >= MainMenu::TotalUnlockedLevels) {
+        MainMenu::TotalUnlockedLevels = s.getInt(keys::TotalUnlockedLevels);
+        s.setInt(keys::TotalUnlockedLevels, MainMenu::TotalUnlockedLevels);
+    }
+    s.setInt(keys::TotalUnlockedLevels, MainMenu::TotalUnlockedLevels);
+    world().time().timeScale = 1; // the menu must not open frozen after a pause
+    world().scenes().load(levels::kMenuScene);
+}
+
+void gameManager::advance() {
+    isLevelComplete = true;
+    writeAnimalPrices(true, true);
+    // Only the numbered levels go on to a next one; where there is none (after level 40, or
+    // in the endless arena and versus) the way on is the menu, never a loading screen that
+    // waits for nothing.
+    const int next = modes::paysLevels(mode()) ? rules::nextLevel(MainMenu::currentLevel) : -1;
+    const int scene = next > 0 ? levels::sceneForLevel(next) : -1;
+    if (scene < 0) {
+        logInfo("HUNT: no level after " + plain(MainMenu::currentLevel) + " in this mode; back to the menu");
+        returnToMenu();
+        return;
+    }
+    show(loadingPanal, true);
+    if (campaign()) ++MainMenu::UnlockLevels;
+    MainMenu::currentLevel = next;
+    world().time().timeScale = 1;
+    world().scenes().load(scene);
+}
+
+// ---- the start of the hunt -----------------------------------------------------------------------
+
+void gameManager::startHunt() {
+    show(HUD, true);
+    if (mode() == modes::kEndless) {
+        show(wavetextshow, true);
+        ammo += 50;
+    } else if (campaign()) {
+        show(isnavi, true);
+    }
+    show(infoPanel, false);
+    show(isskiptrue, false);
+    // The ride is the level's own: the level being played decides it, whatever was completed last.
+    if (modes::paysLevels(mode()) && MainMenu::currentLevel == levels::kMovingSpotLevel && !MoveAblePath.empty() &&
+        MoveAblePath[0])
+        Player->setParent(MoveAblePath[0].get());
+    world().time().timeScale = 1;
+    show(Player, true);
+    enablePlayerControl(Player.get(), "FPSInputController");
+    if (mode() > modes::kHardHunt) {
+        show(ispannelendless, true);
+        show(ispannelendless2cgf, true);
+    }
+    ads::hideBanners();
+    switchAll(Animalshotminspannel, false, 14);
+    switchAll(animalkillcominpannel, false, 14);
+    animalcheckall();
+    show(ANIMALINTROALL, false);
+    world().callRegistered("destroy", "isskipstart", Value());
+}
+
+// ---- videos and their panels ----------------------------------------------------------------------
+
+void gameManager::cmdNoVideoOpen() { show(NEtworkerrorpannel, true); }
+void gameManager::cmdNoVideoClose() { show(NEtworkerrorpannel, false); }
+
+void gameManager::cmdReviveWatch() {
+    iswatchrevive = true;
+    ads::rewardedVideo();
+    ads::hideMediumRectangle();
+}
+
+void gameManager::cmdReviveClose() {
+    world().time().timeScale = 1;
+    show(revivepannel, false);
+    failLevel(reviveReason_);
+}
+
+void gameManager::cmdRevived() {
+    ammo += 30;
+    PLAYERHEALTH->setValue(PLAYERHEALTH->value() + 1550);
+    show(Player, true);
+    show(revivepannel, false);
+    show(ispannelendless, true);
+    resetRifleZoom();
+    show(taptoskip, false);
+    istruerevive = true;
+    ads::hideMediumRectangle();
+    ads::hideBanner();
+}
+
+// ---- endless waves and versus ---------------------------------------------------------------------
+
+void gameManager::cmdNextWave() {
+    show(isstartcamtrue, true);
+    show(waveshowpannel, false);
+    world().time().timeScale = 1;
+    show(wavetextshow, true);
+    setRegistered("Attack_AI", "isattackslowaaa", Value(true));
+    switchAll(Animalshotminspannel, false, 14);
+    switchAll(animalkillcominpannel, false, 9);
+    animalcheckall();
+    ads::hideBanners();
+}
+
+void gameManager::cmdRematch() {
+    show(betselectionpannel, true);
+    show(connectingpannel, false);
+    show(playerdetailecompleteandfail, false);
+    // The last match's result must not stay up over the next one.
+    show(ismultiplayercomplete, false);
+    show(ismultiplayerlevelfail, false);
+    versusWinPending_ = false;
+}
+
+void gameManager::cmdMatchStart() {
+    world().time().timeScale = 1;
+    if (GameObject* match = Levels ? Levels->child(size_t(std::max(0, MainMenu::currentMode))) : nullptr)
+        if (GameObject* first = match->child(0)) first->setActive(true);
+    ammo += 30;
+    show(loadingPanal, true);
+    show(ismultiplayerlevelfail, false);
+    show(playerdetailecompleteandfail, false);
+    show(connectingpannel, true);
+    invoke("isload", 2.0);
+}
+
+void gameManager::cmdBet100() { bet(100); }
+void gameManager::cmdBet500() { bet(500); }
+void gameManager::cmdBet1000() { bet(1000); }
+void gameManager::cmdBet5000() { bet(5000); }
+void gameManager::cmdBet10000() { bet(10000); }
+
+void gameManager::cmdBetClose() {
+    show(inapppannelbet, false);
+    show(betselectionpannel, true);
+}
+
+// ---- small operations of the hunt ------------------------------------------------------------------
+
+void gameManager::starttextshotR() {
+    if (timeLeft >= 0) {
+        timeLeft -= float(world().time().deltaTime);
+        setText(startText, fmt::number(double(timeLeft), "0"));
+    }
+    if (timeLeft <= 1) {
+        show(istexxt, false);
+        if (Gun* g = Gun::ins.get()) g->isstarttt = false;
+    }
+}
+
+void gameManager::isactionwa() {
+    if (mode() == modes::kEndless || mode() > modes::kVersus) return;
+    world().callRegistered("stopCam", "CameraObjOff", Value());
+    Time& t = world().time();
+    t.timeScale = 1;
+    t.fixedDeltaTime = 0.045 * t.timeScale;
+    invoke("LevelComplete", 1.9);
+    show(isslowmotionfalse, false);
+}
+
+void gameManager::Amarket() { world().module<Device>().openUrl(storelinks::detailsPage()); }

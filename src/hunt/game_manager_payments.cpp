@@ -1,0 +1,165 @@
+// What the hunt pays into the settings store: a completed level (and its doubling after a
+// rewarded video), a cleared endless wave, the versus stake and its return, and the videos
+// that skip a failed level or refill the rifle. The rules themselves are in hunt_rules.h.
+#include "hunt/game_manager.h"
+
+#include "hunt/game_manager_detail.h"
+#include "hunt/levels.h"
+#include "hunt/stored_keys.h"
+#include "platform/log.h"
+
+using namespace ws;
+using namespace gm_detail;
+
+namespace {
+
+/// Adds to a stored balance within its bounds and keeps the menu's cached copy with it.
+void payInto(const char* key, int amount) {
+    SettingsStore& s = store();
+    const int balance = rules::addToBalance(s.getInt(key), amount);
+    s.setInt(key, balance);
+    if (std::string_view(key) == keys::reward) MainMenu::totalCash = balance;
+    else if (std::string_view(key) == keys::Diamonds) MainMenu::totalDiamonds = balance;
+}
+
+std::string cashText(int amount) { return "+" + plain(amount) + " $"; }
+
+} // namespace
+
+void gameManager::payCash(int amount) { payInto(keys::reward, amount); }
+
+void gameManager::payCompletion() {
+    const int level = MainMenu::currentLevel;
+    const bool wave = levels::isWaveLevel(level);
+    SettingsStore& s = store();
+    levelPaid_ = 0;
+    doubled_ = false;
+    if (campaign()) {
+        s.setInt(keys::SelectedLevel, MainMenu::UnlockLevels);
+        const rules::Completion c =
+            rules::completeLevel(MainMenu::UnlockLevels, s.getInt(keys::levelsUnlock), MainMenu::currentCash);
+        if (c.first) {
+            s.setInt(keys::levelsUnlock, c.highestCompleted);
+            if (wave) s.setInt(keys::TotalUnlockedLevels, MainMenu::UnlockLevels);
+        }
+        levelPaid_ = c.cash;
+    } else if (mode() == modes::kWildTrack) {
+        // The second track keeps its own record of completed levels.
+        s.setInt(keys::SelectedLevelA, level);
+        const rules::Completion c =
+            rules::completeLevel(level, s.getInt(keys::levelsUnlockunlock), MainMenu::currentCash);
+        if (c.first) s.setInt(keys::levelsUnlockunlock, c.highestCompleted);
+        levelPaid_ = c.cash;
+    }
+    payCash(levelPaid_);
+    payInto(keys::Diamonds, rules::kDiamondsPerCompletion);
+    setText(rewardText, cashText(levelPaid_));
+    if (rewardDiamondsText) setText(rewardDiamondsText, "+" + plain(rules::kDiamondsPerCompletion));
+    // After the last level there is nowhere to go on to: the panel offers Home and Replay.
+    show(isnessstt, modes::paysLevels(mode()) && rules::nextLevel(level) > 0);
+    if (mode() == modes::kHardHunt && wave) {
+        std::vector<GameObject*> left;
+        world().findAllWithTag("Enemy", left);
+        for (GameObject* o : left) world().destroy(o);
+    }
+}
+
+void gameManager::payDoubledReward() {
+    // The level's reward once more, once: a second video or a second tap pays nothing.
+    if (doubled_ || levelPaid_ <= 0) return;
+    doubled_ = true;
+    payCash(levelPaid_);
+    setText(rewardText, cashText(2 * levelPaid_));
+    ButtonsArgs("continue");
+}
+
+void gameManager::CashDoubler() {
+    if (doubled_) return;
+    isAmo = false;
+    isCashDoubler = true;
+    ads::rewardedVideo();
+}
+
+void gameManager::CashDoubler1() {
+    if (GameObject* offer = LevelCompletePanel->child(1)) offer->setActive(false);
+    // The balance may come from "TotalDoubleCash", but never goes down because of it.
+    SettingsStore& s = store();
+    const int doubled = s.getInt(keys::TotalDoubleCash);
+    if (doubled > s.getInt(keys::reward)) s.setInt(keys::reward, doubled);
+}
+
+void gameManager::payEndlessWave() {
+    payCash(MainMenu::currentCash);
+    payInto(keys::Diamonds, rules::kDiamondsPerCompletion);
+}
+
+// ---- the versus stake --------------------------------------------------------------------------
+
+void gameManager::bet(int stake) {
+    // The stake is checked against the stored balance it comes out of, so a bet can never
+    // push the cash below zero; the menu's cached copy follows.
+    const int balance = store().getInt(keys::reward);
+    if (balance < stake) {
+        show(inapppannelbet, true);
+        return;
+    }
+    payCash(-stake);
+    versusStake_ = stake;
+    show(betselectionpannel, false);
+    show(waitingpannel, true);
+}
+
+void gameManager::settleVersus(bool won) {
+    const int stake = versusStake_;
+    versusStake_ = 0; // one settlement per stake
+    const int back = rules::versusReturn(stake, won);
+    payCash(back);
+    std::string line;
+    if (stake <= 0) line = won ? "YOU WON" : "YOU LOST";
+    else if (won) line = "YOU WON " + plain(back - stake) + " $  (STAKE " + plain(stake) + " $ BACK)";
+    else line = "YOU LOST YOUR " + plain(stake) + " $ STAKE";
+    if (const Ref<Text>& t = won ? versusWinText : versusLossText) setText(t, line);
+}
+
+// ---- videos that skip a level or refill the rifle ----------------------------------------------
+
+void gameManager::SkipFailLevel() {
+    isAmo = false;
+    isCashDoubler = false;
+    isnextbool = true;
+    ads::rewardedVideo();
+}
+
+void gameManager::isnextskipcomplete() {
+    if (!campaign()) return;
+    SettingsStore& s = store();
+    if (s.getInt(keys::SelectedLevel) >= s.getInt(keys::levelsUnlock)) s.setInt(keys::levelsUnlock, MainMenu::UnlockLevels);
+}
+
+void gameManager::SkipRewardedAfterVideo() {
+    if (campaign()) {
+        isCashDoubler = false;
+        SettingsStore& s = store();
+        const std::string key = std::string(keys::levelsPrefix) + plain(MainMenu::currentMode);
+        if (s.getInt(key) < MainMenu::currentLevel) {
+            s.setInt(key, MainMenu::currentLevel);
+            s.setInt(keys::levelsUnlock, MainMenu::UnlockLevels);
+        }
+    }
+    ButtonsArgs("next");
+}
+
+void gameManager::AmoRewardedVideoLoad() {
+    isCashDoubler = false;
+    isAmo = true;
+    ads::rewardedVideo();
+}
+
+void gameManager::RecieveAmoReward() {
+    isCashDoubler = false;
+    isAmo = false;
+    ammo += 10;
+    ButtonsArgs("info");
+}
+
+void gameManager::Gunrewardvideo() { ads::rewardedVideo(); }

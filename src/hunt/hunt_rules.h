@@ -1,0 +1,65 @@
+// The hunt's rules as plain functions: what a mode is, what a completed level pays and
+// unlocks, what a versus match pays, which level comes next. No scene, no store: the
+// controller reads the stored values, asks these, and writes the answers back.
+#pragma once
+
+#include <climits>
+
+/// The game's modes, the values of MainMenu::currentMode.
+namespace modes {
+inline constexpr int kCampaign = 0;   // 0, 1 and 2 play alike
+inline constexpr int kHardHunt = 3;   // the campaign with two twists (levels 3 and 6, wave levels)
+inline constexpr int kEndless = 4;    // waves of attackers in the arena
+inline constexpr int kWildTrack = 5;  // the campaign's levels again; an empty rifle loses at once
+inline constexpr int kVersus = 6;     // a bet against a rival hunter
+
+/// Modes 0-3 share the campaign's progress keys and rules.
+constexpr bool isCampaign(int mode) { return mode <= kHardHunt; }
+/// Modes whose numbered levels end on the complete panel and pay.
+constexpr bool paysLevels(int mode) { return isCampaign(mode) || mode == kWildTrack; }
+} // namespace modes
+
+namespace rules {
+
+/// Why a hunt failed, as the fail panel says it.
+enum class FailReason {
+    Unknown,        // a designer's own fail call
+    CivilianShot,   // the hunter's bullet hit the civilian
+    CivilianKilled, // an attacker reached the civilian
+    TargetEscaped,  // a runner reached the exit
+    HealthGone,     // the hunter's health ran out (revive declined)
+    OutOfShots,     // the rifle is empty with targets standing
+};
+/// The fail panel's line for a reason ("YOU SHOT THE CIVILIAN").
+const char* failReasonLine(FailReason why);
+
+/// Diamonds paid with every completed level and every cleared endless wave.
+inline constexpr int kDiamondsPerCompletion = 25;
+/// Balances never pass this; a reward that would is cut to it.
+inline constexpr int kMaxBalance = 999'999'999;
+
+/// What completing a numbered level pays and records.
+struct Completion {
+    /// Cash paid: the full reward the first time, half of it on a replay.
+    int cash = 0;
+    /// The level had not been completed on this track before.
+    bool first = false;
+    /// The track's "highest level completed" after this completion.
+    int highestCompleted = 0;
+};
+
+/// `level` completed on a track whose stored highest completed level is `highestCompleted`,
+/// for a level reward of `reward` cash.
+Completion completeLevel(int level, int highestCompleted, int reward);
+
+/// The numbered level after `level`, or -1 after the last one (and for numbers outside 1-40).
+int nextLevel(int level);
+
+/// What a versus match pays back into the balance for a `stake` already taken: a win returns
+/// the stake and as much again, a loss nothing.
+int versusReturn(int stake, bool won);
+
+/// `balance + amount`, kept within 0 and kMaxBalance.
+int addToBalance(int balance, int amount);
+
+} // namespace rules

@@ -1,0 +1,73 @@
+// The hunt's payment, unlock and mode rules, as tables of cases.
+#include <gtest/gtest.h>
+
+#include "hunt/hunt_rules.h"
+
+TEST(HuntRules, CompletionPaysInFullOnceAndHalfOnEveryReplay) {
+    struct Case {
+        int level, highestCompleted, reward;
+        int cash;
+        bool first;
+        int highestAfter;
+    };
+    const Case cases[] = {
+        {1, 0, 1000, 1000, true, 1},    // a new player's first level
+        {1, 1, 1000, 500, false, 1},    // the level just completed, again: a replay
+        {2, 1, 1000, 1000, true, 2},    // the next one
+        {3, 7, 1000, 500, false, 7},    // an earlier level: a replay, the record stays
+        {12, 7, 1000, 1000, true, 12},  // past the record (levels unlocked by the store)
+        {5, 4, 999, 999, true, 5},      // odd rewards are paid whole the first time
+        {5, 5, 999, 499, false, 5},     // and halved down on a replay
+        {40, 40, 1000, 500, false, 40}, // the last level replayed
+    };
+    for (const Case& c : cases) {
+        const rules::Completion got = rules::completeLevel(c.level, c.highestCompleted, c.reward);
+        EXPECT_EQ(got.cash, c.cash) << "level " << c.level << " after " << c.highestCompleted;
+        EXPECT_EQ(got.first, c.first) << "level " << c.level << " after " << c.highestCompleted;
+        EXPECT_EQ(got.highestCompleted, c.highestAfter) << "level " << c.level << " after " << c.highestCompleted;
+    }
+}
+
+TEST(HuntRules, EveryNumberedLevelButTheLastHasANextOne) {
+    struct Case { int level, next; };
+    for (Case c : {Case{1, 2}, Case{19, 20}, Case{39, 40}, Case{40, -1}, Case{41, -1}, Case{0, -1}, Case{-3, -1}})
+        EXPECT_EQ(rules::nextLevel(c.level), c.next) << c.level;
+}
+
+TEST(HuntRules, AWonMatchReturnsTheStakeAndAsMuchAgain) {
+    struct Case { int stake; bool won; int back; };
+    for (Case c : {Case{500, true, 1000}, Case{500, false, 0}, Case{10000, true, 20000}, Case{0, true, 0},
+                   Case{-100, true, 0}})
+        EXPECT_EQ(rules::versusReturn(c.stake, c.won), c.back) << c.stake << (c.won ? " won" : " lost");
+}
+
+TEST(HuntRules, BalancesStayBetweenZeroAndTheirCap) {
+    struct Case { int balance, amount, result; };
+    const Case cases[] = {
+        {200, 1000, 1200},
+        {2147483647, 1000, 999999999}, // a store edited by hand: capped, never wrapped negative
+        {999999000, 5000, 999999999},
+        {100, -500, 0},
+        {-400, 1000, 600}, // an old negative balance recovers by what is paid
+    };
+    for (const Case& c : cases) EXPECT_EQ(rules::addToBalance(c.balance, c.amount), c.result) << c.balance;
+}
+
+TEST(HuntRules, ModesGroupAsTheHuntTreatsThem) {
+    struct Case { int mode; bool campaign, paysLevels; };
+    for (Case c : {Case{0, true, true}, Case{2, true, true}, Case{3, true, true}, Case{4, false, false},
+                   Case{5, false, true}, Case{6, false, false}}) {
+        EXPECT_EQ(modes::isCampaign(c.mode), c.campaign) << c.mode;
+        EXPECT_EQ(modes::paysLevels(c.mode), c.paysLevels) << c.mode;
+    }
+}
+
+TEST(HuntRules, EachFailReasonHasItsOwnLine) {
+    using R = rules::FailReason;
+    EXPECT_STREQ(rules::failReasonLine(R::CivilianShot), "YOU SHOT THE CIVILIAN");
+    EXPECT_STREQ(rules::failReasonLine(R::CivilianKilled), "THE CIVILIAN WAS KILLED");
+    EXPECT_STREQ(rules::failReasonLine(R::TargetEscaped), "A TARGET GOT AWAY");
+    EXPECT_STREQ(rules::failReasonLine(R::HealthGone), "YOUR HEALTH RAN OUT");
+    EXPECT_STREQ(rules::failReasonLine(R::OutOfShots), "NO SHOTS LEFT");
+    EXPECT_STREQ(rules::failReasonLine(R::Unknown), "THE HUNT IS OVER");
+}
