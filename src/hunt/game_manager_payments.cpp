@@ -35,12 +35,12 @@ void gameManager::payCompletion() {
     levelPaid_ = 0;
     doubled_ = false;
     if (campaign()) {
-        s.setInt(keys::SelectedLevel, MainMenu::UnlockLevels);
-        const rules::Completion c =
-            rules::completeLevel(MainMenu::UnlockLevels, s.getInt(keys::levelsUnlock), MainMenu::currentCash);
+        // The level being played decides; the menu keeps UnlockLevels equal to it.
+        s.setInt(keys::SelectedLevel, level);
+        const rules::Completion c = rules::completeLevel(level, s.getInt(keys::levelsUnlock), MainMenu::currentCash);
         if (c.first) {
             s.setInt(keys::levelsUnlock, c.highestCompleted);
-            if (wave) s.setInt(keys::TotalUnlockedLevels, MainMenu::UnlockLevels);
+            if (wave) s.setInt(keys::TotalUnlockedLevels, level);
         }
         levelPaid_ = c.cash;
     } else if (mode() == modes::kWildTrack) {
