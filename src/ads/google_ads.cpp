@@ -123,6 +123,7 @@ void GoogleAdsNewHunting::awake() {
     } else {
         _instance = this;
         gameObject()->setKeepOnLoad(true);
+        lastInterstitialAt_ = world().time().realTime;
         AdSdk& s = sdk();
         adUnitId = s.unit(AdKind::Interstitial);
         bannerAdUnitId = s.unit(AdKind::Banner);
@@ -276,14 +277,29 @@ void GoogleAdsNewHunting::onInterstitialLoadFailed() {
 
 void GoogleAdsNewHunting::LoadInterstitial() { sdk().load(AdKind::Interstitial, adUnitId); }
 
-void GoogleAdsNewHunting::LoadssssAd() {
-    enableLoadingPanel(1.2);
-    if (sdk().isReady(AdKind::Interstitial, adUnitId)) sdk().show(AdKind::Interstitial, adUnitId);
+bool GoogleAdsNewHunting::interstitialDue() const {
+    // A new player's first hunt is never interrupted, its end included.
+    if (const gameManager* g = gameManager::instance.get()) {
+        if (g->newPlayersFirstHunt()) return false;
+    } else if (store().getInt(keys::levelsUnlock) <= 0 && store().getInt(keys::levelsUnlockunlock) <= 0) {
+        return false;
+    }
+    return world().time().realTime - lastInterstitialAt_ >= interstitialGapSeconds;
 }
 
-void GoogleAdsNewHunting::LoadOnComplete() {
-    if (sdk().isReady(AdKind::Interstitial, adUnitId)) sdk().show(AdKind::Interstitial, adUnitId);
+void GoogleAdsNewHunting::showInterstitialIfDue() {
+    if (!interstitialDue() || !sdk().isReady(AdKind::Interstitial, adUnitId)) return;
+    lastInterstitialAt_ = world().time().realTime;
+    sdk().show(AdKind::Interstitial, adUnitId);
 }
+
+void GoogleAdsNewHunting::LoadssssAd() {
+    if (!interstitialDue()) return; // no overlay either: nothing is coming
+    enableLoadingPanel(1.2);
+    showInterstitialIfDue();
+}
+
+void GoogleAdsNewHunting::LoadOnComplete() { showInterstitialIfDue(); }
 
 void GoogleAdsNewHunting::_show_admob_interstitial_Ad() {
     enableLoadingPanel(1.0);
@@ -483,6 +499,7 @@ void GoogleAdsNewHunting::bind(Registry& r) {
         .op("InitializeInterstitialAds", &GoogleAdsNewHunting::InitializeInterstitialAds)
         .op("LoadInterstitial", &GoogleAdsNewHunting::LoadInterstitial)
         .op("LoadssssAd", &GoogleAdsNewHunting::LoadssssAd)
+        .field("interstitialGapSeconds", &GoogleAdsNewHunting::interstitialGapSeconds)
         .op("LoadOnComplete", &GoogleAdsNewHunting::LoadOnComplete)
         .op("_show_admob_interstitial_Ad", &GoogleAdsNewHunting::_show_admob_interstitial_Ad)
         .op("InitializeRewardedAds", &GoogleAdsNewHunting::InitializeRewardedAds)

@@ -48,6 +48,9 @@ public:
     bool noAds = false;
     /// The loading overlay, a child of this object.
     ws::Ref<ws::GameObject> loadingPanel;
+    /// Real seconds of play between two interstitials (typical 180); the first may come
+    /// this long after the launch.
+    double interstitialGapSeconds = 180;
 
     /// The live ad manager: the registered one, else the first found in the loaded scenes
     /// (registered and kept across loads from then on); null when there is none.
@@ -72,8 +75,11 @@ public:
     // ---- interstitial ------------------------------------------------------------------------
     void InitializeInterstitialAds();
     void LoadInterstitial();
-    /// Overlay for 1.2 s and the interstitial when one is ready.
+    /// Overlay for 1.2 s and the interstitial when one is ready and one is due: never in
+    /// a new player's first level, at most one per interstitialGapSeconds.
     void LoadssssAd();
+    /// Whether an interstitial may interrupt play now.
+    bool interstitialDue() const;
     /// A ready interstitial with no overlay.
     void LoadOnComplete();
     /// Overlay for 1 s, LoadssssAd after 0.8 s.
@@ -116,6 +122,9 @@ public:
     static void bind(ws::Registry& r);
 
 private:
+    void showInterstitialIfDue();
+    // Real time of the last interstitial shown (or of the launch).
+    double lastInterstitialAt_ = 0;
     void enableLoadingPanel(double seconds);
     void toMenu();
     void onInterstitialLoadFailed();

@@ -83,6 +83,7 @@ void gameManager::awake() {
         nav->setActive(false);
     }
     MainMenu::TotalUnlockedLevels = store().getInt(keys::TotalUnlockedLevels);
+    newPlayersFirstHunt_ = store().getInt(keys::levelsUnlock) <= 0 && store().getInt(keys::levelsUnlockunlock) <= 0;
     instance = this;
     world().time().timeScale = 1;
     if (loadingPanal) loadingPanal->setActive(false);

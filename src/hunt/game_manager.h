@@ -210,6 +210,8 @@ public:
     /// The doubling video was watched: the level's reward is paid once more, exactly once,
     /// and the panel moves on to its reward view.
     void payDoubledReward();
+    /// The hunt began before the player had completed any level (no interstitial in it).
+    bool newPlayersFirstHunt() const { return newPlayersFirstHunt_; }
     /// Cash the last completion paid (0 before one, or when it paid nothing).
     int levelPaid() const { return levelPaid_; }
     void CashDoubler1();
@@ -308,6 +310,7 @@ private:
     bool panelShowing() const;
 
     bool paused_ = false;
+    bool newPlayersFirstHunt_ = false;
     // Cash the completion paid, and whether it has been doubled since.
     int levelPaid_ = 0;
     bool doubled_ = false;

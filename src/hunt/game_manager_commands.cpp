@@ -82,9 +82,9 @@ void gameManager::cmdPause() {
         paused_ = true;
     }
     world().time().timeScale = 0;
+    // No full-screen advert over a pause: the player wants the game back at a tap.
     ads::smallBanner();
     ads::mediumRectangle();
-    ads::interstitial();
 }
 
 void gameManager::cmdResume() {

@@ -86,7 +86,6 @@ void gameManager::endlessWaveStep() {
         g->Zooming = false;
         g->IndexZoom = 0;
     }
-    ads::interstitial();
     ads::smallBanner();
     ads::mediumRectangle();
     payEndlessWave();
@@ -102,7 +101,6 @@ void gameManager::gameverendless() {
     show(ispannelendless, false);
     resetRifleZoom();
     show(isfailbeep, false);
-    ads::interstitial();
     ads::smallBanner();
     ads::smartBanner();
 }
@@ -117,7 +115,6 @@ void gameManager::gameverendleshealth() {
     show(Player, false);
     show(ispannelendless, false);
     show(isfailbeep, false);
-    ads::interstitial();
     ads::smallBanner();
     ads::mediumRectangle();
 }

@@ -272,7 +272,6 @@ void MainMenu::ButtonsArgument(std::string btn) {
     } else if (btn == "quit") {
         showAt(Mainpanel, 0, false, "Mainpanel");
         show(quitPanel, true, "quitPanel");
-        ads::call("LoadssssAd");
         ads::call("test_MediumRectangle");
     } else if (btn == "store") {
         show(InAppPanel, true, "InAppPanel");

@@ -2,7 +2,9 @@
 # The loading overlay: 1.2 s for an interstitial, 2 s for a video, counted in real time so
 # a frozen game does not keep it up; with nothing ready only the overlay shows.
 memory 768
+store-set levelsUnlock 3
 load 0
+set GoogleAdsNewHunting.interstitialGapSeconds 0
 call GoogleAdsNewHunting.LoadssssAd
 expect GoogleAdsNewHunting.loadingPanel.activeSelf == true
 wait 1.1

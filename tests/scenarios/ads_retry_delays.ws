@@ -40,6 +40,8 @@ ads fill on
 until AdSdk.interstitialReady == true within 80
 expect GoogleAdsNewHunting.retryAttempt == 0
 ads fill off
+store-set levelsUnlock 3
+set GoogleAdsNewHunting.interstitialGapSeconds 0
 call GoogleAdsNewHunting.LoadssssAd
 frames 1
 expect AdSdk.showing == "interstitial"

@@ -23,12 +23,11 @@ expect gameManager.LevelCompletePanel.activeSelf == true
 expect store.reward == 1300
 expect store._Diamonds == 35
 expect store.SelectedLevel == 1
-# The completion asked for an interstitial: it is on screen once loaded; the viewer ends it.
+# A new player's first level: no interstitial, even once one is loaded.
 until AdSdk.interstitialReady == true
 call GoogleAdsNewHunting.LoadssssAd
 frames 1
-expect AdSdk.showing == "interstitial"
-ads finish
+expect AdSdk.showing == ""
 call gameManager.ButtonsArgs "home"
 frames 1
 expect scene.index == 2

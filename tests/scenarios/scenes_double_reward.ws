@@ -25,10 +25,8 @@ expect gameManager.rewardText.text == "+1000 $"
 expect gameManager.rewardDiamondsText.text == "+25"
 expect gameManager.scorenametextcomplete.text == "1200"
 expect gameManager.scoreametextgameplaycomplete.text == "30"
-# The interstitial that comes with the panel is closed first, as a player would.
-until AdPanel.closable == true within 30
-call AdPanel.Close
-frames 1
+# A new player's first level brings no interstitial, not even at its end.
+expect AdSdk.showing == ""
 until AdSdk.rewardedReady == true within 30
 click @UI/LevelCompletePanel/DoubleOffer/MakeItDoubleUsingReward
 frames 1
