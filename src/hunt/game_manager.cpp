@@ -720,11 +720,8 @@ void gameManager::ButtonsArgs(const std::string& BtnName) {
         show(ispannelendless, false);
         show(ispannelendless2cgf, false);
         // A paused hunt stands still: charging animals must not drain health behind the panel.
-        if (!paused_) {
-            timeScaleBeforePause_ = world().time().timeScale;
-            paused_ = true;
-        }
-        world().time().timeScale = 0;
+        paused_ = true;
+        world().time().hold(kPauseByPlayer);
         ads::smallBanner();
         ads::mediumRectangle();
         ads::interstitial();
@@ -736,7 +733,7 @@ void gameManager::ButtonsArgs(const std::string& BtnName) {
         show(ispannelendless, true);
         show(ispannelendless2cgf, true);
         if (paused_) {
-            world().time().timeScale = timeScaleBeforePause_;
+            world().time().release(kPauseByPlayer);
             paused_ = false;
         }
         ads::hideBanners();
