@@ -15,6 +15,7 @@
 #include "platform/scenes.h"
 #include "platform/store.h"
 #include "weapon/gun.h"
+#include "weapon/slow_motion.h"
 
 using namespace ws;
 
@@ -729,7 +730,7 @@ void gameManager::ButtonsArgs(const std::string& BtnName) {
         show(Player, true);
         show(CanvasCamera, false);
         show(LevelPausePanel, false);
-        show(HUD, true);
+        show(HUD, !slowMotionBulletImpact::lastShotOnScreen());
         show(ispannelendless, true);
         show(ispannelendless2cgf, true);
         if (paused_) {

@@ -18,7 +18,7 @@ bool BulletCamSkip::skippable() const {
     // The arena and the modes past versus have no hand-over to skip to.
     if (MainMenu::currentMode == 4 || MainMenu::currentMode > 6) return false;
     stopCam* flight = stopCam::instance.get();
-    if (!flight || flight == skipped_.get() || !flight->isActiveAndEnabled()) return false;
+    if (!flight || flight == skipped_.get() || flight->handedOver() || !flight->isActiveAndEnabled()) return false;
     const auto* cam = flight->gameObject()->getComponent<Camera>();
     if (cam && !cam->enabled()) return false;
     const gameManager* gm = gameManager::instance.get();

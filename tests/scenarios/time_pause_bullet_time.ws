@@ -38,12 +38,19 @@ call gameManager.ButtonsArgs "resume"
 frames 1
 expect time.scale == 0.1
 expect @UI/BulletCamSkip/Control.activeSelf == true
+# The flight keeps the screen: the HUD stays away.
+expect gameManager.HUD.activeSelf == false
+expect stopCam.instance.Camera.enabled == true
+expect @Player/Camera.Camera.enabled == false
 until gameManager.isdeathcam.activeSelf == true within 10
 expect time.scale == 1
 expect @UI/BulletCamSkip/Control.activeSelf == false
 until gameManager.LevelCompletePanel.activeSelf == true within 10
 expect time.scale == 1
 expect store.reward == 1000
+# The rig stays in the world, but its flight is over: nothing left to skip.
+expect stopCam.instance.handedOver == true
+expect BulletCamSkip.skippable == false
 wait 5
 expect store.reward == 1000
 expect time.scale == 1
