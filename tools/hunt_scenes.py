@@ -579,7 +579,7 @@ def ui_root(scene):
     network = panel("NEtworkerrorpannel", "NO VIDEO AVAILABLE", [
         text("Body", "Please check your connection and try again.", c, (0, 80), (800, 50), 28),
         button("Close", "OK", c, (0, -60), (240, 80), cmd("networkvideopannelclose")),
-    ])
+    ], shade=[0.03, 0.04, 0.03, 0.96])  # nearly opaque: it comes up over the revive or complete panel
     # Shown by the controller for the whole endless hunt and never hidden: a banner, not a
     # modal panel, so it must not catch taps.
     wave_panel = {"name": "wavepannel", "active": False, "children": [
@@ -593,6 +593,17 @@ def ui_root(scene):
     skip = {"name": "isskiptrue", "active": False, "components": [fill(), {"type": "Image", "color": [0, 0, 0, 0]},
                                                                  {"type": "Button", "onClick": [{"target": "IntroRig/Pivot/IntroCamera", "op": "destroy.isskipdemo"}]}],
             "children": [text("Hint", "TAP TO SKIP", (0.5, 0), (0, 60), (400, 40), 26)]}
+    # The bullet camera's skip: its behaviour shows the control exactly while the last shot's
+    # slow-motion flight is on screen; a tap hands over to the death camera and the completion.
+    bullet_skip = {"name": "BulletCamSkip", "components": [{"type": "BulletCamSkip", "Control": "UI/BulletCamSkip/Control"}],
+                   "children": [{"name": "Control", "active": False, "components": [
+                       fill(), {"type": "Image", "color": [0, 0, 0, 0]},
+                       {"type": "Button", "onClick": [{"target": "UI/BulletCamSkip", "op": "BulletCamSkip.Skip"}]}],
+                       "children": [
+                           {"name": "Pill", "components": [at((0.5, 0), (0, 60), (300, 50)),
+                                                           {"type": "RoundRectGraphic", "color": [0, 0, 0, 0.45],
+                                                            "radius": 25, "hasTop": True, "raycastTarget": False}]},
+                           text("Hint", "TAP TO SKIP", (0.5, 0), (0, 60), (300, 50), 26, bold=True)]}]}
     # The bonus banner of a hit: up for a moment, then its clip's end event hides it.
     score_bonus = {"name": "scorebonouspannel", "active": False, "components": [
         {"type": "ADDNEWW"},
@@ -601,7 +612,7 @@ def ui_root(scene):
         text("Bonus", "SCORE BONUS!", c, (270, 65), (400, 50), 34, ORANGE, bold=True)]}
     return {"name": "UI", "components": [{"type": "Canvas", "sortOrder": 1}], "children": [
         hud(), species, kills, versus_species, info, complete, fail, pause, revive, network, wave_panel, waveshow,
-        score_bonus, skip, loading,
+        score_bonus, skip, bullet_skip, loading,
         text("usernametext", "", (0, 1), (90, -130), (200, 30), 22),
         marker("isslowmotionfalse", True),
         {"name": "isdeathcam", "active": False, "children": [{"name": "DeathCamera", "template": "weapon/death_camera"}]},

@@ -483,6 +483,18 @@ def quit_panel():
     ], active=False)
 
 
+def no_video_panel():
+    # The ad manager opens it when a video is asked for and none is loaded.
+    return node("NoVideoPanel", [fill(), img(DIM)], [
+        card("Card", (0, 0), (620, 340), [
+            node("Title", [rect((0.5, 1), None, (0, -60), (560, 70)), txt("NO VIDEO AVAILABLE", 40, CREAM, "MiddleCenter", True)]),
+            node("Message", [rect((0.5, 0.5), None, (0, 20), (560, 60)),
+                             txt("Please check your connection and try again.", 24, MUTED, "MiddleCenter")]),
+            button("Ok", "OK", (0, -100), (220, 70), ORANGE, [set_active("Canvas/NoVideoPanel", False)], 30),
+        ], color=CARD[:3] + [1]),  # opaque: it comes up over another panel's card
+    ], active=False)
+
+
 def loading_panel():
     return node("LoadingPanel", [fill(), img([0.03, 0.06, 0.05, 1])], [
         node("Title", [rect((0.5, 0.5), None, (0, 60), (800, 90)), txt("WILDSCOPE", 72, CREAM, "MiddleCenter", True)]),
@@ -514,7 +526,7 @@ def scene():
     canvas_children = [
         top_bar(), main_panel(), settings_panel(), modes_panel(), level_panel(), armory_panel(),
         {"template": "menu/rewards", "name": "Rewards"},
-        store_panel(), quit_panel(), loading_panel(),
+        store_panel(), quit_panel(), no_video_panel(), loading_panel(),
     ]
     level_paths = []
     lock_paths = []
@@ -564,6 +576,7 @@ def scene():
         "gunindexxred": [A + "RifleCard/Markers/Marker%d" % i for i in range(11)],
         "bulletindexxred": [A + "BulletStrip/BulletMarkers/BulletMarker%d" % i for i in range(5)],
         "rewardedvideofile": "Canvas/Rewards/Offers/rewardedvideofile",
+        "novideopanel": "Canvas/NoVideoPanel",
     }
     return {"name": "Start Menu", "objects": [
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, 0], "components": [

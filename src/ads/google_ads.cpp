@@ -166,12 +166,13 @@ void GoogleAdsNewHunting::onApplicationFocus(bool focused) {
                 a->pause();
                 pausedSources_.emplace_back(a);
             }
-            t.timeScale = 0;
+            // A held pause, not a written 0: nothing the game writes meanwhile can run it on.
+            t.hold(kPauseByFocus);
         } else {
             for (auto& r : pausedSources_)
                 if (AudioSource* a = r.get()) a->unPause();
             pausedSources_.clear();
-            t.timeScale = _last_time_scale;
+            t.release(kPauseByFocus);
         }
     } catch (const std::exception& e) {
         logWarning(std::string("ADS: focus change: ") + e.what());
@@ -329,8 +330,29 @@ void GoogleAdsNewHunting::onRewardedLoadFailed() {
 void GoogleAdsNewHunting::LoadRewardedAd() { sdk().load(AdKind::Rewarded, adrewardId); }
 
 void GoogleAdsNewHunting::ShowRewardBasedVideo() {
+    if (!sdk().isReady(AdKind::Rewarded, adrewardId)) {
+        // A request made while a video plays (a payment asking again) rides on that video.
+        if (sdk().showing() == AdKind::Rewarded) return;
+        noVideo();
+        return;
+    }
     enableLoadingPanel(2.0);
-    if (sdk().isReady(AdKind::Rewarded, adrewardId)) sdk().show(AdKind::Rewarded, adrewardId);
+    sdk().show(AdKind::Rewarded, adrewardId);
+}
+
+void GoogleAdsNewHunting::noVideo() {
+    logInfo("ADS: a rewarded video was asked for but none is loaded; the request is dropped");
+    if (world().scenes().activeIndex() == kMenuScene) {
+        if (!MainMenu::instance) return;
+        MenuFields m;
+        for (const char* f : {"iswatchbool", "iswatchboolgun", "iswatchboolbullet"}) m.clear(f);
+        m.show("novideopanel", true);
+        return;
+    }
+    gameManager* g = gameManager::instance.get();
+    if (!g) return;
+    g->isskipwatch = g->iswatchrevive = g->isAmo = g->isCashDoubler = g->isnextbool = false;
+    show(g->NEtworkerrorpannel, true);
 }
 
 void GoogleAdsNewHunting::_Show_kestro_rewarded_Ad() {
@@ -341,6 +363,7 @@ void GoogleAdsNewHunting::_Show_kestro_rewarded_Ad() {
 
 void GoogleAdsNewHunting::admobRewarded_kestro() {
     if (sdk().isReady(AdKind::Rewarded, adrewardId)) sdk().show(AdKind::Rewarded, adrewardId);
+    else if (sdk().showing() != AdKind::Rewarded) noVideo();
 }
 
 // Reward kinds. In the menu the first set flag of the menu is paid; elsewhere the hunt's

@@ -38,7 +38,8 @@ public:
     int retryAttempt = 0;
     /// Consecutive rewarded-video load failures; 0 after a success.
     int retryAttemptreward = 0;
-    /// Time scale saved when the application lost focus (typical 1).
+    /// Wanted time scale when the application lost focus (typical 1); the focus pause is a
+    /// held pause (Time::hold), so this is a record, not what comes back.
     float _last_time_scale = 1;
     /// Designer flag; nothing reads it.
     bool isTestID = false;
@@ -88,12 +89,13 @@ public:
     // ---- rewarded video ------------------------------------------------------------------
     void InitializeRewardedAds();
     void LoadRewardedAd();
-    /// Overlay for 2 s and the rewarded video when one is ready; when none is, the caller's
-    /// request flag stays set.
+    /// Overlay for 2 s and the rewarded video when one is ready; when none is, the player is
+    /// told so (the hunt's NEtworkerrorpannel, the menu's novideopanel) and every request
+    /// flag is cleared, so a later video cannot pay an old request.
     void ShowRewardBasedVideo();
     /// As ShowRewardBasedVideo, and switches on the animation of this object.
     void _Show_kestro_rewarded_Ad();
-    /// A ready rewarded video with no overlay.
+    /// A ready rewarded video with no overlay; without one, as ShowRewardBasedVideo.
     void admobRewarded_kestro();
     /// Pays the request flags that are set and clears each one it pays (see the table in
     /// google_ads.cpp). Runs when a video starts and again on its reward event.
@@ -125,6 +127,8 @@ private:
     void showInterstitialIfDue();
     // Real time of the last interstitial shown (or of the launch).
     double lastInterstitialAt_ = 0;
+    /// No rewarded video is loaded: says so and drops every request flag.
+    void noVideo();
     void enableLoadingPanel(double seconds);
     void toMenu();
     void onInterstitialLoadFailed();

@@ -381,7 +381,7 @@ ConsoleLValue Console::resolve(const std::string& word) {
     if (head == "time") {
         Time& t = world_.time();
         if (rest == "scale")
-            return {[&t] { return Value(t.timeScale); },
+            return {[&t] { return Value(t.scale()); },
                     [&t](const Value& v, std::string& err) {
                         if (!v.isNumber() || v.asNumber() < 0 || !std::isfinite(v.asNumber())) { err = "expects a number of at least 0"; return false; }
                         t.timeScale = v.asNumber();
@@ -394,10 +394,13 @@ ConsoleLValue Console::resolve(const std::string& word) {
                         t.fixedDeltaTime = v.asNumber();
                         return true;
                     }};
+        if (rest == "wanted") return {[&t] { return Value(t.timeScale); }, nullptr};
+        if (rest == "paused") return {[&t] { return Value(t.paused()); }, nullptr};
+        if (rest == "live") return {[&t] { return Value(t.liveTime); }, nullptr};
         if (rest == "game") return {[&t] { return Value(t.gameTime); }, nullptr};
         if (rest == "real") return {[&t] { return Value(t.realTime); }, nullptr};
         if (rest == "frame") return {[&t] { return Value(int64_t(t.frameCount)); }, nullptr};
-        fail(2, "unknown time value '" + rest + "' (scale, fixed, game, real, frame)");
+        fail(2, "unknown time value '" + rest + "' (scale, wanted, paused, fixed, game, real, live, frame)");
     }
     if (head == "audio") {
         if (rest == "paused") return {[this] { return Value(world_.module<Audio>().paused()); }, nullptr};
@@ -537,7 +540,7 @@ void Console::registerCoreCommands() {
         double frozenSince = -1;
         do {
             c.world().runFrame();
-            if (t.timeScale == 0) {
+            if (t.scale() == 0) {
                 if (frozenSince < 0) frozenSince = t.realTime;
                 else if (t.realTime - frozenSince >= 10) fail(2, "game time stood still (time scale 0) for 10 s of real time");
             } else {

@@ -326,7 +326,6 @@ private:
     double emptyRifleSince_ = -1;
     /// Seconds an empty rifle may face one standing target before the revive is offered.
     static constexpr double kEmptyRifleGrace = 4;
-    double timeScaleBeforePause_ = 1;
     bool broken_ = false;
     /// Game seconds without a target after a wave step before the wave counts as empty.
     static constexpr double kEndlessStallSeconds = 20;

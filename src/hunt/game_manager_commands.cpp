@@ -15,6 +15,7 @@
 #include "platform/log.h"
 #include "platform/scenes.h"
 #include "weapon/gun.h"
+#include "weapon/slow_motion.h"
 
 using namespace ws;
 using namespace gm_detail;
@@ -77,11 +78,8 @@ void gameManager::cmdPause() {
     show(ispannelendless, false);
     show(ispannelendless2cgf, false);
     // A paused hunt stands still: charging animals must not drain health behind the panel.
-    if (!paused_) {
-        timeScaleBeforePause_ = world().time().timeScale;
-        paused_ = true;
-    }
-    world().time().timeScale = 0;
+    paused_ = true;
+    world().time().hold(kPauseByPlayer);
     // No full-screen advert over a pause: the player wants the game back at a tap.
     ads::smallBanner();
     ads::mediumRectangle();
@@ -91,11 +89,12 @@ void gameManager::cmdResume() {
     show(Player, true);
     show(CanvasCamera, false);
     show(LevelPausePanel, false);
-    show(HUD, true);
+    // The HUD stays away while the last shot's flight holds the screen.
+    show(HUD, !slowMotionBulletImpact::lastShotOnScreen());
     show(ispannelendless, true);
     show(ispannelendless2cgf, true);
     if (paused_) {
-        world().time().timeScale = timeScaleBeforePause_;
+        world().time().release(kPauseByPlayer);
         paused_ = false;
     }
     ads::hideBanners();

@@ -594,6 +594,7 @@ void MainMenu::bind(Registry& r) {
         .field("iswatchboolgun", &MainMenu::iswatchboolgun)
         .field("iswatchboolbullet", &MainMenu::iswatchboolbullet)
         .field("rewardedvideofile", &MainMenu::rewardedvideofile)
+        .field("novideopanel", &MainMenu::novideopanel)
         .op("ButtonsArgument", &MainMenu::ButtonsArgument)
         .op("BackOperation", &MainMenu::BackOperation)
         .op("modeSelection", &MainMenu::modeSelection)

@@ -132,6 +132,8 @@ public:
     bool iswatchboolbullet = false; ///< video for the bullet on display requested
     /// The cash video offer, hidden once paid.
     ws::Ref<ws::GameObject> rewardedvideofile;
+    /// "NO VIDEO AVAILABLE": shown by the ad manager when a video is asked for and none is loaded.
+    ws::Ref<ws::GameObject> novideopanel;
 
     /// The chosen animal's prices as the menu last had them; false when no menu has run in
     /// this process. Hunting scenes read them after the menu scene is gone.

@@ -92,8 +92,9 @@ void Engine::runFrame(double realDt) {
     if (!(realDt >= 0)) realDt = 0;
     time_.unscaledDeltaTime = std::min(realDt, time_.maxFrameTime);
     if (!(time_.timeScale >= 0)) time_.timeScale = 0; // NaN or negative scales freeze time
-    time_.deltaTime = time_.unscaledDeltaTime * time_.timeScale;
+    time_.deltaTime = time_.unscaledDeltaTime * time_.scale();
     time_.realTime += realDt;
+    if (!time_.paused()) time_.liveTime += realDt;
     time_.gameTime += time_.deltaTime;
     ++time_.frameCount;
     for (size_t i = 0; i < services_.size(); ++i) services_[i]->frameBegin();
@@ -111,7 +112,11 @@ void Engine::runFrame(double realDt) {
     store_->endFrame();
 }
 
-void Engine::stepLoad() { scenes_->applyPending(); }
+void Engine::stepLoad() {
+    // The pause panel goes with its scene, and so does its pause.
+    if (scenes_->hasPending()) time_.release(kPauseByPlayer);
+    scenes_->applyPending();
+}
 
 void Engine::stepStart() {
     if (pendingStart_.empty()) return;
@@ -163,6 +168,7 @@ void Engine::stepUpdate() {
 }
 
 void Engine::stepDelayed() {
+    if (time_.paused()) return; // a call due at this very game time waits for the resume too
     const uint64_t firstNew = scheduleSeq_;
     std::vector<Scheduled>& deferred = deferredScratch_;
     deferred.clear();
@@ -216,6 +222,9 @@ void Engine::stepRoutines() {
             continue;
         }
         RoutineWait& w = slot.handle.promise().wait;
+        // Routines go by game time and stand during a pause; only a real-time wait (an
+        // advert's countdown) runs on.
+        if (time_.paused() && w.kind != RoutineWait::Kind::RealSeconds) continue;
         bool ready = false;
         switch (w.kind) {
         case RoutineWait::Kind::NextFrame: ready = true; break;

@@ -15,7 +15,8 @@ float AS_ActionCamera::initialFixedTimeStep = 1;
 
 namespace {
 Engine& world() { return *Engine::current(); }
-double realNow() { return world().time().realTime; }
+// Real time that stands during a pause: an action paused mid-flight resumes where it was.
+double realNow() { return world().time().liveTime; }
 float clampedLerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
 Vec3 clampedLerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
 } // namespace
@@ -201,10 +202,12 @@ void AS_ActionCamera::CameraRestore() {
 
 void AS_ActionCamera::update() {
     Time& t = world().time();
+    // A paused world holds the camera where it is: no easing, no timeout.
+    if (t.paused()) return;
     if (timeSetByASK || !HaveAnotherTimeSytem) {
         t.timeScale = clampedLerp(float(t.timeScale), timeScaleTarget, 0.5f);
         t.fixedDeltaTime = initialFixedTimeStep * t.timeScale;
-        if (t.realTime >= slowtimeTemp + SlowTimeDuration) {
+        if (t.liveTime >= slowtimeTemp + SlowTimeDuration) {
             // Under another time system the camera lets go at normal speed, not wherever
             // the easing happened to be.
             if (timeSetByASK && HaveAnotherTimeSytem) applyTime(1);
@@ -212,7 +215,7 @@ void AS_ActionCamera::update() {
             timeScaleTarget = 1;
         }
     }
-    if (t.realTime >= timeTemp + TimeDuration) ClearTarget();
+    if (t.liveTime >= timeTemp + TimeDuration) ClearTarget();
     if (cameraTemp) {
         Camera* own = MainCamera.get();
         for (const auto& r : cams)

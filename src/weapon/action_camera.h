@@ -5,7 +5,7 @@
 // bullet's events (BulletPresetHooks in bullet.h).
 //
 // All of its timing is real time: an action at time scale 0.01 still lasts its duration in
-// wall-clock seconds.
+// wall-clock seconds. A pause stops that clock too (Time::liveTime), and the camera stands.
 #pragma once
 
 #include <vector>

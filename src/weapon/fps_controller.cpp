@@ -101,7 +101,7 @@ void FPSController::start() {
 
 void FPSController::update() {
     const Time& t = world().time();
-    float dt = float(t.deltaTime), ts = float(t.timeScale);
+    float dt = float(t.deltaTime), ts = float(t.scale());
     if (motor) motor->speedMultiplier += (1 - motor->speedMultiplier) * dt;
     stunY_ -= stunY_ / 20.0f;
     if (Noise) {

@@ -214,11 +214,17 @@ void FPSInputController::update() {
         if (shift) m->Holdbreath(0);
     }
 
-    if (in.getButtonDown("Fire1") && gameManager::ammo >= 1 && !Gun::isReloading) {
+    Gun* gun = gh ? gh->CurrentGun.get() : nullptr;
+    // Once the bullet-time shot is away the rifle rests: another press would fly a second one.
+    const bool lastShotAway = isLast && gun && !gun->isrunagain;
+    if (in.getButtonDown("Fire1") && gameManager::ammo >= 1 && !Gun::isReloading && !lastShotAway) {
+        // The last target's slow motion comes with a shot the rifle really fires: a press while
+        // its bolt works is refused like any early press, with the view and cameras left be.
+        const bool lastShot = isLast && gun && gun->readyToFire(world().time().gameTime);
         if (shootButton) shootButton->setActive(false);
         invoke("EnableShot", 2.6);
         if (MainMenu::currentMode <= 3 && Gun::isZooming && !isLast) invoke("cancelZoom", 1);
-        if (isLast) {
+        if (lastShot) {
             // The bullet-time director comes with its own issue; until then the shot is ordinary.
             if (const TypeInfo* t = Registry::get().find("slowMotionBulletImpact")) {
                 if (const FieldInfo* f = t->field("isSloMotionStart"); f && f->isStatic) {

@@ -404,7 +404,7 @@ void Gun::update() {
         std::string s = "X " + fmt::number(double(v), "F0");
         if (l->text != s) l->text = s;
     }
-    if (audiosource_) audiosource_->pitch = std::max(float(world().time().timeScale), 0.5f);
+    if (audiosource_) audiosource_->pitch = std::max(float(world().time().scale()), 0.5f);
 }
 
 void Gun::fixedUpdate() {

@@ -3,6 +3,7 @@
 #include "weapon/action_camera.h"
 #include "weapon/aim_scripts.h"
 #include "weapon/bullet.h"
+#include "weapon/bullet_cam_skip.h"
 #include "weapon/camera_effect.h"
 #include "weapon/follow_cameras.h"
 #include "weapon/fps_controller.h"
@@ -23,6 +24,7 @@ void registerWeaponTypes(ws::Registry& r) {
     Hit_Normal::bind(r);
     slowMotionBulletImpact::bind(r);
     stopCam::bind(r);
+    BulletCamSkip::bind(r);
     Breaks::bind(r);
     breakone::bind(r);
     AS_ActionCamera::bind(r);

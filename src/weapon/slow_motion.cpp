@@ -95,6 +95,13 @@ void slowMotionBulletImpact::healthfillrecover() {
     if (healthslider) (void)healthslider->value();
 }
 
+bool slowMotionBulletImpact::lastShotOnScreen() {
+    if (stopCam* flight = stopCam::instance.get(); flight && !flight->handedOver() && flight->isActiveAndEnabled())
+        return true;
+    const gameManager* gm = gameManager::instance.get();
+    return gm && gm->isdeathcam && gm->isdeathcam->activeInHierarchy();
+}
+
 void slowMotionBulletImpact::bind(Registry& r) {
     r.type<slowMotionBulletImpact>("slowMotionBulletImpact")
         .instanceField("ins", &slowMotionBulletImpact::ins)
@@ -149,6 +156,7 @@ void stopCam::detachRig() {
 
 void stopCam::SSSS() {
     if (noHandOver()) {
+        handedOver_ = true; // no death camera in these modes: the flight simply ends
         setTime(1, 0.02);
         return;
     }
@@ -175,6 +183,7 @@ void stopCam::SSSStest() {
 }
 
 void stopCam::CameraObjOff() {
+    handedOver_ = true;
     if (noHandOver()) return;
     gameManager* gm = gameManager::instance.get();
     if (gm) show(gm->isdeathcam, true);
@@ -246,6 +255,7 @@ void stopCam::bind(Registry& r) {
         .field("outOfParent", &stopCam::outOfParent)
         .field("iswatchedtrue", &stopCam::iswatchedtrue)
         .field("SLOWMOTIONST", &stopCam::SLOWMOTIONST)
+        .property<bool>("handedOver", [](const stopCam& s) { return s.handedOver(); }, nullptr)
         .op("Slowstartbullet", &stopCam::Slowstartbullet)
         .op("SlowEndbullet", &stopCam::SlowEndbullet)
         .op("SSSS", &stopCam::SSSS)

@@ -62,6 +62,10 @@ public:
     /// Reads the health bar; changes nothing.
     void healthfillrecover();
 
+    /// The last shot's sequence holds the screen: its slow-motion flight or the death camera
+    /// after it. The HUD stays away meanwhile, a resume from the pause panel included.
+    static bool lastShotOnScreen();
+
     static void bind(ws::Registry& r);
 
 private:
@@ -107,11 +111,15 @@ public:
     void preftwo();
     /// Hides the navigation marker of the animal under the pointer.
     void RemoveIndicator();
+    /// The death camera has taken over from this flight (CameraObjOff has run); the rig may
+    /// stay in the world afterwards, but its flight is over.
+    bool handedOver() const { return handedOver_; }
 
     static void bind(ws::Registry& r);
 
 private:
     bool fastABit = false;
+    bool handedOver_ = false;
     void detachRig();
 };
 

@@ -20,15 +20,17 @@ expect MainMenu.totalCash == 1700
 expect MainMenu.iswatchbool == false
 expect store.reward == 1700
 
-# Nothing ready yet (the next video is still loading): only the overlay, the flag stays.
+# Nothing ready yet (the next video is still loading): the request is dropped, so the
+# next video cannot pay it by surprise.
 set MainMenu.iswatchbool true
 call GoogleAdsNewHunting.ShowRewardBasedVideo
 frames 1
 expect AdSdk.showing == ""
-expect MainMenu.iswatchbool == true
+expect MainMenu.iswatchbool == false
 expect store.reward == 1700
 # A video that fails to display pays nothing either.
 until AdSdk.rewardedReady == true
+set MainMenu.iswatchbool true
 ads fail-display on
 call GoogleAdsNewHunting.ShowRewardBasedVideo
 frames 1

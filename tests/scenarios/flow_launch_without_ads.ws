@@ -1,6 +1,7 @@
 #! args --assets $TESTS/data/flow_noads
 # With advertisements off (an unusable configuration) the launch still reaches the menu: the
-# loading scene's loader opens it 6.2 s after its start. Every ad call is harmless.
+# loading scene's loader opens it 6.2 s after its start. Every ad call is harmless, and none
+# puts up a loading overlay for an advert that cannot come.
 memory 2048
 load 0
 expect AdSdk.enabled == false
@@ -15,6 +16,4 @@ call GoogleAdsNewHunting._test_banner_small
 call GoogleAdsNewHunting.test_MediumRectangle
 frames 1
 expect AdSdk.showing == ""
-expect GoogleAdsNewHunting.loadingPanel.activeSelf == true
-wait 2.1
 expect GoogleAdsNewHunting.loadingPanel.activeSelf == false

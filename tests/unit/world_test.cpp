@@ -427,4 +427,51 @@ TEST_F(WorldTest, PhysicsStepsFollowTheSettableStep) {
     EXPECT_NEAR(double(std::count(t.begin(), t.end(), "a.fixedUpdate")), 50, 1);
 }
 
+TEST_F(WorldTest, AHeldPauseStandsWhateverTheScaleWrittenAndGivesBackTheLastWanted) {
+    class RealWaiter : public Behaviour {
+    public:
+        int woke = 0;
+        Routine run() {
+            co_await realSeconds(0.5);
+            ++woke;
+        }
+    };
+    Probe* p = probe("a");
+    auto* r = world->createObject("r")->addComponent<RealWaiter>();
+    frames(1);
+    take();
+    Time& t = world->time();
+    t.timeScale = 0.1;
+    p->invoke("Ping", 0); // due at this very game time
+    p->startRoutine("Blink");
+    r->startRoutine(r->run());
+    take();
+    t.hold(kPauseByPlayer);
+    const double game = t.gameTime, live = t.liveTime;
+    for (int i = 0; i < 60; ++i) {
+        t.timeScale = 0.625; // a writer easing the scale every frame
+        frames(1);
+    }
+    auto tr = take();
+    EXPECT_EQ(t.scale(), 0);
+    EXPECT_EQ(t.gameTime, game);
+    EXPECT_EQ(t.liveTime, live);
+    EXPECT_EQ(std::count(tr.begin(), tr.end(), "a.fixedUpdate"), 0) << "no physics step";
+    EXPECT_EQ(p->pings, 0) << "a delayed call waits for the resume";
+    EXPECT_EQ(std::count(tr.begin(), tr.end(), "a.update"), 60) << "frame callbacks run: the panel works";
+    EXPECT_EQ(r->woke, 1) << "a real-time wait (an advert's countdown) runs on";
+
+    t.hold(kPauseByFocus);
+    t.release(kPauseByPlayer);
+    frames(1);
+    EXPECT_EQ(t.gameTime, game) << "the focus hold still stands";
+    t.release(kPauseByFocus);
+    t.timeScale = 0.1;
+    frames(1);
+    EXPECT_EQ(t.scale(), 0.1) << "the scale last wanted is in force";
+    EXPECT_NEAR(t.gameTime - game, 0.1 / 60, 1e-12);
+    EXPECT_GT(t.liveTime, live);
+    EXPECT_EQ(p->pings, 1);
+}
+
 } // namespace
