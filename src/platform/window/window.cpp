@@ -39,6 +39,7 @@ struct Window::Impl {
     std::vector<std::string> history;
     size_t historyAt = 0;
     bool dropToggleText = false; // the text the console key itself types
+    bool backAnswered = false;   // the back key's press went to a dialog: its release too
     bool textInput = false;
     float simFinger[kFingers][2] = {}; // where simulated fingers were, for their motion
     ~Impl() {
@@ -59,6 +60,7 @@ int gameKey(SDL_Keycode k) {
     case SDLK_TAB: return Key::Tab;
     case SDLK_RETURN: return Key::Return;
     case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_AC_BACK: return Key::Escape; // the phone's back key is the desktop's Escape
     case SDLK_SPACE: return Key::Space;
     case SDLK_DELETE: return Key::Delete;
     case SDLK_UP: return Key::UpArrow;
@@ -73,6 +75,13 @@ int gameKey(SDL_Keycode k) {
     case SDLK_RALT: return Key::RightAlt;
     default: return -1;
     }
+}
+
+/// Whether a press on this UI object may turn the view: it or a parent is a look pad.
+bool turnsView(GameObject* hit) {
+    for (GameObject* o = hit; o; o = o->parent())
+        if (o->getComponent<TouchPad>()) return true;
+    return false;
 }
 
 SDL_GLContext tryContext(SDL_Window* w, bool es) {
@@ -134,6 +143,7 @@ namespace {
 
 SDL_Keycode sdlKey(int code) {
     switch (code) {
+    case WindowEvent::kBackKey: return SDLK_AC_BACK;
     case Key::UpArrow: return SDLK_UP;
     case Key::DownArrow: return SDLK_DOWN;
     case Key::RightArrow: return SDLK_RIGHT;
@@ -266,10 +276,13 @@ bool Window::pumpEvents(Engine& world) {
             in.setMousePosition({float(e.button.x), float(w.height - 1 - e.button.y), 0});
             in.setKey(Key::Mouse0 + b, down);
             if (b == 0) {
-                w.dragging = down;
                 // A click on a control taps it (through Mouse0); anywhere else it fires.
                 Vec3 at{float(e.button.x), float(w.height - 1 - e.button.y), 0};
-                bool overControl = down && ui.raycast(at) != nullptr;
+                GameObject* hit = down ? ui.raycast(at) : nullptr;
+                bool overControl = hit != nullptr;
+                // A drag turns the view only when it starts beside the controls or on a look
+                // pad, as a finger's does: dragging the zoom slider must not swing the view.
+                w.dragging = down && (!hit || turnsView(hit));
                 if (!down || !overControl) {
                     w.clickFires = down;
                     in.setButton("Fire1", down || w.spaceHeld);
@@ -306,6 +319,15 @@ bool Window::pumpEvents(Engine& world) {
                         f->deactivate();
                 }
                 if (code != Key::Tab && code != Key::Return && code != Key::Escape && !(code >= 0 && !down)) break;
+            }
+            // The back key first answers a dialog on screen; only otherwise does the game see it.
+            if (code == Key::Escape && down && !e.key.repeat && world.module<Device>().backPressed()) {
+                w.backAnswered = true;
+                break;
+            }
+            if (code == Key::Escape && !down && w.backAnswered) {
+                w.backAnswered = false;
+                break;
             }
             if (code >= 0 && !e.key.repeat) in.setKey(code, down);
             if (code == Key::Space && !e.key.repeat) {
@@ -345,7 +367,7 @@ bool Window::pumpEvents(Engine& world) {
                 f->id = e.tfinger.fingerId;
                 f->down = true;
                 GameObject* hit = ui.raycast(at);
-                f->look = hit == nullptr || hit->getComponent<TouchPad>() != nullptr;
+                f->look = hit == nullptr || turnsView(hit);
                 if (!pointerTaken) {
                     f->pointer = true;
                     in.setMousePosition(at);
