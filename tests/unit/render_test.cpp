@@ -377,6 +377,35 @@ TEST_F(RenderTest, ADragTurnsTheViewOnlyWhenItStartsBesideTheControlsOrOnALookPa
     EXPECT_GT(zoom->value(), 1) << "the drags on the slider moved it";
 }
 
+TEST_F(RenderTest, ATapWhoseReleaseComesInTheSameFrameStillCountsForOneFrame) {
+    build(R"({"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]})");
+    Input& in = world->module<Input>();
+    auto step = [&](std::initializer_list<WindowEvent> events) {
+        for (const WindowEvent& e : events) window_->simulate(e);
+        ASSERT_TRUE(window_->pumpEvents(*world));
+        world->runFrame();
+    };
+    struct Case {
+        const char* what;
+        WindowEvent down, up;
+        bool (*pressed)(const Input&);
+    } cases[] = {
+        {"Escape", {K::KeyDown, 0, 0, 0, 0, Key::Escape}, {K::KeyUp, 0, 0, 0, 0, Key::Escape},
+         [](const Input& i) { return i.getKeyDown(Key::Escape); }},
+        {"the right button (Fire2)", {K::PointerDown, 20, 20, 1}, {K::PointerUp, 20, 20, 1},
+         [](const Input& i) { return i.getButtonDown("Fire2") && i.getMouseButtonDown(1); }},
+        {"the left button (Fire1)", {K::PointerDown, 20, 20, 0}, {K::PointerUp, 20, 20, 0},
+         [](const Input& i) { return i.getButtonDown("Fire1") && i.getMouseButtonDown(0); }},
+    };
+    for (const Case& c : cases) {
+        step({c.down, c.up});
+        EXPECT_TRUE(c.pressed(in)) << c.what << ": down for the frame after the tap";
+        step({});
+        EXPECT_FALSE(c.pressed(in)) << c.what << ": and up at the next";
+        step({});
+    }
+}
+
 TEST_F(RenderTest, TheBackKeyAnswersADialogFirstAndOtherwiseReachesTheGameAsEscape) {
     build(R"({"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]})");
     Input& in = world->module<Input>();

@@ -77,6 +77,19 @@ int gameKey(SDL_Keycode k) {
     }
 }
 
+/// Holds or lets go of a key. A press also counts for the next frame on its own, so a tap
+/// whose release comes within the same frame (a quick tap at a low frame rate) still shows
+/// as down for one frame.
+void holdKey(Input& in, int code, bool down) {
+    in.setKey(code, down);
+    if (down) in.pressKey(code);
+}
+bool holdButton(Input& in, std::string_view name, bool held, bool pressed) {
+    if (!in.setButton(name, held)) return false;
+    if (pressed) in.pressButton(name);
+    return true;
+}
+
 /// Whether a press on this UI object may turn the view: it or a parent is a look pad.
 bool turnsView(GameObject* hit) {
     for (GameObject* o = hit; o; o = o->parent())
@@ -274,7 +287,7 @@ bool Window::pumpEvents(Engine& world) {
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
             int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
             in.setMousePosition({float(e.button.x), float(w.height - 1 - e.button.y), 0});
-            in.setKey(Key::Mouse0 + b, down);
+            holdKey(in, Key::Mouse0 + b, down);
             if (b == 0) {
                 // A click on a control taps it (through Mouse0); anywhere else it fires.
                 Vec3 at{float(e.button.x), float(w.height - 1 - e.button.y), 0};
@@ -285,10 +298,10 @@ bool Window::pumpEvents(Engine& world) {
                 w.dragging = down && (!hit || turnsView(hit));
                 if (!down || !overControl) {
                     w.clickFires = down;
-                    in.setButton("Fire1", down || w.spaceHeld);
+                    holdButton(in, "Fire1", down || w.spaceHeld, down);
                 }
             }
-            if (b == 1) in.setButton("Fire2", down);
+            if (b == 1) holdButton(in, "Fire2", down, down);
             break;
         }
         case SDL_MOUSEWHEEL:
@@ -329,10 +342,10 @@ bool Window::pumpEvents(Engine& world) {
                 w.backAnswered = false;
                 break;
             }
-            if (code >= 0 && !e.key.repeat) in.setKey(code, down);
+            if (code >= 0 && !e.key.repeat) holdKey(in, code, down);
             if (code == Key::Space && !e.key.repeat) {
                 w.spaceHeld = down;
-                in.setButton("Fire1", down || w.clickFires);
+                holdButton(in, "Fire1", down || w.clickFires, down);
             }
             break;
         }
@@ -371,12 +384,12 @@ bool Window::pumpEvents(Engine& world) {
                 if (!pointerTaken) {
                     f->pointer = true;
                     in.setMousePosition(at);
-                    in.setKey(Key::Mouse0, true);
+                    holdKey(in, Key::Mouse0, true);
                 } else if (hit) {
                     // A second finger on a fire button while the first works the zoom slider.
                     for (GameObject* o = hit; o && f->button.empty(); o = o->parent())
                         if (auto* t = o->getComponent<TouchButton>(); t && t->isActiveAndEnabled() &&
-                                                                      in.setButton(t->buttonName, true))
+                                                                      holdButton(in, t->buttonName, true, true))
                             f->button = t->buttonName;
                 }
                 break;
