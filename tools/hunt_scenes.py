@@ -780,7 +780,8 @@ def scene(index):
                               "followOnStart": True}]}
 
     objs = [
-        {"name": "GameManager", "components": [gm]},
+        # Escape and the phone's back key pause and resume where the pause button could be tapped.
+        {"name": "GameManager", "components": [gm, {"type": "PauseKey", "pauseButton": "UI/HUD/Pause"}]},
         {"name": "EnvironmentPlacer", "components": [placer]},
         player(),
         {"name": "Roar", "components": [{"type": "AudioSource", "clip": "roar", "playOnAwake": False}]},

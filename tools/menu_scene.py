@@ -262,6 +262,26 @@ def main_panel():
     ])
 
 
+def look_row(y):
+    """Look sensitivity: a slider of percentages and the value beside it; the row's
+    LookSensitivitySetting keeps both on the stored value."""
+    handle = node("Handle", [rect((0, 0), (0, 1), (0, 0), (26, 20)), rr(CREAM, 10)])
+    slider = node("Slider", [rect((0, 0.5), None, (230, 0), (170, 22), (0, 0.5)),
+                             {"type": "Slider", "minValue": 25, "maxValue": 300, "value": 100, "wholeNumbers": True,
+                              "fillRect": "./FillArea/Fill", "handleRect": "./HandleArea/Handle",
+                              "onValueChanged": [call(".", "LookSensitivitySetting.SetPercent")]},
+                             {"type": "LookSensitivitySetting", "slider": ".", "valueText": "Canvas/SettingsPanel/Card/Look/Value"}], [
+        node("Background", [fill(), rr([0.30, 0.36, 0.33, 1], 11)]),
+        node("FillArea", [fill()], [node("Fill", [fill(), rr(ORANGE, 11, False)])]),
+        node("HandleArea", [fill()], [handle]),
+    ])
+    return node("Look", [rect((0.5, 0.5), None, (0, y), (520, 84)), rr(CARD2, 18)], [
+        node("Caption", [rect((0, 0.5), None, (40, 0), (180, 60), (0, 0.5)), txt("LOOK SPEED", 26, CREAM, "MiddleLeft", True)]),
+        slider,
+        node("Value", [rect((1, 0.5), None, (-24, 0), (100, 60), (1, 0.5)), txt("100 %", 26, ORANGE, "MiddleRight", True)]),
+    ])
+
+
 def settings_panel():
     def row(name, caption, y, calls, on_child):
         return node(name, [rect((0.5, 0.5), None, (0, y), (520, 84)), rr(CARD2, 18)], [
@@ -273,14 +293,15 @@ def settings_panel():
                     [node("Label", [fill(), txt("ON", 24, CREAM, "MiddleCenter", True)])])
     music_on = node("MusicOn", [fill(), rr(GREEN, 18, False)], [node("Label", [fill(), txt("ON", 24, CREAM, "MiddleCenter", True)])])
     return node("SettingsPanel", [fill(), img(DIM)], [
-        card("Card", (0, 0), (680, 520), [
+        card("Card", (0, 0), (680, 600), [
             node("Title", [rect((0.5, 1), None, (0, -56), (600, 70)), txt("SETTINGS", 44, CREAM, "MiddleCenter", True)]),
-            row("Sound", "SOUND", 95, [dispatch("sound")], sound_on),
-            row("Music", "MUSIC", -5, [dispatch("music")], music_on),
-            button("Privacy", "PRIVACY", (-135, -110), (240, 60), [0.22, 0.32, 0.28, 1],
+            row("Sound", "SOUND", 140, [dispatch("sound")], sound_on),
+            row("Music", "MUSIC", 46, [dispatch("music")], music_on),
+            look_row(-48),
+            button("Privacy", "PRIVACY", (-135, -150), (240, 60), [0.22, 0.32, 0.28, 1],
                    [call(MENU, "MainMenu.Privacy", "https://wildscope.example/privacy")], 22),
-            button("Exit", "EXIT GAME", (135, -110), (240, 60), RED, [menu_op("ShowQuitDialog")], 22),
-            button("Close", "DONE", (0, -200), (260, 70), ORANGE,
+            button("Exit", "EXIT GAME", (135, -150), (240, 60), RED, [menu_op("ShowQuitDialog")], 22),
+            button("Close", "DONE", (0, -240), (260, 70), ORANGE,
                    [set_active("Canvas/SettingsPanel", False), set_active("Canvas/MainPanel", True)], 28),
         ]),
     ], active=False)

@@ -220,8 +220,8 @@ void Autoplayer::aimAndFire() {
     float yawErr = std::atan2(local.x, local.z) * kRad2Deg;
     float pitchErr = std::atan2(local.y, std::sqrt(local.x * local.x + local.z * local.z)) * kRad2Deg;
     if (look) {
-        float sx = look->sensitivityX * look->sensitivityXMult;
-        float sy = look->sensitivityY * look->sensitivityYMult;
+        float sx = look->lookDegreesX();
+        float sy = look->lookDegreesY();
         if (std::fabs(sx) > 1e-4f) feedX = kGain * yawErr / sx;
         if (std::fabs(sy) > 1e-4f) feedY = kGain * pitchErr / sy;
     }

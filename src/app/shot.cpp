@@ -177,6 +177,8 @@ int playWindowed(const RunOptions& o) {
             if (!reply.empty() && reply.back() != '\n') reply += '\n';
             reply += status == 0 ? message : "error " + std::to_string(status) + ": " + message;
         }
+        // Into the log as well (--verbose shows it), so a window session can be followed.
+        logInfo("CONSOLE: " + line + (reply.empty() ? std::string() : " -> " + reply));
         return reply;
     });
     auto last = std::chrono::steady_clock::now();

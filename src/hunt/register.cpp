@@ -4,6 +4,7 @@
 #include "hunt/game_manager.h"
 #include "hunt/scene_flow.h"
 #include "hunt/level_up_closer.h"
+#include "hunt/pause_key.h"
 #include "hunt/versus_clock.h"
 #include "hunt/spawners.h"
 
@@ -18,6 +19,7 @@ void registerHuntTypes(ws::Registry& r) {
     Additional_Ads_Scripts::bind(r);
     LevelManager::bind(r);
     LevelUpCloser::bind(r);
+    PauseKey::bind(r);
     VersusMatchClock::bind(r);
     SuperRandomSpawner::bind(r);
     TimedSpawn::bind(r);

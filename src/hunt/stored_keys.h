@@ -35,6 +35,7 @@ inline constexpr const char* UnlockAllWeaponsbul = "UnlockAllWeaponsbul"; // tex
 // Settings and first-run flags.
 inline constexpr const char* sound = "sound"; // 1: sound off
 inline constexpr const char* music = "music"; // 1: music off
+inline constexpr const char* LookSensitivity = "LookSensitivity"; // look speed, percent 25-300 (default 100)
 inline constexpr const char* rate = "rate";
 inline constexpr const char* IsDaiilyReward = "IsDaiilyReward";
 inline constexpr const char* firstTimeInstall = "firstTimeInstall";

@@ -3,6 +3,7 @@
 #include "menu/account_screens.h"
 #include "menu/armory.h"
 #include "menu/daily_rewards.h"
+#include "menu/look_setting.h"
 #include "menu/main_menu.h"
 #include "menu/menu_offers.h"
 
@@ -15,6 +16,7 @@ void registerMenuTypes(ws::Registry& r) {
     DailyReward::bind(r);
     ShinnerLoadDailyReward::bind(r);
     MenuOffers::bind(r);
+    LookSensitivitySetting::bind(r);
     spinReward::bind(r);
     AddReward::bind(r);
     Register::bind(r);

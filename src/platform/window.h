@@ -52,8 +52,10 @@ struct WindowEvent {
     int button = 0;
     /// Wheel notches (positive away from the player).
     float wheel = 0;
-    /// Key code of input.h (Key::R, Key::LeftShift); '`' is the key under Escape.
+    /// Key code of input.h (Key::R, Key::LeftShift); '`' is the key under Escape;
+    /// kBackKey is the phone's back key (the game reads it as Key::Escape).
     int key = 0;
+    static constexpr int kBackKey = -2;
     /// Typed text of a Text event (at most 31 bytes).
     std::string text;
     /// Which finger, for the Finger events (0, 1, ...).

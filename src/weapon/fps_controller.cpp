@@ -8,6 +8,7 @@
 #include "platform/physics.h"
 #include "platform/registry.h"
 #include "platform/store.h"
+#include "weapon/look_sensitivity.h"
 
 using namespace ws;
 
@@ -47,6 +48,7 @@ void CharacterMotor::bind(Registry& r) {
 GameObject* FPSController::viewObject() const { return FPSmain ? FPSmain.get() : gameObject(); }
 
 void FPSController::start() {
+    lookSensitivity = float(look::storedPercent(world().store())) / 100.0f;
     if (MainMenu::currentMode <= 6) {
         minimumX = -360;
         maximumX = 360;
@@ -113,8 +115,8 @@ void FPSController::update() {
     } else {
         noisedeltaX_ = noisedeltaY_ = 0;
     }
-    rotationXtemp_ += mouseDirection_.x * sensitivityX * sensitivityXMult + noisedeltaX_ * breathHolderVal_;
-    rotationYtemp_ += mouseDirection_.y * sensitivityY * sensitivityYMult + noisedeltaY_ * breathHolderVal_;
+    rotationXtemp_ += mouseDirection_.x * lookDegreesX() + noisedeltaX_ * breathHolderVal_;
+    rotationYtemp_ += mouseDirection_.y * lookDegreesY() + noisedeltaY_ * breathHolderVal_;
     // A lag of 0 or less would divide by zero: the view then follows at once.
     float lag = delayMouse > 0 ? delayMouse : 1;
     rotationX_ += (rotationXtemp_ - rotationX_) / lag * ts;
@@ -216,6 +218,7 @@ void FPSController::bind(Registry& r) {
         .field("sensitivityYMult", &FPSController::sensitivityYMult)
         .field("sensitivityX", &FPSController::sensitivityX)
         .field("sensitivityY", &FPSController::sensitivityY)
+        .field("lookSensitivity", &FPSController::lookSensitivity)
         .field("minimumX", &FPSController::minimumX)
         .field("maximumX", &FPSController::maximumX)
         .field("minimumY", &FPSController::minimumY)
@@ -233,6 +236,8 @@ void FPSController::bind(Registry& r) {
             "rotationY", [](const FPSController& c) { return c.rotationY_; }, nullptr)
         .property<float>(
             "rotationXtemp", [](const FPSController& c) { return c.rotationXtemp_; }, nullptr)
+        .property<float>(
+            "rotationYtemp", [](const FPSController& c) { return c.rotationYtemp_; }, nullptr)
         .property<float>(
             "stunY", [](const FPSController& c) { return c.stunY_; }, nullptr)
         .op("Aim", &FPSController::Aim)

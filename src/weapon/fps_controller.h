@@ -47,6 +47,9 @@ public:
     /// Degrees per unit of look input. Typical 15.
     float sensitivityX = 15;
     float sensitivityY = 15;
+    /// The player's look sensitivity setting as a factor (1 at 100 %), read from the store
+    /// on the first frame; it scales mouse and touch look alike.
+    float lookSensitivity = 1;
     /// Look limits, degrees.
     float minimumX = -360;
     float maximumX = 360;
@@ -82,6 +85,9 @@ public:
     void CameraForceRotation(ws::Vec3 axis);
     void HideGun(bool visible);
     static float ClampAngle(float angle, float min, float max);
+    /// Degrees the view turns per unit of look input now, horizontally and vertically.
+    float lookDegreesX() const { return sensitivityX * sensitivityXMult * lookSensitivity; }
+    float lookDegreesY() const { return sensitivityY * sensitivityYMult * lookSensitivity; }
 
     // Working state, for the rifle's sway and for tests.
     float rotationX() const { return rotationX_; }

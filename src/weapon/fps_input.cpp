@@ -1,5 +1,8 @@
 #include "weapon/fps_input.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "animals/animal_controller.h"
 #include "hunt/game_manager.h"
 #include "menu/main_menu.h"
@@ -243,17 +246,41 @@ void FPSInputController::update() {
     }
     (void)gm;
 
-    if (in.getButtonDown("Fire2") && iszonm) {
-        if (gh) gh->Zoom();
-        invoke("EnableZoom", 1);
-        iszonm = false;
+    // The SCOPE button and the right mouse button raise the scope and lower it again, at any
+    // moment of the hunt. (A right click holds both: one toggle.)
+    const bool scopePress = in.getButtonDown("Fire2") || in.getMouseButtonDown(1);
+    if (Gun::isReloading && MainMenu::currentMode <= 3 && gh) {
+        // The scope is down while the rifle reloads; a press meanwhile decides how it comes back.
+        if (!reloadSeen_) {
+            reloadSeen_ = true;
+            // The rifle raises its flag as the reload starts; tempZoom holds the state before.
+            scopeAfterReload_ = gh->CurrentGun ? gh->CurrentGun->tempZoom : false;
+        }
+        if (scopePress) {
+            playerTakesScope();
+            scopeAfterReload_ = !scopeAfterReload_;
+        }
+        if (scopeUp()) gh->Zoom();
+    } else {
+        if (reloadSeen_) {
+            reloadSeen_ = false;
+            if (gh && scopeUp() != scopeAfterReload_) gh->Zoom();
+        }
+        if (scopePress && gh) {
+            playerTakesScope();
+            gh->Zoom();
+        }
     }
-    if (Gun::isReloading && MainMenu::currentMode <= 3 && gh) gh->Zoom();
 
+    // One wheel notch is a tenth of a unit (see the window): one zoom step.
     float scroll = in.getAxis("Mouse ScrollWheel");
     if (gh) {
-        if (scroll < 0) gh->ZoomAdjust(-1);
-        if (scroll > 0) gh->ZoomAdjust(1);
+        if (scroll != 0 && gh->CurrentGun) {
+            long notches = std::lround(scroll * 10);
+            if (notches == 0) notches = scroll > 0 ? 1 : -1;
+            playerTakesScope();
+            gh->CurrentGun->ZoomStep(int(std::clamp(notches, -64L, 64L)));
+        }
         if (in.getKeyDown(Key::R)) gh->Reload();
         if (in.getKeyDown(Key::Q)) gh->SwitchGun();
         if (in.getKeyDown(Key::Z)) gh->OffsetAdjust(Vec3(0, -1, 0));
@@ -263,7 +290,18 @@ void FPSInputController::update() {
     }
 }
 
+void FPSInputController::playerTakesScope() {
+    cancelInvoke("cancelZoom");
+    cancelInvoke("EnableZoom");
+    iszonm = true;
+}
+
+bool FPSInputController::scopeUp() const {
+    return gunHanddle_ && gunHanddle_->CurrentGun && gunHanddle_->CurrentGun->Zooming;
+}
+
 void FPSInputController::SliderValueForZoom() {
+    playerTakesScope();
     if (gunHanddle_) gunHanddle_->Zoom1();
 }
 void FPSInputController::Killpanel() {
@@ -277,7 +315,9 @@ void FPSInputController::EnableShot() {
 }
 void FPSInputController::cancelZoom() {
     if (MainMenu::currentMode <= 3) {
-        if (gunHanddle_) gunHanddle_->Zoom();
+        // Lowered, whatever happened since the shot (a toggle could raise it).
+        if (gunHanddle_ && scopeUp()) gunHanddle_->Zoom();
+        iszonm = false;
         invoke("EnableZoom", 1);
     }
 }

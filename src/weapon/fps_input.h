@@ -64,17 +64,18 @@ public:
     ws::Ref<ws::GameObject> shootButton;
     /// The camera whose view is ray-cast.
     ws::Ref<ws::Camera> mainCamera;
-    /// Not used by the code.
+    /// The HUD's zoom slider (the rifles use their own `zoomDelt`).
     ws::Ref<ws::Slider> zoomSlider;
     /// The latest view ray-cast (valid while hitValid(): its pointers are raw).
     ws::RayHit hit;
-    /// The zoom button is armed.
+    /// False while the rifle lowers and raises the scope by itself after a zoomed shot.
     bool iszonm = true;
 
     void awake() override;
     void start() override;
     void update() override;
 
+    /// The zoom slider moved: the scope follows it (up above 0).
     void SliderValueForZoom();
     void Killpanel();
     void EnableShot();
@@ -91,6 +92,14 @@ public:
 
 private:
     void viewRay();
+    /// The player's own scope command: it ends the rifle's lowering and raising after a shot,
+    /// so that the player's choice stands.
+    void playerTakesScope();
+    /// The scope of the rifle in hand is up.
+    bool scopeUp() const;
+    bool reloadSeen_ = false;
+    /// The scope state to come back to once a reload ends (the player may change it meanwhile).
+    bool scopeAfterReload_ = false;
     ws::Ref<GunHanddle> gunHanddle_;
     ws::Ref<FPSController> FPSmotor_;
     float dist_ = 0;

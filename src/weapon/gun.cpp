@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "animals/animal_controller.h"
 #include "animals/attack_ai.h"
@@ -230,6 +231,23 @@ void Gun::ZoomDelta(int plus) {
         IndexZoom += 1;
         show(scope, true);
     }
+}
+void Gun::ZoomStep(int notches) {
+    if (!Active || notches == 0) return;
+    if (!zoomDelt) {
+        for (int n = 0; n < std::abs(notches) && n < 16; ++n) ZoomDelta(notches);
+        return;
+    }
+    Slider& s = *zoomDelt;
+    int lo = int(std::ceil(s.minValue()));
+    int hi = int(std::floor(s.maxValue()));
+    if (!ZoomFOVLists.empty()) hi = std::min(hi, int(ZoomFOVLists.size()) - 1); // the whole part of the value is the index
+    hi = std::max(hi, lo);
+    // From between two steps, the first notch lands on the next whole step that way.
+    float v = s.value();
+    int from = notches > 0 ? int(std::floor(v)) : int(std::ceil(v));
+    int to = std::clamp(from + std::clamp(notches, -64, 64), lo, hi);
+    if (float(to) != v) s.setValue(float(to));
 }
 void Gun::OffsetAdjust(Vec3 adj) { Offset += Vec3(adj.x, adj.y, 0); }
 void Gun::Reload() {
@@ -512,6 +530,7 @@ void Gun::bind(Registry& r) {
         .op("ZoomFromHand", &Gun::ZoomFromHand)
         .op("ZoomToggle", &Gun::ZoomToggle)
         .op("ZoomDelta", &Gun::ZoomDelta)
+        .op("ZoomStep", &Gun::ZoomStep)
         .op("OffsetAdjust", &Gun::OffsetAdjust)
         .op("Reload", &Gun::Reload)
         .op("DisableReload", &Gun::DisableReload)

@@ -137,6 +137,10 @@ public:
     void ZoomFromHand();
     void ZoomToggle();
     void ZoomDelta(int plus);
+    /// The mouse wheel: `notches` whole zoom steps in (positive) or out on the zoom slider,
+    /// within the slider and this rifle's ZoomFOVLists; the slider's own binding then
+    /// raises the scope above 0 and lowers it at 0. Without a slider, ZoomDelta per notch.
+    void ZoomStep(int notches);
     void OffsetAdjust(ws::Vec3 adj);
     /// Starts a reload; only when ready.
     void Reload();

@@ -1,7 +1,7 @@
 #! args --assets $TESTS/data/weapon
-# The zoom button is armed again one second after each press; a zoomed shot in a campaign
+# The zoom button raises and lowers the scope at every press; a zoomed shot in a campaign
 # mode drops the scope one second after the shot and raises it one second later. Q switches
-# to the next rifle; R reloads.
+# to the next rifle; R reloads, with the scope down meanwhile and back as it was after.
 set MainMenu.currentMode 0
 set MainMenu.currentLevel 1
 set MainMenu.UnlockLevels 1
@@ -14,12 +14,14 @@ expect @Player/Hunter700.activeSelf == false
 press Fire2
 frames 2
 expect Gun.ins.Zooming == true
-expect FPSInputController.iszonm == false
+press Fire2
+frames 2
+expect Gun.ins.Zooming == false
+wait 1.5
+expect Gun.ins.Zooming == false
 press Fire2
 frames 2
 expect Gun.ins.Zooming == true
-wait 1
-expect FPSInputController.iszonm == true
 # The field of view eases toward the first zoom step (no slider: step 0, 40 degrees).
 wait 2
 expect @Player/Camera.Camera.fieldOfView == 40 ~ 0.5
@@ -37,9 +39,6 @@ expect Gun.ins.Zooming == false
 wait 1
 expect Gun.ins.Zooming == true
 # The next rifle, and a reload of it.
-press Fire2
-frames 2
-wait 1.1
 press Q
 frames 2
 expect GunHanddle.GunIndex == 3
@@ -49,6 +48,8 @@ press R
 frames 2
 expect Gun.isReloading == true
 expect Gun.ins.Clip == 0
+frames 2
+expect Gun.ins.Zooming == false
 wait 3.5
 expect Gun.isReloading == false
 expect Gun.ins.Clip == 3

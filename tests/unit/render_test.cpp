@@ -324,6 +324,115 @@ TEST_F(RenderTest, MouseDragThroughTheWindowTurnsTheView) {
 
 namespace {
 
+TEST_F(RenderTest, ADragTurnsTheViewOnlyWhenItStartsBesideTheControlsOrOnALookPad) {
+    // A look pad on the left, a button in the middle, a vertical zoom slider on the right;
+    // open ground above the button (sizes at the 1280 x 720 reference: a quarter on screen).
+    build(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Pad", "components": [{"type": "UiRect", "anchoredPosition": [-400, 0, 0], "sizeDelta": [400, 640, 0]},
+          {"type": "Image"}, {"type": "TouchPad"}]},
+        {"name": "Fire", "components": [{"type": "UiRect", "anchoredPosition": [0, 0, 0], "sizeDelta": [240, 240, 0]},
+          {"type": "Image"}, {"type": "Button"}]},
+        {"name": "Zoom", "components": [{"type": "UiRect", "anchoredPosition": [400, 0, 0], "sizeDelta": [160, 640, 0]},
+          {"type": "Image"}, {"type": "Slider", "minValue": 0, "maxValue": 3.9, "direction": "BottomToTop"}]}]})");
+    Input& in = world->module<Input>();
+    Slider* zoom = world->find("Canvas/Zoom")->getComponent<Slider>();
+    auto step = [&](std::initializer_list<WindowEvent> events) {
+        for (const WindowEvent& e : events) window_->simulate(e);
+        ASSERT_TRUE(window_->pumpEvents(*world));
+        world->runFrame();
+    };
+    struct Case {
+        const char* what;
+        float x, y;
+        bool turns;
+    } cases[] = {
+        {"open ground", 160, 150, true},
+        {"the look pad", 60, 90, true},
+        {"the button", 160, 90, false},
+        {"the zoom slider", 260, 40, false},
+    };
+    for (const Case& c : cases) {
+        // The mouse: press, drag 25 px right and 30 px up, release.
+        step({{K::PointerDown, c.x, c.y}});
+        step({{K::PointerMove, c.x + 25, c.y + 30}});
+        float mx = in.getAxis("Mouse X"), my = in.getAxis("Mouse Y");
+        step({{K::PointerUp, c.x + 25, c.y + 30}});
+        if (c.turns) {
+            EXPECT_NEAR(mx, 2.5f, 0.01f) << "a mouse drag from " << c.what;
+            EXPECT_NEAR(my, 3.0f, 0.01f) << "a mouse drag from " << c.what;
+        } else {
+            EXPECT_EQ(mx, 0) << "a mouse drag from " << c.what;
+            EXPECT_EQ(my, 0) << "a mouse drag from " << c.what;
+        }
+        // A finger, the same way.
+        step({{K::FingerDown, c.x, c.y, 0, 0, 0, "", 0}});
+        step({{K::FingerMove, c.x + 25, c.y + 30, 0, 0, 0, "", 0}});
+        mx = in.getAxis("Mouse X");
+        step({{K::FingerUp, c.x + 25, c.y + 30, 0, 0, 0, "", 0}});
+        if (c.turns)
+            EXPECT_NEAR(mx, 2.5f, 0.05f) << "a finger drag from " << c.what;
+        else
+            EXPECT_EQ(mx, 0) << "a finger drag from " << c.what;
+    }
+    EXPECT_GT(zoom->value(), 1) << "the drags on the slider moved it";
+}
+
+TEST_F(RenderTest, ATapWhoseReleaseComesInTheSameFrameStillCountsForOneFrame) {
+    build(R"({"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]})");
+    Input& in = world->module<Input>();
+    auto step = [&](std::initializer_list<WindowEvent> events) {
+        for (const WindowEvent& e : events) window_->simulate(e);
+        ASSERT_TRUE(window_->pumpEvents(*world));
+        world->runFrame();
+    };
+    struct Case {
+        const char* what;
+        WindowEvent down, up;
+        bool (*pressed)(const Input&);
+    } cases[] = {
+        {"Escape", {K::KeyDown, 0, 0, 0, 0, Key::Escape}, {K::KeyUp, 0, 0, 0, 0, Key::Escape},
+         [](const Input& i) { return i.getKeyDown(Key::Escape); }},
+        {"the right button (Fire2)", {K::PointerDown, 20, 20, 1}, {K::PointerUp, 20, 20, 1},
+         [](const Input& i) { return i.getButtonDown("Fire2") && i.getMouseButtonDown(1); }},
+        {"the left button (Fire1)", {K::PointerDown, 20, 20, 0}, {K::PointerUp, 20, 20, 0},
+         [](const Input& i) { return i.getButtonDown("Fire1") && i.getMouseButtonDown(0); }},
+    };
+    for (const Case& c : cases) {
+        step({c.down, c.up});
+        EXPECT_TRUE(c.pressed(in)) << c.what << ": down for the frame after the tap";
+        step({});
+        EXPECT_FALSE(c.pressed(in)) << c.what << ": and up at the next";
+        step({});
+    }
+}
+
+TEST_F(RenderTest, TheBackKeyAnswersADialogFirstAndOtherwiseReachesTheGameAsEscape) {
+    build(R"({"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]})");
+    Input& in = world->module<Input>();
+    Device& device = world->module<Device>();
+    auto step = [&](std::initializer_list<WindowEvent> events) {
+        for (const WindowEvent& e : events) window_->simulate(e);
+        ASSERT_TRUE(window_->pumpEvents(*world));
+        world->runFrame();
+    };
+    for (int key : {int(Key::Escape), WindowEvent::kBackKey}) {
+        step({{K::KeyDown, 0, 0, 0, 0, key}});
+        EXPECT_TRUE(in.getKeyDown(Key::Escape)) << "key " << key;
+        step({{K::KeyUp, 0, 0, 0, 0, key}});
+        EXPECT_FALSE(in.getKey(Key::Escape));
+    }
+    int yes = 0, no = 0;
+    device.showYesNo("Quit?", "Leave the hunt?", [&] { ++yes; }, [&] { ++no; });
+    world->runFrame();
+    ASSERT_NE(device.dialog(), nullptr);
+    step({{K::KeyDown, 0, 0, 0, 0, WindowEvent::kBackKey}});
+    EXPECT_EQ(no, 1) << "the back key answers the dialog with its cancel answer";
+    EXPECT_EQ(yes, 0);
+    EXPECT_FALSE(in.getKey(Key::Escape)) << "the game does not see a press the dialog took";
+    step({{K::KeyUp, 0, 0, 0, 0, WindowEvent::kBackKey}});
+    EXPECT_FALSE(in.getKeyUp(Key::Escape)) << "nor its release";
+}
+
 TEST_F(RenderTest, ClickFiresAwayFromControlsAndTapsTheControlUnderIt) {
     build(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Pause", "components": [{"type": "UiRect", "anchoredPosition": [0, 0, 0], "sizeDelta": [200, 200, 0]},

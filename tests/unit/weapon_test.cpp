@@ -537,7 +537,7 @@ TEST_F(WeaponTest, OutlinesByLevel) {
     }
 }
 
-TEST_F(WeaponTest, ScopeDropsASecondAfterAZoomedShotAndReturns) {
+TEST_F(WeaponTest, ScopeTogglesAtOnceAndDropsASecondAfterAZoomedShot) {
     manager(2);
     Rig r = rig();
     Gun* g = rifle(r.player);
@@ -547,10 +547,14 @@ TEST_F(WeaponTest, ScopeDropsASecondAfterAZoomedShotAndReturns) {
     in.pressButton("Fire2");
     frames(1);
     EXPECT_TRUE(g->Zooming);
-    in.pressButton("Fire2"); // within a second: ignored
-    frames(1);
-    EXPECT_TRUE(g->Zooming);
+    in.pressButton("Fire2"); // right away: lowered again, nothing holds the button back
+    frames(2);
+    EXPECT_FALSE(g->Zooming);
     seconds(1.1);
+    EXPECT_FALSE(g->Zooming) << "nothing raises the scope behind the player's back";
+    in.pressButton("Fire2");
+    frames(2);
+    EXPECT_TRUE(g->Zooming);
     EXPECT_TRUE(r.controls->iszonm);
     in.pressButton("Fire1");
     frames(2);
@@ -559,8 +563,20 @@ TEST_F(WeaponTest, ScopeDropsASecondAfterAZoomedShotAndReturns) {
     EXPECT_TRUE(g->Zooming);
     seconds(0.2);
     EXPECT_FALSE(g->Zooming);
+    EXPECT_FALSE(r.controls->iszonm) << "the rifle is lowering and raising the scope itself";
     seconds(1.0);
     EXPECT_TRUE(g->Zooming);
+    EXPECT_TRUE(r.controls->iszonm);
+    // Lowered by the player before the rifle drops it: it stays down.
+    seconds(3);
+    in.pressButton("Fire1");
+    frames(2);
+    EXPECT_EQ(gameManager::ammo, 8);
+    in.pressButton("Fire2");
+    frames(2);
+    EXPECT_FALSE(g->Zooming);
+    seconds(2.5);
+    EXPECT_FALSE(g->Zooming) << "the player's choice stands over the rifle's own cycle";
 }
 
 // ---- the bullet -------------------------------------------------------------------------------

@@ -39,6 +39,7 @@ struct Window::Impl {
     std::vector<std::string> history;
     size_t historyAt = 0;
     bool dropToggleText = false; // the text the console key itself types
+    bool backAnswered = false;   // the back key's press went to a dialog: its release too
     bool textInput = false;
     float simFinger[kFingers][2] = {}; // where simulated fingers were, for their motion
     ~Impl() {
@@ -59,6 +60,7 @@ int gameKey(SDL_Keycode k) {
     case SDLK_TAB: return Key::Tab;
     case SDLK_RETURN: return Key::Return;
     case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_AC_BACK: return Key::Escape; // the phone's back key is the desktop's Escape
     case SDLK_SPACE: return Key::Space;
     case SDLK_DELETE: return Key::Delete;
     case SDLK_UP: return Key::UpArrow;
@@ -73,6 +75,26 @@ int gameKey(SDL_Keycode k) {
     case SDLK_RALT: return Key::RightAlt;
     default: return -1;
     }
+}
+
+/// Holds or lets go of a key. A press also counts for the next frame on its own, so a tap
+/// whose release comes within the same frame (a quick tap at a low frame rate) still shows
+/// as down for one frame.
+void holdKey(Input& in, int code, bool down) {
+    in.setKey(code, down);
+    if (down) in.pressKey(code);
+}
+bool holdButton(Input& in, std::string_view name, bool held, bool pressed) {
+    if (!in.setButton(name, held)) return false;
+    if (pressed) in.pressButton(name);
+    return true;
+}
+
+/// Whether a press on this UI object may turn the view: it or a parent is a look pad.
+bool turnsView(GameObject* hit) {
+    for (GameObject* o = hit; o; o = o->parent())
+        if (o->getComponent<TouchPad>()) return true;
+    return false;
 }
 
 SDL_GLContext tryContext(SDL_Window* w, bool es) {
@@ -134,6 +156,7 @@ namespace {
 
 SDL_Keycode sdlKey(int code) {
     switch (code) {
+    case WindowEvent::kBackKey: return SDLK_AC_BACK;
     case Key::UpArrow: return SDLK_UP;
     case Key::DownArrow: return SDLK_DOWN;
     case Key::RightArrow: return SDLK_RIGHT;
@@ -264,18 +287,21 @@ bool Window::pumpEvents(Engine& world) {
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
             int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
             in.setMousePosition({float(e.button.x), float(w.height - 1 - e.button.y), 0});
-            in.setKey(Key::Mouse0 + b, down);
+            holdKey(in, Key::Mouse0 + b, down);
             if (b == 0) {
-                w.dragging = down;
                 // A click on a control taps it (through Mouse0); anywhere else it fires.
                 Vec3 at{float(e.button.x), float(w.height - 1 - e.button.y), 0};
-                bool overControl = down && ui.raycast(at) != nullptr;
+                GameObject* hit = down ? ui.raycast(at) : nullptr;
+                bool overControl = hit != nullptr;
+                // A drag turns the view only when it starts beside the controls or on a look
+                // pad, as a finger's does: dragging the zoom slider must not swing the view.
+                w.dragging = down && (!hit || turnsView(hit));
                 if (!down || !overControl) {
                     w.clickFires = down;
-                    in.setButton("Fire1", down || w.spaceHeld);
+                    holdButton(in, "Fire1", down || w.spaceHeld, down);
                 }
             }
-            if (b == 1) in.setButton("Fire2", down);
+            if (b == 1) holdButton(in, "Fire2", down, down);
             break;
         }
         case SDL_MOUSEWHEEL:
@@ -307,10 +333,19 @@ bool Window::pumpEvents(Engine& world) {
                 }
                 if (code != Key::Tab && code != Key::Return && code != Key::Escape && !(code >= 0 && !down)) break;
             }
-            if (code >= 0 && !e.key.repeat) in.setKey(code, down);
+            // The back key first answers a dialog on screen; only otherwise does the game see it.
+            if (code == Key::Escape && down && !e.key.repeat && world.module<Device>().backPressed()) {
+                w.backAnswered = true;
+                break;
+            }
+            if (code == Key::Escape && !down && w.backAnswered) {
+                w.backAnswered = false;
+                break;
+            }
+            if (code >= 0 && !e.key.repeat) holdKey(in, code, down);
             if (code == Key::Space && !e.key.repeat) {
                 w.spaceHeld = down;
-                in.setButton("Fire1", down || w.clickFires);
+                holdButton(in, "Fire1", down || w.clickFires, down);
             }
             break;
         }
@@ -345,16 +380,16 @@ bool Window::pumpEvents(Engine& world) {
                 f->id = e.tfinger.fingerId;
                 f->down = true;
                 GameObject* hit = ui.raycast(at);
-                f->look = hit == nullptr || hit->getComponent<TouchPad>() != nullptr;
+                f->look = hit == nullptr || turnsView(hit);
                 if (!pointerTaken) {
                     f->pointer = true;
                     in.setMousePosition(at);
-                    in.setKey(Key::Mouse0, true);
+                    holdKey(in, Key::Mouse0, true);
                 } else if (hit) {
                     // A second finger on a fire button while the first works the zoom slider.
                     for (GameObject* o = hit; o && f->button.empty(); o = o->parent())
                         if (auto* t = o->getComponent<TouchButton>(); t && t->isActiveAndEnabled() &&
-                                                                      in.setButton(t->buttonName, true))
+                                                                      holdButton(in, t->buttonName, true, true))
                             f->button = t->buttonName;
                 }
                 break;

@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# A player's hunt in a real window (Xvfb, keys and mouse sent by xdotool): Escape pauses and
+# resumes, the right button toggles the scope, a wheel notch is one zoom step, and a drag on
+# the zoom slider leaves the view where it was. The developer console sets the hunt up and
+# reads the state back through the log.
+set -u
+bin=$1
+tests=$2
+if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
+  echo "skipped: Xvfb or xdotool is missing"
+  exit 0
+fi
+dir=$(mktemp -d)
+gpid="" xpid=""
+cleanup() {
+  [ -n "$gpid" ] && kill "$gpid" 2>/dev/null
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+# A free display number.
+n=71
+while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+export DISPLAY=:$n
+Xvfb "$DISPLAY" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+xpid=$!
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.2; done
+"$bin" --assets "$tests/../assets" --data-dir "$dir/data" --verbose >"$dir/out" 2>"$dir/log" &
+gpid=$!
+wid=""
+for _ in $(seq 150); do
+  wid=$(xdotool search --name Wildscope 2>/dev/null | head -1)
+  [ -n "$wid" ] && break
+  sleep 0.2
+done
+[ -n "$wid" ] || { echo "no game window"; cat "$dir/out" "$dir/log"; exit 1; }
+xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+sleep 1
+
+# One console line: open it with the key under Escape, type, run, close it the same way.
+console() {
+  xdotool key grave
+  sleep 0.3
+  xdotool type --delay 5 "$1"
+  xdotool key Return
+  sleep 0.3
+  xdotool key grave
+  sleep 0.3
+}
+fails=0
+# Expect the log's reply to the console line `print WORD` to be VALUE.
+check() {
+  console "print $1"
+  sleep 0.3
+  if ! grep -qF "CONSOLE: print $1 -> $2" "$dir/log"; then
+    echo "FAIL: $3: $1 is not $2 ($(grep -F "CONSOLE: print $1 ->" "$dir/log" | tail -1))"
+    fails=$((fails + 1))
+  fi
+}
+
+console "set MainMenu.currentMode 0"
+console "set MainMenu.currentLevel 1"
+console "set MainMenu.UnlockLevels 1"
+console "load 3"
+console "until gameManager.infoPanel.activeSelf == true within 30"
+console "click @UI/infoPanel/Start"
+sleep 1
+check gameManager.HUD.activeSelf true "the hunt started"
+
+xdotool key Escape
+sleep 1
+check gameManager.LevelPausePanel.activeSelf true "Escape pauses"
+# The pause shows an advertisement when one is loaded: over it the key does nothing.
+console "print AdSdk.showing"
+if grep -qF 'CONSOLE: print AdSdk.showing -> interstitial' "$dir/log"; then
+  xdotool key Escape
+  sleep 1
+  check PauseKey.canResume false "over the advertisement"
+  check gameManager.LevelPausePanel.activeSelf true "over the advertisement the pause stays"
+  console "ads finish"
+  sleep 0.5
+fi
+xdotool key Escape
+sleep 1
+check gameManager.LevelPausePanel.activeSelf false "Escape again resumes"
+
+# The right button over open ground, twice.
+xdotool mousemove --window "$wid" 400 400
+xdotool click 3
+sleep 0.5
+check Gun.ins.Zooming true "right click raises the scope"
+xdotool click 3
+sleep 0.5
+check Gun.ins.Zooming false "right click again lowers it"
+
+# One notch of the wheel away from the player: step 1, the scope up.
+xdotool click 4
+sleep 0.5
+check @UI/HUD/ScopeSlider.Slider.value 1 "a wheel notch is one zoom step"
+check Gun.ins.Zooming true "zooming in raises the scope"
+
+# And back out: step 0, the scope down.
+xdotool click 5
+sleep 0.5
+check Gun.ins.Zooming false "zooming out to 0 lowers the scope"
+
+# A drag on the zoom slider (50 px from the right edge, 160 to 440 px from the top), 40 px
+# left and 180 px up: as a look it would turn the view by tens of degrees; only the scope's
+# sway (a fraction of a degree) may move it.
+read_value() {
+  console "print $1"
+  grep -F "CONSOLE: print $1 ->" "$dir/log" | tail -1 | sed 's/.*-> //'
+}
+x0=$(read_value FPSController.rotationXtemp)
+y0=$(read_value FPSController.rotationYtemp)
+xdotool mousemove --window "$wid" 1230 400
+xdotool mousedown 1
+sleep 0.2
+for y in 380 340 300 260 220; do xdotool mousemove --window "$wid" $((1230 - (400 - y) / 4)) $y; sleep 0.05; done
+xdotool mouseup 1
+sleep 0.5
+x1=$(read_value FPSController.rotationXtemp)
+y1=$(read_value FPSController.rotationYtemp)
+slider=$(read_value @UI/HUD/ScopeSlider.Slider.value)
+if ! awk -v a="$x0" -v b="$x1" -v c="$y0" -v d="$y1" \
+    'BEGIN { dx = a - b; dy = c - d; exit !(a != "" && b != "" && dx < 5 && dx > -5 && dy < 5 && dy > -5) }'; then
+  echo "FAIL: a drag on the zoom slider turned the view from ($x0, $y0) to ($x1, $y1) degrees"
+  fails=$((fails + 1))
+fi
+if ! awk -v v="$slider" 'BEGIN { exit !(v != "" && v > 2) }'; then
+  echo "FAIL: the drag did not move the zoom slider (value $slider)"
+  fails=$((fails + 1))
+fi
+# The same drag on open ground turns the view.
+xdotool mousemove --window "$wid" 400 400
+xdotool mousedown 1
+sleep 0.2
+for x in 420 440 460 480; do xdotool mousemove --window "$wid" $x 400; sleep 0.05; done
+xdotool mouseup 1
+sleep 0.5
+x2=$(read_value FPSController.rotationXtemp)
+if ! awk -v a="$x1" -v b="$x2" 'BEGIN { exit !(b - a > 5) }'; then
+  echo "FAIL: a drag on open ground did not turn the view ($x1 to $x2 degrees)"
+  fails=$((fails + 1))
+fi
+
+if [ "$fails" != 0 ]; then
+  echo "--- log"; grep -F "CONSOLE:" "$dir/log" | tail -40
+  exit 1
+fi
+echo "window hunt controls: all passed"
