@@ -36,6 +36,8 @@ constexpr const char* kFirstTimeInstall = keys::firstTimeInstall;
 // asked once, not at every launch.
 constexpr const char* kConsent = "AdsConsent";
 constexpr int kMenuScene = levels::kMenuScene;
+/// Real seconds a notice stays up.
+constexpr double kNoticeSeconds = 3;
 
 /// The menu's video flags and armory fields, reached by name: the menu may not have them yet
 /// in a given build, and then nothing is paid and nothing breaks.
@@ -140,6 +142,10 @@ void GoogleAdsNewHunting::start() {
 }
 
 void GoogleAdsNewHunting::update() {
+    if (noticeUntil_ >= 0 && world().time().realTime >= noticeUntil_) {
+        noticeUntil_ = -1;
+        show(noticePanel, false);
+    }
     if (!consentAsked_) return;
     std::optional<bool> given = sdk().consentGiven();
     if (!given) return;
@@ -315,9 +321,20 @@ void GoogleAdsNewHunting::InitializeRewardedAds() {
         e.loaded.subscribe([this](const AdInfo&) { retryAttemptreward = 0; }, this);
         e.loadFailed.subscribe([this](const AdError&) { onRewardedLoadFailed(); }, this);
         // Paid on the reward event alone: a video closed before its end pays nothing.
-        e.hidden.subscribe([this](const AdInfo&) { LoadRewardedAd(); }, this);
+        e.displayed.subscribe([this](const AdInfo&) {
+            rewardedOnScreen_ = true;
+            rewardedPaid_ = false;
+        }, this);
+        e.hidden.subscribe([this](const AdInfo&) {
+            if (rewardedOnScreen_ && !rewardedPaid_) videoClosedEarly();
+            rewardedOnScreen_ = false;
+            LoadRewardedAd();
+        }, this);
         e.displayFailed.subscribe([this](const AdError&, const AdInfo&) { LoadRewardedAd(); }, this);
-        e.receivedReward.subscribe([this](const AdReward&, const AdInfo&) { GetReward(); }, this);
+        e.receivedReward.subscribe([this](const AdReward&, const AdInfo&) {
+            rewardedPaid_ = true;
+            GetReward();
+        }, this);
     }
     LoadRewardedAd();
 }
@@ -340,19 +357,40 @@ void GoogleAdsNewHunting::ShowRewardBasedVideo() {
     sdk().show(AdKind::Rewarded, adrewardId);
 }
 
-void GoogleAdsNewHunting::noVideo() {
-    logInfo("ADS: a rewarded video was asked for but none is loaded; the request is dropped");
+void GoogleAdsNewHunting::dropRewardRequests() {
     if (world().scenes().activeIndex() == kMenuScene) {
         if (!MainMenu::instance) return;
         MenuFields m;
         for (const char* f : {"iswatchbool", "iswatchboolgun", "iswatchboolbullet"}) m.clear(f);
+        return;
+    }
+    if (gameManager* g = gameManager::instance.get())
+        g->isskipwatch = g->iswatchrevive = g->isAmo = g->isCashDoubler = g->isnextbool = false;
+}
+
+void GoogleAdsNewHunting::noVideo() {
+    logInfo("ADS: a rewarded video was asked for but none is loaded; the request is dropped");
+    dropRewardRequests();
+    if (world().scenes().activeIndex() == kMenuScene) {
+        if (!MainMenu::instance) return;
+        MenuFields m;
         m.show("novideopanel", true);
         return;
     }
-    gameManager* g = gameManager::instance.get();
-    if (!g) return;
-    g->isskipwatch = g->iswatchrevive = g->isAmo = g->isCashDoubler = g->isnextbool = false;
-    show(g->NEtworkerrorpannel, true);
+    if (gameManager* g = gameManager::instance.get()) show(g->NEtworkerrorpannel, true);
+}
+
+void GoogleAdsNewHunting::videoClosedEarly() {
+    logInfo("ADS: the rewarded video was closed before its end; nothing is paid");
+    dropRewardRequests();
+    showNotice("VIDEO CLOSED EARLY: NO REWARD");
+}
+
+void GoogleAdsNewHunting::showNotice(const std::string& line) {
+    if (!noticePanel) return;
+    if (noticeText) noticeText->text = line;
+    noticePanel->setActive(true);
+    noticeUntil_ = world().time().realTime + kNoticeSeconds;
 }
 
 void GoogleAdsNewHunting::_Show_kestro_rewarded_Ad() {
@@ -523,6 +561,8 @@ void GoogleAdsNewHunting::bind(Registry& r) {
         .op("LoadInterstitial", &GoogleAdsNewHunting::LoadInterstitial)
         .op("LoadssssAd", &GoogleAdsNewHunting::LoadssssAd)
         .field("interstitialGapSeconds", &GoogleAdsNewHunting::interstitialGapSeconds)
+        .field("noticePanel", &GoogleAdsNewHunting::noticePanel)
+        .field("noticeText", &GoogleAdsNewHunting::noticeText)
         .op("LoadOnComplete", &GoogleAdsNewHunting::LoadOnComplete)
         .op("_show_admob_interstitial_Ad", &GoogleAdsNewHunting::_show_admob_interstitial_Ad)
         .op("InitializeRewardedAds", &GoogleAdsNewHunting::InitializeRewardedAds)

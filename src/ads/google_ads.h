@@ -19,6 +19,7 @@
 namespace ws {
 class Registry;
 struct AdInfo;
+class Text;
 struct AdError;
 struct AdReward;
 struct SdkConfiguration;
@@ -49,6 +50,9 @@ public:
     bool noAds = false;
     /// The loading overlay, a child of this object.
     ws::Ref<ws::GameObject> loadingPanel;
+    /// A short notice over everything ("VIDEO CLOSED EARLY: NO REWARD"), and its line.
+    ws::Ref<ws::GameObject> noticePanel;
+    ws::Ref<ws::Text> noticeText;
     /// Real seconds of play between two interstitials (typical 180); the first may come
     /// this long after the launch.
     double interstitialGapSeconds = 180;
@@ -129,6 +133,17 @@ private:
     double lastInterstitialAt_ = 0;
     /// No rewarded video is loaded: says so and drops every request flag.
     void noVideo();
+    /// Clears every rewarded-video request flag of the menu or the hunt.
+    void dropRewardRequests();
+    /// A rewarded video was closed before its end: says so and drops the requests.
+    void videoClosedEarly();
+    /// Puts up the notice line for a few seconds of real time.
+    void showNotice(const std::string& line);
+    // A rewarded video is on screen, and whether its reward came.
+    bool rewardedOnScreen_ = false;
+    bool rewardedPaid_ = false;
+    // Real time the notice comes down.
+    double noticeUntil_ = -1;
     void enableLoadingPanel(double seconds);
     void toMenu();
     void onInterstitialLoadFailed();

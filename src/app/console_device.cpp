@@ -69,6 +69,9 @@ void adsCommand(Console& c, const Args& a) {
     } else if (sub == "finish") {
         Console::arity(a, 1, 1, "ads finish");
         if (!ads.finish()) Console::fail(2, "ads finish: no advertisement is on screen");
+    } else if (sub == "skip") {
+        Console::arity(a, 1, 1, "ads skip");
+        if (!ads.skip()) Console::fail(2, "ads skip: no rewarded video is on screen before its end");
     } else if (sub == "init") {
         Console::arity(a, 1, 1, "ads init");
         AdSdk& live = liveAds(c);

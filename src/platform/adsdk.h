@@ -251,6 +251,10 @@ public:
     /// Closes the advertisement on screen through its close control; false while the
     /// countdown runs or when none is on screen.
     bool close();
+    /// The viewer leaves a rewarded video before its end through its skip control: it is
+    /// hidden without a reward. False when no rewarded video is on screen or it has already
+    /// rewarded.
+    bool skip();
 
     /// The events delivered since the last clearJournal(), oldest first, as "kind:event"
     /// words ("rewarded:loaded rewarded:displayed ..."); the last 64 are kept.
@@ -337,6 +341,8 @@ public:
     bool rewarded = false;
     /// The close control's operation.
     void Close();
+    /// The skip control of a rewarded video: leaves it early, without its reward.
+    void Skip();
     /// The advertisement itself, tapped.
     void Click();
 

@@ -262,6 +262,16 @@ void AdSdk::show(AdKind k, const std::string& u) {
     ui_parts::fill(label);
     ui_parts::text(label, "X", 48, {0.1f, 0.1f, 0.1f, 1});
     close->setActive(false); // the close control comes when the countdown ends
+    if (k == AdKind::Rewarded) {
+        // A rewarded video can be left early, at the price of its reward.
+        GameObject* skip = world_.createObject("Skip", root);
+        ui_parts::rect(skip, {1, 1, 0}, {1, 1, 0}, {-130, -60, 0}, {220, 70, 0});
+        ui_parts::image(skip, {1, 1, 1, 0.25f});
+        ui_parts::button(skip, root, "AdPanel.Skip");
+        GameObject* skipLabel = world_.createObject("Label", skip);
+        ui_parts::fill(skipLabel);
+        ui_parts::text(skipLabel, "SKIP (NO REWARD)", 22, {1, 1, 1, 1});
+    }
 
     Showing sh;
     sh.kind = k;
@@ -297,6 +307,12 @@ bool AdSdk::close() {
                 " s");
         return false;
     }
+    endShowing(false);
+    return true;
+}
+
+bool AdSdk::skip() {
+    if (!showing_ || showing_->kind != AdKind::Rewarded || showing_->rewarded) return false;
     endShowing(false);
     return true;
 }
@@ -514,6 +530,7 @@ void AdSdk::tickShowing(double now) {
             queue(Ev::Reward, showing_->kind, showing_->info);
         }
         if (GameObject* c = o->findChild("Close")) c->setActive(true);
+        if (GameObject* k = o->findChild("Skip")) k->setActive(false);
     }
 }
 
@@ -605,6 +622,10 @@ void AdPanel::Close() {
     sdk_->close();
 }
 
+void AdPanel::Skip() {
+    if (sdk_->panel() == this) sdk_->skip();
+}
+
 void AdPanel::Click() {
     if (sdk_->panel() == this) sdk_->click();
 }
@@ -617,6 +638,7 @@ void AdPanel::bind(Registry& r) {
         .field("closable", &AdPanel::closable)
         .field("rewarded", &AdPanel::rewarded)
         .op("Close", &AdPanel::Close)
+        .op("Skip", &AdPanel::Skip)
         .op("Click", &AdPanel::Click);
 }
 
