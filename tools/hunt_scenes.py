@@ -386,6 +386,12 @@ def text(name, s, anchor, pos, size, font=28, color=WHITE, align="MiddleCenter",
     return {"name": name, "components": [at(anchor, pos, size), t]}
 
 
+def mode_only(obj, modes):
+    """The object shows in these modes (`MainMenu.currentMode`) only."""
+    obj["components"].append({"type": "ModeOnly", "modes": list(modes)})
+    return obj
+
+
 def button(name, label, anchor, pos, size, calls, color=ORANGE, font=30):
     return {"name": name, "components": [at(anchor, pos, size),
                                          {"type": "RoundRectGraphic", "color": color, "radius": 14},
@@ -462,8 +468,9 @@ def hud():
         text("TargetsLabel", "TARGETS", tc, (-80, -26), (160, 30), 20, ORANGE, bold=True),
         text("TotalTargetText", "", tc, (-80, -56), (160, 36), 32, bold=True),
         text("levelnumber", "", tc, (110, -42), (260, 40), 30, bold=True),
-        text("CashLabel", "CASH", tr, (-220, -26), (160, 30), 20, ORANGE, bold=True),
-        text("istextcash", "", tr, (-220, -56), (160, 36), 32, bold=True),
+        # The hunt's cash: versus pays none, so it shows no empty "CASH" there.
+        mode_only(text("CashLabel", "CASH", tr, (-220, -26), (160, 30), 20, ORANGE, bold=True), range(6)),
+        mode_only(text("istextcash", "", tr, (-220, -56), (160, 36), 32, bold=True), range(6)),
         text("BalanceLabel", "BANK $", tr, (-330, -100), (100, 30), 18, ORANGE, bold=True),
         text("scorenametext", "", tr, (-220, -100), (160, 30), 22),
         text("DiamondsLabel", "DIAMONDS", tr, (-330, -130), (140, 30), 18, ORANGE, bold=True),
@@ -593,14 +600,8 @@ def ui_root(scene):
     pause = panel("LevelPausePanel", "PAUSED", [
         text("TargetsLeftLabel", "TARGETS LEFT", c, (-40, 150), (260, 40), 28, ORANGE, bold=True),
         # Both counts are written; each mode shows one of them.
-        dict(text("totalimhtarget", "", c, (110, 150), (80, 40), 30, bold=True),
-             components=[at(c, (110, 150), (80, 40)), {"type": "Text", "text": "", "fontSize": 30, "color": WHITE,
-                         "alignment": "MiddleCenter", "raycastTarget": False, "fontStyle": "Bold"},
-                         {"type": "ModeOnly", "modes": [0, 1, 2, 3, 4, 5]}]),
-        dict(text("totalimhtargetmultiplayer", "", c, (110, 150), (80, 40), 30, bold=True),
-             components=[at(c, (110, 150), (80, 40)), {"type": "Text", "text": "", "fontSize": 30, "color": WHITE,
-                         "alignment": "MiddleCenter", "raycastTarget": False, "fontStyle": "Bold"},
-                         {"type": "ModeOnly", "modes": [6]}]),
+        mode_only(text("totalimhtarget", "", c, (110, 150), (80, 40), 30, bold=True), range(6)),
+        mode_only(text("totalimhtargetmultiplayer", "", c, (110, 150), (80, 40), 30, bold=True), [6]),
         button("Resume", "RESUME", c, (0, 80), (360, 80), cmd("resume")),
         button("Restart", "RESTART", c, (0, -20), (360, 80), cmd("restart"), [0.35, 0.35, 0.35, 1]),
         button("Home", "HOME", c, (0, -120), (360, 80), cmd("home"), [0.35, 0.35, 0.35, 1]),
@@ -874,6 +875,7 @@ def levels_doc():
                 % (level, PLACE[sc], sc, herd_text[0].upper() + herd_text[1:], dist, title, KIND_TEXT[kind])]
         if level in NOTES:
             para.append(NOTES[level])
+        para.append("The brief reads \"%s\"." % rule(level))
         out += [" ".join(para), ""]
     return "\n".join(out)
 

@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "platform/render/text_layout.h"
+#include "platform/ui.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/format.h"
@@ -435,6 +436,17 @@ ConsoleLValue Console::resolve(const std::string& word) {
                     },
                     nullptr};
         fail(2, "unknown ui value '" + rest + "' (overlaps, offscreen)");
+    }
+    if (head == "gui") {
+        if (rest == "draws")
+            return {[this] {
+                        Gui& g = world_.module<Gui>();
+                        std::string s;
+                        for (const GuiDraw& d : g.draws()) s += (s.empty() ? "" : " ") + std::string(g.textureName(d.texture));
+                        return Value(s);
+                    },
+                    nullptr};
+        fail(2, "unknown gui value '" + rest + "' (draws)");
     }
     if (head == "scene") {
         SceneManager& sm = world_.scenes();
