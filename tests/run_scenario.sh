@@ -4,6 +4,7 @@
 #   #! stderr TEXT     standard error must contain TEXT
 #   #! stdout TEXT     standard output must contain TEXT
 #   #! args ARGS...    extra arguments for `wildscope script` ($TESTS is the tests folder)
+#   #! screens W H, W H ...   run the script once at each screen size (`--screen W H`)
 set -u
 bin=$1
 script=$2
@@ -12,19 +13,29 @@ want_exit=0
 want_err=()
 want_out=()
 args=()
+screens=()
 while IFS= read -r line; do
   case "$line" in
     "#! exit "*) want_exit=${line#"#! exit "} ;;
     "#! stderr "*) want_err+=("${line#"#! stderr "}") ;;
     "#! stdout "*) want_out+=("${line#"#! stdout "}") ;;
     "#! args "*) eval "args+=(${line#"#! args "})" ;;
+    "#! screens "*) IFS=',' read -ra screens <<< "${line#"#! screens "}" ;;
   esac
 done < "$script"
 
 out=$(mktemp) err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
-(cd "$(dirname "$script")" && "$bin" script "$(basename "$script")" "${args[@]}") >"$out" 2>"$err" </dev/null
-status=$?
+[ ${#screens[@]} = 0 ] && screens=("")
+status=0
+for size in "${screens[@]}"; do
+  screen=()
+  # shellcheck disable=SC2206
+  [ -n "$size" ] && screen=(--screen $size)
+  (cd "$(dirname "$script")" && "$bin" script "$(basename "$script")" "${args[@]}" "${screen[@]}") >>"$out" 2>>"$err" </dev/null
+  status=$?
+  [ "$status" != 0 ] && { echo "at screen size ${size:-default}:" >>"$err"; break; }
+done
 ok=1
 if [ "$status" != "$want_exit" ]; then
   echo "exit status $status, expected $want_exit"; ok=0

@@ -172,12 +172,29 @@ def wave(level, w):
     return {"name": "Wave%d_%d" % (level, w), "children": kids}
 
 
+# The hunting brief's one line on how the level plays, by its kind; wave levels say so first.
+RULES = {
+    "waves": "Waves follow: more animals come in after each one",
+    "civilian": "Spare the civilian: one hit on him fails the hunt",
+    "flee": "Runners bolt at the first shot: stop them before the exit",
+    "charge": "Chargers come for you: drop them before they reach you",
+    "calm": "Take your time: they will not run",
+}
+ENDLESS_RULE = "Endless hunt: survive wave after wave, each one harder"
+VERSUS_RULE = "Versus: down your target before the clock runs out"
+
+
+def rule(level):
+    _, _, _, kind, extra = LEVELS[level]
+    return RULES["waves" if extra == "waves" else kind]
+
+
 def content(level):
     e = SCENES[SCENE_OF_LEVEL[level]][2]
     pos, rot = SPOT[e]
     kids = [{"name": "Spots", "tag": "level", "children": [{"name": "Spot1", "position": pos, "rotation": rot}]}]
     kids.append(rest(e))
-    return {"name": "Content%d" % level, "children": kids}
+    return {"name": "Content%d" % level, "components": [{"type": "LevelRule", "rule": rule(level)}], "children": kids}
 
 
 def rest(e):
@@ -345,7 +362,8 @@ def interface(e):
 # ---- the interface of a hunting scene ---------------------------------------------------
 WHITE = [1, 1, 1, 1]
 ORANGE = [0.98, 0.58, 0.12, 1]
-DARK = [0.05, 0.06, 0.05, 0.78]
+# Panels are dark enough that nothing of the hunt reads through them.
+DARK = [0.05, 0.06, 0.05, 0.97]
 
 
 def rect(amin, amax, pos, size, pivot=(0.5, 0.5)):
@@ -368,6 +386,12 @@ def text(name, s, anchor, pos, size, font=28, color=WHITE, align="MiddleCenter",
     return {"name": name, "components": [at(anchor, pos, size), t]}
 
 
+def mode_only(obj, modes):
+    """The object shows in these modes (`MainMenu.currentMode`) only."""
+    obj["components"].append({"type": "ModeOnly", "modes": list(modes)})
+    return obj
+
+
 def button(name, label, anchor, pos, size, calls, color=ORANGE, font=30):
     return {"name": name, "components": [at(anchor, pos, size),
                                          {"type": "RoundRectGraphic", "color": color, "radius": 14},
@@ -386,7 +410,8 @@ def op(o):
 
 
 def panel(name, title, kids, active=False, shade=DARK):
-    p = {"name": name, "components": [fill(), {"type": "Image", "color": shade}], "children": []}
+    # Modal: while it is up the crosshair and the scope are not drawn over it.
+    p = {"name": name, "components": [fill(), {"type": "Image", "color": shade}, {"type": "ModalPanel"}], "children": []}
     if not active:
         p["active"] = False
     # The title goes last: panels address their views by child index (the complete panel's
@@ -429,7 +454,8 @@ def hud():
         {"name": "HandleArea", "components": [fill()], "children": [
             {"name": "Handle", "components": [rect((0, 0), (1, 0), (0, 0), (16, 40)),
                                               {"type": "Image", "color": WHITE}],
-             "children": [text("Label", "", (0.5, 0.5), (-70, 0), (90, 40), 26)]}]}]
+             # The zoom reads left of the handle ("ZOOM x2"), clear of it.
+             "children": [text("Label", "", (0.5, 0.5), (-115, 0), (170, 36), 22, align="MiddleRight", bold=True)]}]}]
     return {"name": "HUD", "components": [fill()], "children": [
         # The look pad lies under every other control: a drag anywhere turns the view.
         {"name": "LookPad", "components": [fill(), {"type": "Image", "color": [0, 0, 0, 0]},
@@ -442,9 +468,10 @@ def hud():
         text("TargetsLabel", "TARGETS", tc, (-80, -26), (160, 30), 20, ORANGE, bold=True),
         text("TotalTargetText", "", tc, (-80, -56), (160, 36), 32, bold=True),
         text("levelnumber", "", tc, (110, -42), (260, 40), 30, bold=True),
-        text("CashLabel", "CASH", tr, (-220, -26), (160, 30), 20, ORANGE, bold=True),
-        text("istextcash", "", tr, (-220, -56), (160, 36), 32, bold=True),
-        text("BalanceLabel", "$", tr, (-300, -100), (40, 30), 22, ORANGE, bold=True),
+        # The hunt's cash: versus pays none, so it shows no empty "CASH" there.
+        mode_only(text("CashLabel", "CASH", tr, (-220, -26), (160, 30), 20, ORANGE, bold=True), range(6)),
+        mode_only(text("istextcash", "", tr, (-220, -56), (160, 36), 32, bold=True), range(6)),
+        text("BalanceLabel", "BANK $", tr, (-330, -100), (100, 30), 18, ORANGE, bold=True),
         text("scorenametext", "", tr, (-220, -100), (160, 30), 22),
         text("DiamondsLabel", "DIAMONDS", tr, (-330, -130), (140, 30), 18, ORANGE, bold=True),
         text("scoreametextgameplay", "", tr, (-220, -130), (160, 30), 22),
@@ -457,7 +484,7 @@ def hud():
                       {"name": "Fill", "components": [fill(), {"type": "Image", "color": [0.8, 0.15, 0.12, 1]}]}]},
         text("HealthLabel", "HEALTH", bl, (80, 72), (140, 26), 18, ORANGE, bold=True),
         # The scope's zoom: slid above 0 the scope is up, its value picks the magnification.
-        {"name": "ScopeSlider", "components": [at(br, (-50, 420), (40, 280)),
+        {"name": "ScopeSlider", "components": [at(br, (-50, 380), (40, 240)),
                                                {"type": "Slider", "minValue": 0, "maxValue": 3.9, "value": 0,
                                                 "direction": "BottomToTop",
                                                 "fillRect": "./FillArea/Fill", "handleRect": "./HandleArea/Handle",
@@ -472,23 +499,30 @@ def hud():
                                         {"type": "RoundRectGraphic", "color": [0.15, 0.15, 0.15, 0.8], "radius": 55},
                                         {"type": "TouchButton", "buttonName": "Fire2"}],
          "children": [text("Label", "SCOPE", c, (0, 0), (110, 40), 22, bold=True)]},
+        # The distance to the animal under the crosshair ("38 m"), just below right of it.
         text("indicatortext", "", c, (90, -40), (120, 30), 22, ORANGE),
-        # A hit's feedback stands right of the crosshair, one line each, clear of the species
-        # label above and the shot countdown below.
-        text("pointsonhit", "", c, (270, 20), (300, 40), 30, ORANGE, bold=True),
-        text("ACUU", "", c, (270, -55), (300, 30), 22),
-        text("isheadtexta", "", c, (270, -18), (300, 30), 22),
-        text("islungstext", "", c, (270, -18), (300, 30), 22),
-        text("isbodytext", "", c, (270, -18), (300, 30), 22),
+        # A shot's feedback stands right of the crosshair, one line each: the zone word (or
+        # "MISS"), then the hit's score lines, which ShotFeedback shows and hides together.
+        dict(text("HitMarker", "", c, (270, 56), (300, 44), 36, bold=True), active=False),
+        {"name": "HitFeedback", "active": False, "children": [
+            text("pointsonhit", "", c, (270, 18), (300, 36), 28, ORANGE, bold=True),
+            text("isheadtexta", "", c, (270, -16), (300, 30), 22),
+            text("islungstext", "", c, (270, -16), (300, 30), 22),
+            text("isbodytext", "", c, (270, -16), (300, 30), 22),
+            text("ACUU", "", c, (270, -46), (300, 30), 22)]},
         text("timeText", "", tc, (130, -100), (300, 30), 22, bold=True),
-        {"name": "istexxt", "active": False, "children": [text("startText", "", c, (0, -120), (100, 60), 48, bold=True)]},
+        {"name": "istexxt", "active": False, "children": [
+            text("ReadyLabel", "NEXT SHOT IN", c, (0, -88), (300, 30), 20, ORANGE, bold=True),
+            text("startText", "", c, (0, -125), (100, 50), 44, bold=True)]},
         # The versus mode shows this panel too; its wave counter is the arena's alone.
         {"name": "ispannelendless", "children": [
             {"name": "WaveCounter", "components": [fill(), {"type": "ModeOnly", "modes": [4]}], "children": [
                 text("WaveLabel", "WAVE", tl, (260, -26), (160, 30), 20, ORANGE, bold=True),
                 text("wavecountstext", "", tl, (260, -56), (160, 36), 30, bold=True)]}]},
         marker("ispannelendless2cgf", True),
-        {"name": "wavetextshow", "active": False, "children": [text("Banner", "WAVE", c, (0, 200), (500, 60), 44, ORANGE, bold=True)]},
+        # Between the target's name and the kill line, anchored to the top like the name.
+        {"name": "wavetextshow", "active": False, "children": [
+            text("Banner", "WAVES INCOMING", tc, (0, -177), (500, 34), 26, ORANGE, bold=True)]},
         {"name": "iscircleobj", "active": False, "components": [at(c, (0, 0), (260, 260)),
                                                                   {"type": "RoundRectGraphic", "color": [0.9, 0.1, 0.1, 0.25], "radius": 130}]},
     ]}
@@ -499,21 +533,33 @@ def ui_root(scene):
     species = {"name": "Species", "components": [at((0.5, 1), (0, -145), (500, 40))], "children": [
         dict(text("Panel%d" % i, "TARGET: " + t, (0.5, 0.5), (0, 0), (500, 40), 24, ORANGE, bold=True), active=False)
         for i, t in enumerate(SPECIES_TITLES)]}
-    kills = {"name": "KillPanels", "components": [at(c, (0, 60), (600, 60))], "children": [
-        dict(text("Kill%d" % i, t + " DOWN!", (0.5, 0.5), (0, 0), (600, 60), 40, ORANGE, bold=True), active=False)
+    # The kill line of each species, above the crosshair; ShotFeedback shows the one of a
+    # kill for a moment (its text is how it finds it: "<TITLE> DOWN").
+    kills = {"name": "KillPanels", "components": [at(c, (0, 104), (600, 50))], "children": [
+        dict(text("Kill%d" % i, t + " DOWN", (0.5, 0.5), (0, 0), (600, 50), 40, ORANGE, bold=True), active=False)
         for i, t in enumerate(SPECIES_TITLES)]}
+    feedback = {"name": "ShotFeedback", "components": [
+        {"type": "ShotFeedback", "marker": "UI/HUD/HitMarker", "hitLines": "UI/HUD/HitFeedback",
+         "killPanels": "UI/KillPanels", "seconds": 1.5}]}
     versus_species = {"name": "VersusSpecies", "components": [at((0.5, 1), (0, -160), (500, 40))], "children": [
         dict(text("Versus%d" % i, "HUNT: " + t, (0.5, 0.5), (0, 0), (500, 40), 24, ORANGE, bold=True), active=False)
         for i, t in enumerate(["LION", "BEAR", "RHINO", "WOLF", "ELEPHANT", "STAG", "SHEEP", "GOAT", "ZEBRA"])]}
     info = panel("infoPanel", "", [
         text("Heading", "HUNTING BRIEF", c, (0, 230), (700, 70), 52, ORANGE, bold=True),
         text("animalsnameintroCOMPLETE", "", c, (0, 150), (800, 60), 42, bold=True),
+        # The level's rule in one line: its content's LevelRule, or the mode's own.
+        {"name": "Rule", "components": [at(c, (0, 100), (1000, 36)),
+                                        {"type": "Text", "text": "", "fontSize": 26, "color": WHITE,
+                                         "alignment": "MiddleCenter", "raycastTarget": False},
+                                        {"type": "BriefRule", "endless": ENDLESS_RULE, "versus": VERSUS_RULE}]},
         text("TargetsLabel", "TARGETS", c, (-160, 60), (260, 40), 26, ORANGE),
         text("infoTargetText", "", c, (-160, 10), (260, 60), 48, bold=True),
         text("RewardLabel", "REWARD", c, (160, 60), (260, 40), 26, ORANGE),
         text("infoRewardText", "", c, (160, 10), (260, 60), 48, bold=True),
-        text("PriceTextanimalsint", "", c, (-160, -60), (260, 40), 24),
-        text("PriceDiamondsanimalsint", "", c, (160, -60), (260, 40), 24),
+        # Kept for the controller, not shown (see the complete panel).
+        {"name": "AnimalPrices", "active": False, "children": [
+            text("PriceTextanimalsint", "", c, (-160, -60), (260, 40), 24),
+            text("PriceDiamondsanimalsint", "", c, (160, -60), (260, 40), 24)]},
         button("Start", "START HUNT", c, (0, -170), (360, 90), cmd("info"), font=36),
     ])
     complete = panel("LevelCompletePanel", "LEVEL COMPLETE", [
@@ -527,8 +573,11 @@ def ui_root(scene):
             text("BalanceLabel", "YOUR BALANCE", c, (0, 14), (600, 30), 22, ORANGE, bold=True),
             text("scorenametextcomplete", "", c, (-150, -22), (300, 40), 30),
             text("scoreametextgameplaycomplete", "", c, (150, -22), (300, 40), 30),
-            text("PriceTextanimals", "", c, (-150, -70), (300, 30), 20),
-            text("PriceDiamondsanimals", "", c, (150, -70), (300, 30), 20),
+            # The menu's animal prices are kept for the controller but not shown: they mean
+            # nothing to a player here.
+            {"name": "AnimalPrices", "active": False, "children": [
+                text("PriceTextanimals", "", c, (-150, -70), (300, 30), 20),
+                text("PriceDiamondsanimals", "", c, (150, -70), (300, 30), 20)]},
             button("Home", "HOME", c, (-260, -170), (220, 80), cmd("home"), [0.35, 0.35, 0.35, 1]),
             button("Restart", "REPLAY", c, (0, -170), (220, 80), cmd("restart"), [0.35, 0.35, 0.35, 1]),
             dict(button("isnessstt", "NEXT", c, (260, -170), (220, 80), cmd("next")), name="isnessstt"),
@@ -559,8 +608,9 @@ def ui_root(scene):
     # read the same tally; only one shows a number at a time in practice, both the same).
     pause = panel("LevelPausePanel", "PAUSED", [
         text("TargetsLeftLabel", "TARGETS LEFT", c, (-40, 150), (260, 40), 28, ORANGE, bold=True),
-        text("totalimhtarget", "", c, (110, 150), (80, 40), 30, bold=True),
-        text("totalimhtargetmultiplayer", "", c, (110, 150), (80, 40), 30, bold=True),
+        # Both counts are written; each mode shows one of them.
+        mode_only(text("totalimhtarget", "", c, (110, 150), (80, 40), 30, bold=True), range(6)),
+        mode_only(text("totalimhtargetmultiplayer", "", c, (110, 150), (80, 40), 30, bold=True), [6]),
         button("Resume", "RESUME", c, (0, 80), (360, 80), cmd("resume")),
         button("Restart", "RESTART", c, (0, -20), (360, 80), cmd("restart"), [0.35, 0.35, 0.35, 1]),
         button("Home", "HOME", c, (0, -120), (360, 80), cmd("home"), [0.35, 0.35, 0.35, 1]),
@@ -581,9 +631,10 @@ def ui_root(scene):
         button("Close", "OK", c, (0, -60), (240, 80), cmd("networkvideopannelclose")),
     ], shade=[0.03, 0.04, 0.03, 0.96])  # nearly opaque: it comes up over the revive or complete panel
     # Shown by the controller for the whole endless hunt and never hidden: a banner, not a
-    # modal panel, so it must not catch taps.
+    # modal panel, so it must not catch taps. It sits at the foot of the screen, clear of the
+    # target's name and the kill line.
     wave_panel = {"name": "wavepannel", "active": False, "children": [
-        text("Title", "ENDLESS HUNT: SURVIVE THE WAVES", (0.5, 1), (0, -250), (900, 40), 26, ORANGE, bold=True)]}
+        text("Title", "ENDLESS HUNT", (0.5, 0), (0, 36), (400, 34), 24, ORANGE, bold=True)]}
     waveshow = panel("waveshowpannel", "WAVE CLEARED", [
         button("Go", "NEXT WAVE", c, (0, -60), (300, 80), cmd("Wavepannelshow")),
     ])
@@ -609,9 +660,11 @@ def ui_root(scene):
         {"type": "ADDNEWW"},
         {"type": "ClipPlayer", "clips": ["hunt/score_bonus"], "clip": "hunt/score_bonus", "playAutomatically": True}],
         "children": [
-        text("Bonus", "SCORE BONUS!", c, (270, 65), (400, 50), 34, ORANGE, bold=True)]}
-    return {"name": "UI", "components": [{"type": "Canvas", "sortOrder": 1}], "children": [
-        hud(), species, kills, versus_species, info, complete, fail, pause, revive, network, wave_panel, waveshow,
+        text("Bonus", "SCORE BONUS!", c, (270, -84), (400, 44), 32, ORANGE, bold=True)]}
+    # Scaled halfway between the screen's width and height, so wide and squarish screens
+    # both keep room for the HUD.
+    return {"name": "UI", "components": [{"type": "Canvas", "sortOrder": 1, "matchWidthOrHeight": 0.5}], "children": [
+        hud(), species, kills, feedback, versus_species, info, complete, fail, pause, revive, network, wave_panel, waveshow,
         score_bonus, skip, bullet_skip, loading,
         text("usernametext", "", (0, 1), (90, -130), (200, 30), 22),
         marker("isslowmotionfalse", True),
@@ -698,18 +751,19 @@ def scene(index):
         "versusWinText": "VersusPanels/ismultiplayercomplete/Result",
         "versusLossText": "VersusPanels/ismultiplayerlevelfail/Result",
         "wavecountstext": "UI/HUD/ispannelendless/WaveCounter/wavecountstext", "indicatortext": "UI/HUD/indicatortext",
-        "pointsonhit": "UI/HUD/pointsonhit", "ACUU": "UI/HUD/ACUU", "isheadtexta": "UI/HUD/isheadtexta",
-        "islungstext": "UI/HUD/islungstext", "isbodytext": "UI/HUD/isbodytext", "timeText": "UI/HUD/timeText",
+        "pointsonhit": "UI/HUD/HitFeedback/pointsonhit", "ACUU": "UI/HUD/HitFeedback/ACUU",
+        "isheadtexta": "UI/HUD/HitFeedback/isheadtexta", "islungstext": "UI/HUD/HitFeedback/islungstext",
+        "isbodytext": "UI/HUD/HitFeedback/isbodytext", "timeText": "UI/HUD/timeText",
         "usernametextgameplay": "UI/HUD/usernametextgameplay",
         "scoreametextgameplay": "UI/HUD/scoreametextgameplay", "scorenametext": "UI/HUD/scorenametext",
         "totalimhtarget": "UI/LevelPausePanel/totalimhtarget",
         "totalimhtargetmultiplayer": "UI/LevelPausePanel/totalimhtargetmultiplayer",
         "scorenametextcomplete": "UI/LevelCompletePanel/RewardView/scorenametextcomplete",
         "scoreametextgameplaycomplete": "UI/LevelCompletePanel/RewardView/scoreametextgameplaycomplete",
-        "PriceTextanimals": "UI/LevelCompletePanel/RewardView/PriceTextanimals",
-        "PriceDiamondsanimals": "UI/LevelCompletePanel/RewardView/PriceDiamondsanimals",
-        "PriceTextanimalsint": "UI/infoPanel/PriceTextanimalsint",
-        "PriceDiamondsanimalsint": "UI/infoPanel/PriceDiamondsanimalsint",
+        "PriceTextanimals": "UI/LevelCompletePanel/RewardView/AnimalPrices/PriceTextanimals",
+        "PriceDiamondsanimals": "UI/LevelCompletePanel/RewardView/AnimalPrices/PriceDiamondsanimals",
+        "PriceTextanimalsint": "UI/infoPanel/AnimalPrices/PriceTextanimalsint",
+        "PriceDiamondsanimalsint": "UI/infoPanel/AnimalPrices/PriceDiamondsanimalsint",
     }
     for t in texts:
         gm[t] = where.get(t, "UI/" + t)
@@ -852,6 +906,7 @@ def levels_doc():
                 % (level, PLACE[sc], sc, herd_text[0].upper() + herd_text[1:], dist, title, KIND_TEXT[kind])]
         if level in NOTES:
             para.append(NOTES[level])
+        para.append("The brief reads \"%s\"." % rule(level))
         out += [" ".join(para), ""]
     return "\n".join(out)
 

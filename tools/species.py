@@ -9,6 +9,7 @@ The JSON files are the assets the game loads; edit the table and run this again
 (python3 tools/species.py) rather than editing them by hand.
 """
 import json
+import re
 import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "templates", "animals")
@@ -252,6 +253,8 @@ def animal(sp):
         comps.append(dict({"type": "Attack_AI"}, **sp["charger"]))
     cry = CRIES[sp["file"]]
     comps.append({"type": "DamageManager", "hp": sp["hp"], "Score": sp["score"], "deadbody": [], "hitsound": [cry]})
+    # The kill line names the species by this title ("WhitePuma" reads "WHITE PUMA DOWN").
+    comps.append({"type": "SpeciesLabel", "title": re.sub(r"(?<!^)(?=[A-Z])", " ", sp["name"]).upper()})
     comps.append({"type": "Animator", "controller": kind["controller"]})
     # Its cry: the death camera plays it over the last target's fall.
     comps.append({"type": "AudioSource", "clip": cry, "playOnAwake": False})

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "platform/render/text_layout.h"
+#include "platform/ui.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/format.h"
@@ -410,6 +412,44 @@ ConsoleLValue Console::resolve(const std::string& word) {
         // Draws from the run's own generator, so scripts can show that a seed repeats.
         if (rest == "value") return {[this] { return Value(double(world_.random().value())); }, nullptr};
         fail(2, "unknown random value '" + rest + "' (value)");
+    }
+    if (head == "ui") {
+        // The layout check: the texts on screen measured with the fonts the window draws.
+        auto atlas = [this]() -> const render::FontAtlas& {
+            static std::unique_ptr<render::FontAtlas> font; // baked once a process, like the window's
+            if (!font) {
+                font = std::make_unique<render::FontAtlas>();
+                font->build({world_.config().assetDir / "fonts", "/usr/share/fonts/truetype/dejavu"});
+            }
+            return *font;
+        };
+        if (rest == "overlaps")
+            return {[this, atlas] {
+                        std::string s;
+                        for (const auto& o : render::findTextOverlaps(world_, atlas()))
+                            s += (s.empty() ? "" : "; ") + o.first + " & " + o.second;
+                        return Value(s);
+                    },
+                    nullptr};
+        if (rest == "offscreen")
+            return {[this, atlas] {
+                        std::string s;
+                        for (const auto& p : render::findTextsOffScreen(world_, atlas())) s += (s.empty() ? "" : "; ") + p;
+                        return Value(s);
+                    },
+                    nullptr};
+        fail(2, "unknown ui value '" + rest + "' (overlaps, offscreen)");
+    }
+    if (head == "gui") {
+        if (rest == "draws")
+            return {[this] {
+                        Gui& g = world_.module<Gui>();
+                        std::string s;
+                        for (const GuiDraw& d : g.draws()) s += (s.empty() ? "" : " ") + std::string(g.textureName(d.texture));
+                        return Value(s);
+                    },
+                    nullptr};
+        fail(2, "unknown gui value '" + rest + "' (draws)");
     }
     if (head == "scene") {
         SceneManager& sm = world_.scenes();

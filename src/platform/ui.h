@@ -617,6 +617,10 @@ private:
 
 // ---- immediate-mode drawing ---------------------------------------------------------------------
 
+/// Marks a panel that covers the play view (pause, fail, loading...): while one is active in
+/// the hierarchy, the immediate-mode layer (crosshair, scope) is not drawn over it.
+class ModalPanel : public Component {};
+
 enum class GuiScaleMode { StretchToFill, ScaleAndCrop, ScaleToFit };
 
 /// One texture drawn this frame.
@@ -673,6 +677,9 @@ public:
     int screenWidth() const;
     int screenHeight() const;
 
+    /// Whether an active ModalPanel is up; drawTexture then draws nothing.
+    bool modalShowing() const;
+
     /// A new frame: the last frame's draws are dropped (their storage is kept).
     void frameBegin() override { draws_.clear(); }
 
@@ -692,7 +699,7 @@ private:
 };
 
 /// Registers Canvas, UiRect, Graphic, Text, Image, Selectable, Button, Slider, InputField,
-/// TouchButton and TouchPad.
+/// TouchButton, TouchPad and ModalPanel.
 void registerUiTypes(Registry& r);
 
 } // namespace ws

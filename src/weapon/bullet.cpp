@@ -13,6 +13,7 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/value.h"
+#include "widgets/shot_feedback.h"
 
 using namespace ws;
 
@@ -28,6 +29,19 @@ bool inList(const std::vector<std::string>& l, const std::string& tag) {
 }
 // Triggers (the animals' contact volumes) neither stop nor score a bullet.
 constexpr bool kTriggers = false;
+
+// The zone a hit on an animal part reads as. The torso is one zone for the damage; its
+// front third, where heart and lungs sit, reads "HEART".
+ShotFeedback::Zone zoneOf(const RayHit& hit, GameObject& part) {
+    const std::string& tag = part.tag();
+    if (tag == "hit_head") return ShotFeedback::Zone::Head;
+    if (tag == "hit_arm") return ShotFeedback::Zone::Leg;
+    if (auto* box = part.getComponent<BoxCollider>()) {
+        Vec3 local = part.inverseTransformPoint(hit.point) - box->center();
+        if (local.z > box->size().z / 6) return ShotFeedback::Zone::Heart;
+    }
+    return ShotFeedback::Zone::Body;
+}
 } // namespace
 
 BulletPresetHooks* AS_Bullet::preset() const { return presetOwner_ ? actionPreset_ : nullptr; }
@@ -59,6 +73,7 @@ void AS_Bullet::start() {
         logWarning("WEAPON: AS_Bullet on '" + o->path() + "': no RigidBody; the bullet sweeps but does not fly");
     }
     hited_ = firsthited_ = destroyed_ = false;
+    fired_ = true;
     if (!sweep(true)) {
         if (body_ && body_->useGravity())
             ballisticLookAhead();
@@ -69,6 +84,15 @@ void AS_Bullet::start() {
     if (body_) body_->setVelocity(initialVelocity_);
     if (initialVelocity_.lengthSquared() > 0) o->setRotation(Quat::lookRotation(initialVelocity_.normalized()));
 }
+
+void AS_Bullet::tellMiss() {
+    // A round spent (or gone) having struck no animal was a miss; said once.
+    if (!fired_ || struckAnimal_ || missTold_) return;
+    missTold_ = true;
+    if (ShotFeedback* fb = ShotFeedback::instance.get()) fb->showMiss();
+}
+
+void AS_Bullet::onDestroy() { tellMiss(); }
 
 void AS_Bullet::fixedUpdate() {
     GameObject* o = gameObject();
@@ -135,6 +159,7 @@ bool AS_Bullet::sweep(bool first) {
         any = true;
     }
     if (any && destroyed_) {
+        tellMiss();
         if (BulletPresetHooks* p = preset()) p->OnBulletDestroy();
         world().destroy(o, DestroyDuration);
     }
@@ -171,23 +196,28 @@ void AS_Bullet::resolve(const RayHit& hit, Vec3 dir, bool first) {
                 auto spawn = [&](const Ref<GameObject>& fx) {
                     if (fx) world().instantiate(*fx, hit.point, Quat());
                 };
+                // One zone line at a time: the three share a place beside the crosshair.
+                auto zoneLine = [&](const Ref<Text>& on, const char* s) {
+                    for (const Ref<Text>* t : {&gm->isheadtexta, &gm->islungstext, &gm->isbodytext})
+                        setText(*t, t == &on ? s : "");
+                };
                 if (tag == "hit_head") {
                     spawn(gm->ishead);
-                    setText(gm->pointsonhit, "99.99");
-                    setText(gm->ACUU, "100");
-                    setText(gm->isheadtexta, "100");
+                    setText(gm->pointsonhit, "SCORE 99.99");
+                    setText(gm->ACUU, "ACCURACY 100%");
+                    zoneLine(gm->isheadtexta, "CASH +100");
                     cash = 100;
                 } else if (tag == "hit_body") {
                     spawn(gm->islungs);
-                    setText(gm->ACUU, "70");
-                    setText(gm->pointsonhit, "70.55");
-                    setText(gm->islungstext, "70");
+                    setText(gm->ACUU, "ACCURACY 70%");
+                    setText(gm->pointsonhit, "SCORE 70.55");
+                    zoneLine(gm->islungstext, "CASH +70");
                     cash = 70;
                 } else if (tag == "hit_arm") {
                     spawn(gm->isbody);
-                    setText(gm->ACUU, "30");
-                    setText(gm->pointsonhit, "20.25");
-                    setText(gm->isbodytext, "20");
+                    setText(gm->ACUU, "ACCURACY 30%");
+                    setText(gm->pointsonhit, "SCORE 20.25");
+                    zoneLine(gm->isbodytext, "CASH +20");
                     cash = 20;
                 }
                 if (cash >= 0) {
@@ -203,10 +233,23 @@ void AS_Bullet::resolve(const RayHit& hit, Vec3 dir, bool first) {
                 }
         }
         if (BulletPresetHooks* p = preset(); p && !firsthited_) p->TargetHited(gameObject(), receiver, hit.point);
-        receiver->OnHit(hit, *this);
     }
 
+    // The player reads every hit on an animal and every kill.
+    GameObject* animal = receiver ? animalOf(struck.get()) : nullptr;
+    DamageManager* dm = animal ? animal->getComponent<DamageManager>() : nullptr;
+    const bool wasAlive = dm && dm->hp > 0;
+    if (receiver) receiver->OnHit(hit, *this);
     if (struck) struck->sendMessageUpwards(DamageMethodName, Value(double(Damage)));
+    if (ShotFeedback* fb = ShotFeedback::instance.get(); fb && dm) {
+        if (!struckAnimal_) fb->showHit(zoneOf(hit, *struck));
+        if (wasAlive && dm->hp <= 0) {
+            const auto* label = animal->getComponent<SpeciesLabel>();
+            if (label) fb->showKill(label->title);
+            else logWarning("HUD: '" + animal->path() + "' has no SpeciesLabel; its kill shows no kill line");
+        }
+    }
+    if (dm) struckAnimal_ = true;
     gameObject()->sendMessageUpwards(DoHitMethodName, Value());
 
     if (effect) {

@@ -95,6 +95,8 @@ public:
     void start() override;
     void fixedUpdate() override;
     void update() override;
+    /// A fired round that struck no animal shows "MISS" (when spent, or at the latest here).
+    void onDestroy() override;
 
     /// Sweeps the stretch covered; true when a hit was resolved.
     bool sweep(bool first);
@@ -115,8 +117,10 @@ public:
 private:
     bool passesTags(const ws::Collider* c) const;
     void resolve(const ws::RayHit& hit, ws::Vec3 dir, bool first);
+    void tellMiss();
 
     bool hited_ = false, firsthited_ = false, destroyed_ = false;
+    bool fired_ = false, struckAnimal_ = false, missTold_ = false; // started; hit an animal; said MISS
     BulletPresetHooks* actionPreset_ = nullptr;
     ws::Ref<ws::Component> presetOwner_;
     ws::Vec3 pointShoot_{}, initialPosition_{}, initialVelocity_{}, initialDirection_{};

@@ -168,21 +168,26 @@ void FPSInputController::viewRay() {
     Ray ray = mainCamera->screenPointToRay(in.mousePosition());
     auto h = world().module<Physics>().raycast(ray.origin, mainCamera->gameObject()->forward(), kUnlimited, kAllLayers,
                                                false);
-    if (!h || !h->object) return;
+    gameManager* gm = gameManager::instance.get();
+    // The distance reads only while an animal is under the crosshair: a stale one misleads.
+    auto clearDistance = [gm] {
+        if (gm && gm->indicatortext && !gm->indicatortext->text.empty()) gm->indicatortext->text.clear();
+    };
+    if (!h || !h->object) return clearDistance();
     hit = *h;
     hitObject_ = h->object;
-    gameManager* gm = gameManager::instance.get();
     GameObject* R = animalOf(hit.object);
     int level = world().store().getInt("SelectedLevel");
     bool enemy = R->compareTag("Enemy");
     if (enemy) {
         dist_ = (hit.object->position() - gameObject()->position()).length();
         if (gm && gm->indicatortext) {
-            std::string s = fmt::number(double(dist_), "00");
+            std::string s = fmt::number(double(dist_), "00") + " m";
             if (gm->indicatortext->text != s) gm->indicatortext->text = s;
         }
         if (level <= 39) setOutline(R, true);
     } else {
+        clearDistance();
         world().findAllWithTag("Enemy", enemies_);
         for (GameObject* e : enemies_) setOutline(e, level >= 40);
     }

@@ -419,7 +419,9 @@ void Gun::update() {
         }
     }
     if (Text* l = zoomLabel()) {
-        std::string s = "X " + fmt::number(double(v), "F0");
+        // The scope's step: up through the button with the slider at rest, it is the first.
+        const std::string n = fmt::number(double(v), "F0");
+        std::string s = !Zooming ? "ZOOM OFF" : "ZOOM x" + (n == "0" ? std::string("1") : n);
         if (l->text != s) l->text = s;
     }
     if (audiosource_) audiosource_->pitch = std::max(float(world().time().scale()), 0.5f);

@@ -1,9 +1,11 @@
 #include "widgets/register.h"
 
 #include "platform/registry.h"
+#include "widgets/brief_rule.h"
 #include "widgets/mode_only.h"
 #include "widgets/pixel_rotation.h"
 #include "widgets/round_rect_graphic.h"
+#include "widgets/shot_feedback.h"
 
 namespace ws {
 
@@ -13,6 +15,10 @@ void registerWidgetTypes(Registry& r) {
         .field("radius", &RoundRectGraphic::radius)
         .field("hasTop", &RoundRectGraphic::hasTop);
     ModeOnly::bind(r);
+    ShotFeedback::bind(r);
+    LevelRule::bind(r);
+    BriefRule::bind(r);
+    SpeciesLabel::bind(r);
     PixelArtRotation::SpriteRenderer::bind(r);
     PixelArtRotation::PixelRotation::bind(r);
 }

@@ -18,9 +18,9 @@ press Fire1
 frames 2
 expect gameManager.ammo == 7
 until @Stag1.DamageManager.hp == 0 within 5
-expect gameManager.ACUU.text == "70"
-expect gameManager.pointsonhit.text == "70.55"
-expect gameManager.islungstext.text == "70"
+expect gameManager.ACUU.text == "ACCURACY 70%"
+expect gameManager.pointsonhit.text == "SCORE 70.55"
+expect gameManager.islungstext.text == "CASH +70"
 expect gameManager.iscashint == 70
 expect gameManager.istotalcashint == 70
 frames 1

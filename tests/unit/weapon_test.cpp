@@ -284,12 +284,14 @@ TEST_F(WeaponTest, SliderPicksTheFieldOfViewAndLabel) {
     slider->setValue(0);
     g->ZoomFromHand();
     EXPECT_FALSE(g->Zooming);
+    frames(1);
+    EXPECT_EQ(label->text, "ZOOM OFF");
     slider->setValue(2.7f);
     g->ZoomFromHand();
     EXPECT_TRUE(g->Zooming);
     frames(1);
     EXPECT_NEAR(r.camera->fieldOfView(), 60 + (10 - 60) / 10.0f, 1e-3); // one tenth of the gap
-    EXPECT_EQ(label->text, "X 3");
+    EXPECT_EQ(label->text, "ZOOM x3");
     seconds(2);
     EXPECT_NEAR(r.camera->fieldOfView(), 10, 0.01);
     EXPECT_NEAR(g->mouseSensitiveZoom(), 0.16f, 1e-5);
@@ -493,7 +495,7 @@ TEST_F(WeaponTest, LastTargetNeedsDistanceOneTargetAndNoEndlessMode) {
             EXPECT_EQ(gm->CurrentEnemy.get(), a);
             EXPECT_TRUE(a->getComponent<RigidBody>()->isKinematic());
         }
-        EXPECT_EQ(gm->indicatortext->text, std::to_string(int(c.z)));
+        EXPECT_EQ(gm->indicatortext->text, std::to_string(int(c.z)) + " m");
     }
 }
 
@@ -593,7 +595,7 @@ TEST_F(WeaponTest, PlayerColliderIsPassedThrough) {
     frames(2);
     EXPECT_TRUE(b->firsthited());
     EXPECT_EQ(a->getComponent<DamageManager>()->hp, 0);
-    EXPECT_EQ(gm->ACUU->text, "70");
+    EXPECT_EQ(gm->ACUU->text, "ACCURACY 70%");
     EXPECT_EQ(gm->iscashint, 70);
     EXPECT_TRUE(gm->scorebonouspannel->activeSelf());
     EXPECT_TRUE(b->destroyed());
@@ -606,8 +608,8 @@ TEST_F(WeaponTest, TwoPartsInOneSweepNearerFirstBothResolved) {
     AS_Bullet* b = bullet({0, 0, 0});
     frames(2);
     EXPECT_EQ(b->hitcount(), 2);     // both, though DestroyWhenHit spends the bullet on the first
-    EXPECT_EQ(gm->ACUU->text, "30"); // the arm is nearer and takes the score
-    EXPECT_EQ(gm->isbodytext->text, "20");
+    EXPECT_EQ(gm->ACUU->text, "ACCURACY 30%"); // the arm is nearer and takes the score
+    EXPECT_EQ(gm->isbodytext->text, "CASH +20");
     EXPECT_EQ(gm->iscashint, 20); // "30" shown, 20 paid
     EXPECT_EQ(gm->istotalcashint, 20);
     EXPECT_EQ(gm->isheadtexta->text, "");

@@ -14,6 +14,7 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/render/font.h"
+#include "platform/render/text_layout.h"
 #include "platform/render/gl_math.h"
 #include "platform/render/meshes.h"
 #include "platform/render/textures.h"
@@ -1032,47 +1033,17 @@ float Renderer::Impl::addLine(std::string_view text, float x, float y, float px,
 
 void Renderer::Impl::addText(const Text& t, float scale) {
     if (t.text.empty() || !font.hasGlyphs()) return;
-    Rect r = t.screenRect();
-    FontStyle st = t.fontStyle;
-    // Measure at the baked size: widest line and line count.
-    float widest = 0, lineW = 0;
-    int lines = 1;
-    for (unsigned char ch : t.text) {
-        if (ch == '\n') {
-            widest = std::max(widest, lineW);
-            lineW = 0;
-            ++lines;
-            continue;
-        }
-        if ((ch & 0xC0) == 0x80) continue; // UTF-8 continuation: one '?' per character
-        lineW += font.glyph(st, ch).advance;
-    }
-    widest = std::max(widest, lineW);
-    float spacing = t.lineSpacing > 0 && std::isfinite(t.lineSpacing) ? t.lineSpacing : 1.0f;
-    float units = float(t.fontSize());
-    if (t.bestFit && widest > 0) {
-        float perUnitW = widest / render::FontAtlas::kBakePx, perUnitH = lines * font.lineHeight(st) * spacing / render::FontAtlas::kBakePx;
-        float fit = std::min(r.width / scale / perUnitW, r.height / scale / perUnitH);
-        units = std::clamp(std::floor(fit), float(t.minSize()), float(t.maxSize()));
-    }
-    float k = units * scale / render::FontAtlas::kBakePx;
-    float lineH = font.lineHeight(st) * spacing * k;
-    float total = lines * lineH;
-    int a = int(t.alignment);
-    int col = a % 3, row = a / 3;
-    float top = row == 0 ? r.yMax() : row == 1 ? r.y + r.height * 0.5f + total * 0.5f : r.y + total;
+    const render::TextLayout L = render::layoutText(t, font, scale);
+    const Rect r = t.screenRect();
+    const FontStyle st = t.fontStyle;
+    const float k = L.k;
     Color32 c = Color32::from(t.color);
     size_t start = 0;
-    for (int li = 0; li < lines; ++li) {
+    for (int li = 0; li < L.lines; ++li) {
         size_t end = t.text.find('\n', start);
         if (end == std::string::npos) end = t.text.size();
-        float w = 0;
-        for (size_t i = start; i < end; ++i) {
-            auto ch = (unsigned char)t.text[i];
-            if ((ch & 0xC0) != 0x80) w += font.glyph(st, ch).advance * k;
-        }
-        float x = col == 0 ? r.x : col == 1 ? r.x + (r.width - w) * 0.5f : r.xMax() - w;
-        float baseline = top - font.ascent(st) * k - li * lineH;
+        float x = render::lineStart(t, r, render::advanceOf(font, st, t.text, start, end) * k);
+        float baseline = L.top - font.ascent(st) * k - li * L.lineHeight;
         for (size_t i = start; i < end; ++i) {
             auto ch = (unsigned char)t.text[i];
             if ((ch & 0xC0) == 0x80) continue;

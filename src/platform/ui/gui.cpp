@@ -28,7 +28,12 @@ void Gui::drawTexture(Rect r, std::string_view texture, Color tint, GuiScaleMode
         logWarning("GUI: drawTexture of '" + std::string(texture) + "' with a rectangle that is not finite; skipped");
         return;
     }
+    if (modalShowing()) return; // a panel covers the view: no crosshair over it
     draws_.push_back({r, intern(texture), tint, mode});
+}
+
+bool Gui::modalShowing() const {
+    return world_.findOfType(registeredTypeOf(typeid(ModalPanel))) != nullptr;
 }
 
 std::string_view Gui::textureName(uint32_t id) const {

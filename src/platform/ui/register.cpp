@@ -154,6 +154,7 @@ void registerUiTypes(Registry& r) {
         .field("horizontalAxis", &TouchPad::horizontalAxis)
         .field("verticalAxis", &TouchPad::verticalAxis)
         .field("sensitivity", &TouchPad::sensitivity);
+    r.type<ModalPanel>("ModalPanel");
 }
 
 } // namespace ws

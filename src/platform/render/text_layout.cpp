@@ -1,0 +1,153 @@
+#include "platform/render/text_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/camera.h"
+
+namespace ws::render {
+
+float advanceOf(const FontAtlas& font, FontStyle st, const std::string& s, size_t begin, size_t end) {
+    float w = 0;
+    for (size_t i = begin; i < end && i < s.size(); ++i) {
+        auto ch = (unsigned char)s[i];
+        if ((ch & 0xC0) != 0x80) w += font.glyph(st, ch).advance; // one '?' per character
+    }
+    return w;
+}
+
+float lineStart(const Text& t, const Rect& r, float width) {
+    int col = int(t.alignment) % 3;
+    return col == 0 ? r.x : col == 1 ? r.x + (r.width - width) * 0.5f : r.xMax() - width;
+}
+
+TextLayout layoutText(const Text& t, const FontAtlas& font, float scale) {
+    TextLayout out;
+    if (t.text.empty() || !font.hasGlyphs()) return out;
+    const Rect r = t.screenRect();
+    const FontStyle st = t.fontStyle;
+    // Measure at the baked size: widest line and line count.
+    float widest = 0;
+    int lines = 0;
+    size_t start = 0;
+    while (start <= t.text.size()) {
+        size_t end = t.text.find('\n', start);
+        if (end == std::string::npos) end = t.text.size();
+        widest = std::max(widest, advanceOf(font, st, t.text, start, end));
+        ++lines;
+        start = end + 1;
+    }
+    float spacing = t.lineSpacing > 0 && std::isfinite(t.lineSpacing) ? t.lineSpacing : 1.0f;
+    float units = float(t.fontSize());
+    if (t.bestFit && widest > 0) {
+        float perUnitW = widest / FontAtlas::kBakePx, perUnitH = lines * font.lineHeight(st) * spacing / FontAtlas::kBakePx;
+        float fit = std::min(r.width / scale / perUnitW, r.height / scale / perUnitH);
+        units = std::clamp(std::floor(fit), float(t.minSize()), float(t.maxSize()));
+    }
+    out.k = units * scale / FontAtlas::kBakePx;
+    out.lineHeight = font.lineHeight(st) * spacing * out.k;
+    out.lines = lines;
+    const float total = lines * out.lineHeight;
+    const int row = int(t.alignment) / 3;
+    out.top = row == 0 ? r.yMax() : row == 1 ? r.y + r.height * 0.5f + total * 0.5f : r.y + total;
+    const float w = widest * out.k;
+    if (w > 0) out.box = {lineStart(t, r, w), out.top - total, w, total};
+    return out;
+}
+
+namespace {
+Canvas* drawnCanvas(const GameObject& o) {
+    Canvas* cv = Canvas::rootOf(o);
+    if (!cv || !cv->isActiveAndEnabled() || cv->renderMode == CanvasRenderMode::WorldSpace) return nullptr;
+    return cv;
+}
+
+struct Drawn {
+    const Text* text;
+    Rect box;
+    size_t order; // drawing order
+};
+struct Cover {
+    Rect rect;
+    size_t order;
+};
+
+bool contains(const Rect& outer, const Rect& r) {
+    return r.x >= outer.x - 1 && r.y >= outer.y - 1 && r.xMax() <= outer.xMax() + 1 && r.yMax() <= outer.yMax() + 1;
+}
+
+// Walks the screen canvases as the renderer draws them: by sort order, then tree order.
+void walk(const GameObject& o, float scale, const FontAtlas& font, std::vector<Drawn>& texts, std::vector<Cover>& covers,
+          size_t& order) {
+    if (!o.activeInHierarchy()) return;
+    for (const auto& comp : o.components()) {
+        auto* g = dynamic_cast<Graphic*>(comp.get());
+        if (!g || !g->isActiveAndEnabled()) continue;
+        ++order;
+        if (auto* t = dynamic_cast<Text*>(g)) {
+            if (t->text.empty() || t->color.a <= 0.01f) continue;
+            Rect b = layoutText(*t, font, scale).box;
+            if (b.width > 0 && b.height > 0) texts.push_back({t, b, order});
+        } else if (g->color.a >= 0.9f && o.getComponent<ModalPanel>()) {
+            covers.push_back({g->screenRect(), order}); // a panel nearly opaque hides what lies under it
+        }
+    }
+    for (const auto& ch : o.children()) walk(*ch, scale, font, texts, covers, order);
+}
+
+// The texts a player can see: drawn, and not under a later modal panel that covers them.
+void collect(Engine& world, const FontAtlas& font, std::vector<Drawn>& out) {
+    std::vector<Component*> found;
+    world.findAllOfType(registeredTypeOf(typeid(Canvas)), found);
+    std::vector<Canvas*> canvases;
+    for (Component* c : found) {
+        auto* cv = static_cast<Canvas*>(c);
+        if (cv->renderMode != CanvasRenderMode::WorldSpace && Canvas::rootOf(*cv->gameObject()) == cv) canvases.push_back(cv);
+    }
+    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::vector<Drawn> texts;
+    std::vector<Cover> covers;
+    size_t order = 0;
+    for (Canvas* cv : canvases) walk(*cv->gameObject(), cv->scale(), font, texts, covers, order);
+    for (const Drawn& d : texts) {
+        bool hidden = false;
+        for (const Cover& c : covers) hidden = hidden || (c.order > d.order && contains(c.rect, d.box));
+        if (!hidden) out.push_back(d);
+    }
+}
+} // namespace
+
+Rect textBox(const Text& t, const FontAtlas& font) {
+    Canvas* cv = drawnCanvas(*t.gameObject());
+    return cv ? layoutText(t, font, cv->scale()).box : Rect{};
+}
+
+std::vector<TextOverlap> findTextOverlaps(Engine& world, const FontAtlas& font) {
+    std::vector<Drawn> d;
+    collect(world, font, d);
+    std::vector<TextOverlap> out;
+    constexpr float kSlack = 1; // pixels: boxes that only touch do not count
+    for (size_t i = 0; i < d.size(); ++i)
+        for (size_t j = i + 1; j < d.size(); ++j) {
+            const Rect &a = d[i].box, &b = d[j].box;
+            float w = std::min(a.xMax(), b.xMax()) - std::max(a.x, b.x);
+            float h = std::min(a.yMax(), b.yMax()) - std::max(a.y, b.y);
+            if (w > kSlack && h > kSlack) out.push_back({d[i].text->gameObject()->path(), d[j].text->gameObject()->path()});
+        }
+    return out;
+}
+
+std::vector<std::string> findTextsOffScreen(Engine& world, const FontAtlas& font) {
+    std::vector<Drawn> d;
+    collect(world, font, d);
+    auto& cams = world.module<Cameras>();
+    const float W = float(cams.screenWidth()), H = float(cams.screenHeight());
+    constexpr float kSlack = 1;
+    std::vector<std::string> out;
+    for (const Drawn& x : d)
+        if (x.box.x < -kSlack || x.box.y < -kSlack || x.box.xMax() > W + kSlack || x.box.yMax() > H + kSlack)
+            out.push_back(x.text->gameObject()->path());
+    return out;
+}
+
+} // namespace ws::render

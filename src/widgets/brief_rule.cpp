@@ -1,0 +1,31 @@
+#include "widgets/brief_rule.h"
+
+#include "menu/main_menu.h"
+#include "platform/engine.h"
+#include "platform/registry.h"
+#include "platform/ui.h"
+
+namespace ws {
+
+std::string BriefRule::line() const {
+    if (MainMenu::currentMode == 4) return endless;
+    if (MainMenu::currentMode == 6) return versus;
+    const LevelRule* r = Engine::current()->findObjectOfType<LevelRule>();
+    return r ? r->rule : std::string();
+}
+
+void BriefRule::onEnable() {
+    if (Text* t = gameObject()->getComponent<Text>()) t->text = line();
+}
+
+void LevelRule::bind(Registry& r) { r.type<LevelRule>("LevelRule").field("rule", &LevelRule::rule); }
+
+void BriefRule::bind(Registry& r) {
+    r.type<BriefRule>("BriefRule")
+        .field("endless", &BriefRule::endless)
+        .field("versus", &BriefRule::versus)
+        .property<std::string>(
+            "line", [](const BriefRule& b) { return b.line(); }, nullptr);
+}
+
+} // namespace ws
