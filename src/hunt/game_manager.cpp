@@ -95,7 +95,8 @@ void gameManager::awake() {
         endlessStepAt_ = world().time().gameTime;
         wavegenerator();
     }
-    animalcheckall();
+    // Versus names its target by its own check; the level group's would stand beside it.
+    if (mode() != modes::kVersus) animalcheckall();
 }
 
 void gameManager::start() {

@@ -167,7 +167,6 @@ void gameManager::animalcheckallMiutiplayer() {
         animalfindmultiplayer = o;
         if (size_t(s.index) < Animalshotminspannelmukltiplayer.size())
             show(Animalshotminspannelmukltiplayer[size_t(s.index)], true);
-        if (size_t(s.index) < animalkillcominpannel.size()) show(animalkillcominpannel[size_t(s.index)], true);
         return;
     }
 }

@@ -36,7 +36,8 @@ expect tag.Enemy == 1
 expect @BEAR.position.z == 40
 expect gameManager.animalfindmultiplayer.name == "BEAR"
 expect @UI/VersusSpecies/Versus1.activeSelf == true
-expect @UI/KillPanels/Kill1.activeSelf == true
+# A new target is no kill: no kill line comes with it.
+expect @UI/KillPanels/Kill1.activeSelf == false
 wait 1
 expect gameManager.LevelCompletePanel.activeSelf == false
 expect gameManager.ismultiplayercomplete.activeSelf == false
