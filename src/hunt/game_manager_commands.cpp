@@ -262,6 +262,8 @@ void gameManager::cmdMatchStart() {
     if (GameObject* match = Levels ? Levels->child(size_t(std::max(0, MainMenu::currentMode))) : nullptr)
         if (GameObject* first = match->child(0)) first->setActive(true);
     ammo += 30;
+    // The last match's winning shot left the rifle waiting for its slow motion to end.
+    BBBB();
     show(loadingPanal, true);
     show(ismultiplayerlevelfail, false);
     show(playerdetailecompleteandfail, false);

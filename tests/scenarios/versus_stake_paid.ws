@@ -22,11 +22,14 @@ wait 1
 expect gameManager.ismultiplayerlevelfail.activeSelf == false
 expect store.reward == 3500
 
-# A lost match: the stake stays lost.
+# A lost match: the stake stays lost. The rifle fires again in the new match, although the
+# last one ended on its slow-motion shot.
+set Gun.ins.isrunagain false
 call gameManager.ButtonsArgs "rematch"
 call gameManager.ButtonsArgs "three"
 expect store.reward == 2500
 until gameManager.loadingPanal.activeSelf == true within 20
+expect Gun.ins.isrunagain == true
 until gameManager.loadingPanal.activeSelf == false within 10
 set VersusMatchClock.timeLeft 0.5
 until gameManager.ismultiplayerlevelfail.activeSelf == true within 5
