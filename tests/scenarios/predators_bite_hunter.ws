@@ -27,6 +27,10 @@ expect @Wolf8_2.Animator.state == "Attack"
 anim-expect @Wolf8_2 Attack == true
 anim-expect @Wolf8_2 isRun == false
 expect @Wolf8_2.position.z < 2.1
+# The HUD's bar follows the health.
+expect @UI/HUD/Health/Fill.UiRect.anchorMax.x < 0.95
+set gameManager.PLAYERHEALTH.value 1000
+expect @UI/HUD/Health/Fill.UiRect.anchorMax.x == 0.5 ~ 0.001
 until gameManager.PLAYERHEALTH.value <= 0 within 20
 frames 1
 # Back to where it started, and no one on the hunter: the circle goes.
