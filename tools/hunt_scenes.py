@@ -479,7 +479,7 @@ def hud():
         button("Pause", "II", tr, (-60, -40), (70, 60), cmd("pause"), [0.2, 0.2, 0.2, 0.8], 30),
         {"name": "Health", "components": [at(bl, (180, 40), (300, 22)),
                                           {"type": "Slider", "minValue": 0, "maxValue": 2000, "value": 2000,
-                                           "interactable": False}],
+                                           "interactable": False, "fillRect": "./Fill"}],
          "children": [{"name": "Background", "components": [fill(), {"type": "Image", "color": [0, 0, 0, 0.5]}]},
                       {"name": "Fill", "components": [fill(), {"type": "Image", "color": [0.8, 0.15, 0.12, 1]}]}]},
         text("HealthLabel", "HEALTH", bl, (80, 72), (140, 26), 18, ORANGE, bold=True),
@@ -524,7 +524,8 @@ def hud():
         {"name": "wavetextshow", "active": False, "children": [
             text("Banner", "WAVES INCOMING", tc, (0, -177), (500, 34), 26, ORANGE, bold=True)]},
         {"name": "iscircleobj", "active": False, "components": [at(c, (0, 0), (260, 260)),
-                                                                  {"type": "RoundRectGraphic", "color": [0.9, 0.1, 0.1, 0.25], "radius": 130}]},
+                                                                  {"type": "RoundRectGraphic", "color": [0.9, 0.1, 0.1, 0.25], "radius": 130,
+                                                                   "hasTop": True}]},
     ]}
 
 
@@ -885,6 +886,14 @@ NOTES = {
 }
 
 
+def bite_per_second(species):
+    """The species' damage per second on the hunter, from the species table."""
+    import species as species_table
+    file = SPECIES[species][0].split("/")[1]
+    sp = next(x for x in species_table.SPECIES if x["file"] == file)
+    return (sp.get("ctl") or sp.get("charger"))["AttackDamagePerSecond"]
+
+
 def levels_doc():
     out = ["# Levels", "",
            "Written by `tools/hunt_scenes.py` from its level table, with the scenes and groups. Each level is a",
@@ -904,6 +913,8 @@ def levels_doc():
         herd_text = "%d %s" % (count, one if count == 1 else many)
         para = ["**Level %d** (%s, scene %d). %s at about %d m; the species check names them by `%s`. %s"
                 % (level, PLACE[sc], sc, herd_text[0].upper() + herd_text[1:], dist, title, KIND_TEXT[kind])]
+        if kind == "charge":
+            para.append("Each one on him takes %d health a second of his 2000." % bite_per_second(species))
         if level in NOTES:
             para.append(NOTES[level])
         para.append("The brief reads \"%s\"." % rule(level))

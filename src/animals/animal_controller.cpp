@@ -1,5 +1,6 @@
 #include "animals/animal_controller.h"
 
+#include "animals/bite.h"
 #include "animals/damage_manager.h"
 #include "animals/walking.h"
 #include "hunt/game_manager.h"
@@ -10,6 +11,7 @@
 #include "platform/paths_follow.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
+#include "platform/ui.h"
 
 using namespace ws;
 
@@ -37,6 +39,7 @@ void Animal_Controller::start() {
     GameObject* self = gameObject();
     // Detached so the animal moves on its own, wherever its group sits.
     self->setParent(nullptr, true);
+    startSpot_ = self->position();
     isAlert = false;
     anim_ = self->getComponent<Animator>();
     follower_ = self->getComponent<PathFollower>();
@@ -87,6 +90,7 @@ void Animal_Controller::update() {
     // on into an exit and fail a level that was won.
     const bool dead = a->getBool("isDead") || shot();
     const bool alert = a->getBool("alert");
+    if (dead || !alert || animalType != AnimalType::Attack) stopBiting();
     if (!dead && alert && animalType != AnimalType::EndlessMode) {
         if (animalType == AnimalType::Run) {
             if (a->getBool("isRun")) Run();
@@ -190,10 +194,47 @@ void Animal_Controller::Attack() {
     Vec3 goal = target->position();
     goal.y = self.position().y;
     const float dt = frameTime();
+    if (animals::inReach(self.position(), target->position(), float(AttackAnimalMinDistance))) {
+        animals::turnToward(self, goal, dt * walkSpeed, targetPoint, targetRotation);
+        if (!biting_) {
+            biting_ = true;
+            a->setBool("Attack", true);
+            a->setTrigger("attack");
+            animals::refreshAttackWarning();
+        }
+        gameManager* gm = gameManager::instance.get();
+        Slider* health = gm ? gm->PLAYERHEALTH.get() : nullptr;
+        if (!health) {
+            warnOnce(gm ? kNoHealth : kNoManager,
+                     gm ? "the gameManager has no PLAYERHEALTH slider to bite" : "no gameManager to bite the hunter of");
+            return;
+        }
+        if (animals::bite(*health, AttackDamagePerSecond, dt)) {
+            // The hunter is down: back to where it started, to charge again after a revive.
+            stopBiting();
+            self.setPosition(startSpot_);
+        }
+        return;
+    }
+    stopBiting();
     animals::turnToward(self, goal, dt * walkSpeed, targetPoint, targetRotation);
     // The charge runs at a fixed 4 units per second, whatever walkSpeed and runSpeed say.
     if (a->getBool("isRun")) self.setPosition(self.position() + self.forward() * (dt * 4.0f));
 }
+
+void Animal_Controller::stopBiting() {
+    if (!biting_) return;
+    biting_ = false;
+    if (Animator* a = anim_.get()) {
+        a->setBool("Attack", false);
+        a->resetTrigger("attack");
+    }
+    animals::refreshAttackWarning();
+}
+
+void Animal_Controller::onDisable() { stopBiting(); }
+
+void Animal_Controller::onDestroy() { stopBiting(); }
 
 void Animal_Controller::lane() {
     Animator* a = anim_.get();
@@ -275,6 +316,7 @@ void Animal_Controller::bind(Registry& r) {
         .field("playssss", &Animal_Controller::playssss)
         .field("IdleWhileWalking", &Animal_Controller::IdleWhileWalking)
         .field("AttackAnimalMinDistance", &Animal_Controller::AttackAnimalMinDistance)
+        .field("AttackDamagePerSecond", &Animal_Controller::AttackDamagePerSecond)
         .op("walk", &Animal_Controller::walk)
         .op("Run", &Animal_Controller::Run)
         .op("Attack", &Animal_Controller::Attack)

@@ -1,9 +1,9 @@
 // A hunted animal's movement: walking about, fleeing along a named path, charging the
-// hunter, running an endless-mode lane or hunting the level's civilian, and the herd-wide
-// alert that the first shot raises.
+// hunter and biting him once it reaches him, running an endless-mode lane or hunting the
+// level's civilian, and the herd-wide alert that the first shot raises.
 //
 // The animal object also carries an Animator (the parameters "walk", "alert", "isRun",
-// "isDead", the triggers "attack" and "die"), a DamageManager, a PathFollower when it
+// "isDead", "Attack", the triggers "attack" and "die"), a DamageManager, a PathFollower when it
 // flees, a kinematic RigidBody with a trigger collider (so that "endPoint" volumes see it)
 // and body-part colliders tagged "hit_head", "hit_body" and "hit_arm".
 #pragma once
@@ -25,7 +25,7 @@ class Registry;
 class Animal_Controller : public ws::Behaviour {
 public:
     enum class AnimalType : int32_t {
-        Attack = 0,         ///< alerted: turns to the hunter and charges while running
+        Attack = 0,         ///< alerted: turns to the hunter, charges while running, bites in reach
         Run = 1,            ///< alerted and running: flees along the path of the nearer start point
         AttackCivilian = 2, ///< walks to the civilian and kills it; ignores the alert
         EndlessMode = 3,    ///< walks while calm, then runs straight ahead in a lane
@@ -69,8 +69,12 @@ public:
     ws::Ref<ws::GameObject> playssss;
     /// See walkAnim.
     bool IdleWhileWalking = true;
-    /// Distance in units at which an AttackCivilian animal strikes the civilian (typical 2).
+    /// Reach in units (bound included): an AttackCivilian animal strikes the civilian, an
+    /// Attack animal the hunter (measured along the ground) from this distance. Typical 2.
     int AttackAnimalMinDistance = 2;
+    /// Health an Attack animal takes from the hunter while it bites him, units per second of
+    /// game time (the health slider holds 2000). Set per species.
+    float AttackDamagePerSecond = 200;
 
     // ---- callbacks and operations ----------------------------------------------------
     void start() override;
@@ -81,7 +85,9 @@ public:
     void walk();
     /// Flee step: starts the path of the nearer start point once.
     void Run();
-    /// Charge step: turns to the hunter and runs at 4 units per second while "isRun" is set.
+    /// Charge step: turns to the hunter and runs at 4 units per second while "isRun" is set;
+    /// within reach it stops and bites, draining the health slider by AttackDamagePerSecond.
+    /// An empty health bar sends it back to where it started, to charge again.
     void Attack();
     /// Civilian-attack step.
     void AttackCivilian();
@@ -94,18 +100,29 @@ public:
     /// Wakes an idle animal: it starts walking about where it stands.
     void isactiveessse();
 
+    /// Biting the hunter now (alive, in reach).
+    bool onHunter() const { return biting_; }
+
     static void bind(ws::Registry& r);
+    void onDisable() override;
+    void onDestroy() override;
 
 private:
     enum Warn : uint32_t {
         kNoAnimator = 1, kFewPoints = 2, kNoFollower = 4, kNoPath = 8, kNoCivilian = 16, kFewWalk = 32,
-        kNoManager = 64, kCivilianNoAnimator = 128, kNoStartParent = 256,
+        kNoManager = 64, kCivilianNoAnimator = 128, kNoStartParent = 256, kNoHealth = 512,
     };
     /// Logs `why` once per animal for that kind of problem.
     void warnOnce(Warn kind, const std::string& why);
     bool walkable();
     /// Its DamageManager's health is gone (dead, whether or not the death state was entered).
     bool shot() const;
+    /// Ends a bite: the attack state goes and the warning circle follows the others.
+    void stopBiting();
+
+    /// Where the animal stood at its first frame.
+    ws::Vec3 startSpot_;
+    bool biting_ = false;
 
     ws::Ref<ws::Animator> anim_;
     ws::Ref<ws::PathFollower> follower_;

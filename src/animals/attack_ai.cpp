@@ -1,5 +1,6 @@
 #include "animals/attack_ai.h"
 
+#include "animals/bite.h"
 #include "animals/damage_manager.h"
 #include "animals/walking.h"
 #include "hunt/game_manager.h"
@@ -77,21 +78,19 @@ void Attack_AI::update() {
         Slider* health = gm ? gm->PLAYERHEALTH.get() : nullptr;
         if (killed()) {
             // A dead attacker bites no more: its attack ends with its life, not with its body.
-            a->setBool("Attack", false);
+            stopBiting();
         } else if (!health) {
             warnOnce(gm ? kNoHealth : kNoManager,
                      gm ? "the gameManager has no PLAYERHEALTH slider to drain" : "no gameManager to drain health from");
-        } else if (world().time().deltaTime > 0) { // a frozen game (pause panel) drains nothing
-            if (health->maxValue() >= 1) health->setValue(health->value() - 1);
-            if (health->value() == 0) {
-                GameObject* self = gameObject();
-                self->setPosition(temmp1);
-                animalType = AnimalType::walks;
-                a->setBool("walk", true);
-                a->setBool("Attack", false);
-                // An attacker that never walked has no walk points: it walks about its start spot.
-                if (walkPos.size() < animals::kWalkPoints) animals::appendWalkPoints(walkPos, temmp1, world().random());
-            }
+        } else if (animals::bite(*health, AttackDamagePerSecond, float(world().time().deltaTime))) {
+            // The hunter is down: back to the start spot; the alert sends it at him again.
+            GameObject* self = gameObject();
+            self->setPosition(temmp1);
+            animalType = AnimalType::walks;
+            a->setBool("walk", true);
+            stopBiting();
+            // An attacker that never walked has no walk points: it walks about its start spot.
+            if (walkPos.size() < animals::kWalkPoints) animals::appendWalkPoints(walkPos, temmp1, world().random());
         }
     }
     if (!player1) player1 = world().findWithTag("Player");
@@ -108,17 +107,18 @@ void Attack_AI::Attackplayer() {
         return;
     }
     GameObject& self = *gameObject();
-    if (distance(hunter->position(), self.position()) <= float(AttackAnimalMinDistance)) {
-        gameManager* gm = gameManager::instance.get();
-        invoke("isslowattack", 5.0);
-        if (isattackslowaaa) {
-            if (gm) show(gm->iscircleobj, true);
+    if (animals::inReach(self.position(), hunter->position(), float(AttackAnimalMinDistance))) {
+        if (!a->getBool("Attack")) {
+            // The attack begins: its first one plays in slow motion for five seconds.
+            gameManager* gm = gameManager::instance.get();
+            invoke("isslowattack", 5.0);
             isattackslowaaa = false;
+            if (isattackslow) a->speed = 0.2f;
+            a->setBool("Attack", true);
+            if (gm) show(gm->isdeathefect, true);
+            else warnOnce(kNoManager, "no gameManager to show the attack on");
+            animals::refreshAttackWarning();
         }
-        if (isattackslow) a->speed = 0.2f;
-        a->setBool("Attack", true);
-        if (gm) show(gm->isdeathefect, true);
-        else warnOnce(kNoManager, "no gameManager to show the attack on");
         a->setTrigger("attack");
         return;
     }
@@ -131,9 +131,20 @@ void Attack_AI::Attackplayer() {
 
 void Attack_AI::isslowattack() {
     if (Animator* a = anim_.get()) a->speed = 0.8f;
-    if (gameManager* gm = gameManager::instance.get()) show(gm->iscircleobj, false);
     isattackslow = false;
 }
+
+bool Attack_AI::onHunter() const { return anim_ && anim_->getBool("Attack") && !killed(); }
+
+void Attack_AI::stopBiting() {
+    Animator* a = anim_.get();
+    if (!a || !a->getBool("Attack")) return;
+    a->setBool("Attack", false);
+    a->resetTrigger("attack");
+    animals::refreshAttackWarning();
+}
+
+void Attack_AI::onDisable() { stopBiting(); }
 
 void Attack_AI::Walk() {
     if (animalType != AnimalType::walks) return;
@@ -181,6 +192,7 @@ void Attack_AI::bind(Registry& r) {
         .field("walkPos", &Attack_AI::walkPos)
         .field("IdleWhileWalking", &Attack_AI::IdleWhileWalking)
         .field("AttackAnimalMinDistance", &Attack_AI::AttackAnimalMinDistance)
+        .field("AttackDamagePerSecond", &Attack_AI::AttackDamagePerSecond)
         .staticField("isAlert", &Attack_AI::isAlert)
         .field("animalcheck", &Attack_AI::animalcheck)
         .field("temmp", &Attack_AI::temmp)

@@ -1,6 +1,6 @@
 // A dangerous animal: once the attackers' alert is raised it walks at the hunter and, in
-// range, attacks every frame, draining the health slider of the hunting controller by one
-// a frame. An empty health bar sends it back to its start spot to walk about there.
+// reach, attacks, draining the health slider of the hunting controller by its damage per
+// second of game time. An empty health bar sends it back to its start spot.
 //
 // The object also carries an Animator (parameters "alert", "Attack", "walk", "isDead", the
 // triggers "attack" and "die"), a DamageManager and the body-part colliders.
@@ -60,8 +60,11 @@ public:
     bool IdleWhileWalking = true;
     /// The attacker created last; other parts re-arm its focus circle.
     static ws::Ref<Attack_AI> ins;
-    /// Attack range in units, bound included. Typical 2.
+    /// Attack reach in units along the ground, bound included. Typical 2.
     int AttackAnimalMinDistance = 2;
+    /// Health taken from the hunter while attacking, units per second of game time (the
+    /// health slider holds 2000). Set per species.
+    float AttackDamagePerSecond = 300;
     /// The attackers' alert (separate from Animal_Controller's).
     static bool isAlert;
     /// Not read.
@@ -78,7 +81,8 @@ public:
     static float timeLeft;
     /// The next attack plays in slow motion.
     bool isattackslow = true;
-    /// The next attack shows the focus circle.
+    /// Cleared by the first attack; the death-screen flow re-arms it. The focus circle itself
+    /// shows while any attacker is on the hunter.
     bool isattackslowaaa = true;
 
     // ---- callbacks and operations ----------------------------------------------------
@@ -94,6 +98,9 @@ public:
     void walkAnim();
     /// Delayed call "isslowattack": the slow motion ends (animation speed 0.8).
     void isslowattack();
+    /// Attacking the hunter now (alive, "Attack" set).
+    bool onHunter() const;
+    void onDisable() override;
     /// Raises the attackers' alert.
     void Runnfunction();
 
@@ -104,6 +111,8 @@ private:
     void warnOnce(Warn kind, const std::string& why);
     /// Hit or already in its death state.
     bool killed() const;
+    /// Ends an attack: "Attack" cleared, the warning circle follows the others.
+    void stopBiting();
 
     ws::Ref<ws::Animator> anim_;
     ws::Ref<DamageManager> damage_;

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <string_view>
 
+#include "animals/animal_controller.h"
+#include "animals/attack_ai.h"
 #include "animals/damage_manager.h"
 #include "hunt/game_manager.h"
 #include "platform/adsdk.h"
+#include "platform/animation.h"
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/object.h"
@@ -33,6 +36,8 @@ constexpr std::string_view kProgressCommands[] = {"continue", "start", "skip", "
 constexpr float kGain = 0.35f;
 // The scope goes up for targets farther than this, metres.
 constexpr float kScopeDistance = 28;
+// A charging predator nearer than this is shot before anything else, nearest first, metres.
+constexpr float kChargerFirst = 35;
 
 bool isProgressCommand(const std::string& s, bool advanceLevels) {
     if (advanceLevels && (s == "next" || s == "nextt")) return true;
@@ -47,6 +52,15 @@ GameObject* findTagged(GameObject* o, std::string_view tag) {
     for (const auto& c : o->children())
         if (GameObject* f = findTagged(c.get(), tag)) return f;
     return nullptr;
+}
+
+// An alerted predator coming at the hunter (what a person sees: it runs at him).
+bool charging(GameObject* e) {
+    if (e->getComponent<Attack_AI>()) return Attack_AI::isAlert;
+    const auto* c = e->getComponent<Animal_Controller>();
+    if (!c || c->animalType != Animal_Controller::AnimalType::Attack) return false;
+    const auto* a = e->getComponent<Animator>();
+    return a && a->getBool("alert");
 }
 
 } // namespace
@@ -88,10 +102,12 @@ GameObject* Autoplayer::chooseTarget(Vec3 eye, Vec3 forward) {
         if (dist < 1e-3f) continue;
         auto h = physics.raycast(eye, d * (1 / dist), dist + 1, kAllLayers, false);
         if (!h || !h->object || animalOf(h->object) != e) continue;
-        // Prefer what the view already points at, then the nearer one.
+        // A predator about to reach the hunter first; else prefer what the view already
+        // points at, then the nearer one.
         float angle = std::acos(std::clamp(dot(forward, d * (1 / dist)), -1.f, 1.f));
         float score = angle * 100 + dist * 0.1f;
         if (e == target_.get()) score *= 0.5f;
+        if (dist < kChargerFirst && charging(e)) score = dist - (e == target_.get() ? 3.0f : 0.0f) - 1e6f;
         if (score < bestScore) {
             bestScore = score;
             best = e;

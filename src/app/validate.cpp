@@ -97,6 +97,8 @@ LevelRun validateLevel(const RunOptions& run, const ValidateOptions& v, int leve
     double start = world.time().gameTime;
     double frozenSince = world.time().realTime;
     double lastGame = start;
+    auto healthNow = [](gameManager* m) { return m && m->PLAYERHEALTH ? double(m->PLAYERHEALTH->value()) : -1.0; };
+    double lastHealth = healthNow(gm);
     while (true) {
         gm = gameManager::instance.get();
         if (!gm) {
@@ -149,6 +151,9 @@ LevelRun validateLevel(const RunOptions& run, const ValidateOptions& v, int leve
         }
         world.runFrame();
         if (afterFrame) afterFrame(world);
+        const double health = healthNow(gameManager::instance.get());
+        if (health >= 0 && lastHealth >= 0 && health < lastHealth) r.healthLost += lastHealth - health;
+        lastHealth = health;
     }
     r.gameSeconds = world.time().gameTime - start;
     r.shots = bot.stats().shots;
@@ -197,8 +202,8 @@ int playHeadlessDemo(const RunOptions& run, const std::string& picture) {
 }
 
 int runValidate(const RunOptions& run, const ValidateOptions& v, std::FILE* out) {
-    std::fprintf(out, "%5s %5s %4s %7s %5s %4s %8s  %s\n", "level", "scene", "env", "targets", "shots", "hits",
-                 "game s", "outcome");
+    std::fprintf(out, "%5s %5s %4s %7s %5s %4s %8s %7s  %s\n", "level", "scene", "env", "targets", "shots", "hits",
+                 "game s", "hp lost", "outcome");
     int failures = 0;
     double gameTotal = 0;
     auto wall0 = std::chrono::steady_clock::now();
@@ -207,8 +212,8 @@ int runValidate(const RunOptions& run, const ValidateOptions& v, std::FILE* out)
         ++runs;
         gameTotal += r.gameSeconds;
         if (!r.completed()) ++failures;
-        std::fprintf(out, "%5d %5d %4d %7d %5d %4d %8.1f  %s\n", r.level, r.scene, r.environment, r.targets, r.shots,
-                     r.hits, r.gameSeconds, r.outcome.c_str());
+        std::fprintf(out, "%5d %5d %4d %7d %5d %4d %8.1f %7.0f  %s\n", r.level, r.scene, r.environment, r.targets,
+                     r.shots, r.hits, r.gameSeconds, r.healthLost, r.outcome.c_str());
         if (r.level == levels::kEndlessArena && r.ok) {
             std::fprintf(out, "      arena: peak %d live animals; ", r.peakAnimals);
             if (r.sawWave5 && r.heapAtWave5Kb > 0 && r.heapAtGoalKb > 0)

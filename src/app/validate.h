@@ -35,6 +35,9 @@ struct LevelRun {
     int targets = 0;
     int shots = 0, hits = 0;
     double gameSeconds = 0;
+    /// Health the hunter lost to attackers over the run (every drop of the health slider,
+    /// added up; a revive's refill does not count against it), of the slider's 2000.
+    double healthLost = 0;
     /// "completed", "reached wave N", "won", "lost", "failed", "broken: …" or "timed out".
     std::string outcome;
     /// Most animals tagged "Enemy" alive at once during the run.

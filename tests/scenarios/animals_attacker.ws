@@ -1,6 +1,7 @@
 #! args --assets $TESTS/data/animals
-# An alerted bear walks at the hunter and, in range, drains one unit of health a frame; at
-# exactly 0 it goes back to its start spot and walks there. A killed bear drains nothing.
+# An alerted bear walks at the hunter and, in reach, drains the bear's damage per second
+# (320: 53.3 in ten frames at 60 fps); at 0 it goes back to its start spot and walks there.
+# The warning circle shows while it attacks. A killed bear drains nothing.
 set MainMenu.currentMode 0
 set MainMenu.currentLevel 2
 set MainMenu.UnlockLevels 2
@@ -23,15 +24,17 @@ expect gameManager.isdeathefect.activeSelf == true
 expect @Bear2.Animator.speed == 0.2 ~ 0.001
 set gameManager.PLAYERHEALTH.value 500
 frames 10
-expect gameManager.PLAYERHEALTH.value == 490
-# The first attack's slow motion ends 5 s on.
+expect gameManager.PLAYERHEALTH.value == 446.667 ~ 0.01
+# The first attack's slow motion ends 5 s on; the circle stays while the bear is on him.
+set gameManager.PLAYERHEALTH.value 2000
 wait 5.2
 expect @Bear2.Animator.speed == 0.8 ~ 0.001
-expect gameManager.iscircleobj.activeSelf == false
-# Exactly 0: back to the start spot, walking about.
-set gameManager.PLAYERHEALTH.value 3
-frames 3
+expect gameManager.iscircleobj.activeSelf == true
+# Empty: back to the start spot, walking about, and the circle goes.
+set gameManager.PLAYERHEALTH.value 8
+frames 2
 expect gameManager.PLAYERHEALTH.value == 0
+expect gameManager.iscircleobj.activeSelf == false
 # The walk step of the same frame has already taken its first stride.
 expect @Bear2.position.x == 2 ~ 0.1
 expect @Bear2.position.z == 6 ~ 0.1

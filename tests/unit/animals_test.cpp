@@ -7,6 +7,7 @@
 
 #include "animals/animal_controller.h"
 #include "animals/attack_ai.h"
+#include "animals/bite.h"
 #include "animals/damage_manager.h"
 #include "app/game.h"
 #include "hunt/game_manager.h"
@@ -342,29 +343,69 @@ TEST_F(AnimalsTest, AttackersOfEveryEnemyStateStrikeAtExactlyTheRange) {
     }
 }
 
-TEST_F(AnimalsTest, HealthDrainsOnePerFrameWhateverTheFrameTime) {
-    for (double dt : {1.0 / 30, 1.0 / 60}) {
+TEST_F(AnimalsTest, HealthDrainsByTheSecondWhateverTheFrameTime) {
+    struct Case {
+        double dt;
+        int framesInASecond;
+        float perSecond, lost;
+    } cases[] = {{1.0 / 30, 30, 240, 240}, {1.0 / 60, 60, 240, 240}, {1.0 / 30, 30, 450, 450}, {1.0 / 60, 60, 450, 450}};
+    for (const Case& c : cases) {
         fresh();
         gameManager* gm = manager(2);
         Slider* hp = health(0, 2000, 2000);
         gm->PLAYERHEALTH = hp;
         Attack_AI* a = attacker({0, 0, 1});
-        frames(1, dt);
+        a->AttackDamagePerSecond = c.perSecond;
+        frames(1, c.dt);
         Attack_AI::isAlert = true;
-        frames(2, dt);
+        frames(2, c.dt);
         ASSERT_TRUE(anim(a).getBool("Attack"));
         const float start = hp->value();
-        const int perSecond = int(std::lround(1 / dt));
-        frames(perSecond, dt);
-        EXPECT_EQ(start - hp->value(), float(perSecond)) << dt;
+        frames(c.framesInASecond, c.dt);
+        EXPECT_NEAR(start - hp->value(), c.lost, 0.05) << c.dt << " " << c.perSecond;
         // A frozen game drains nothing.
         world->time().timeScale = 0;
-        frames(10, dt);
-        EXPECT_EQ(start - hp->value(), float(perSecond)) << dt;
+        frames(10, c.dt);
+        EXPECT_NEAR(start - hp->value(), c.lost, 0.05) << c.dt << " " << c.perSecond;
     }
 }
 
-TEST_F(AnimalsTest, HealthResetOnlyAtExactlyZeroAndNeverWithAMaximumBelowOne) {
+TEST_F(AnimalsTest, AnAttackerBitesFromItsReachAlongTheGroundAboveOrBelowTheHunter) {
+    struct Case {
+        Vec3 self, hunter;
+        float reach;
+        bool in;
+    } cases[] = {
+        {{0, 0, 2}, {0, 1.2f, 0}, 2, true},    // on the ground below the raised firing spot
+        {{0, 0, 2.01f}, {0, 1.2f, 0}, 2, false},
+        {{1.2f, 0, 1.6f}, {0, 5, 0}, 2, true}, // 2 along the ground, whatever the height
+        {{3, 0, 4}, {0, 0, 0}, 5, true},
+        {{3, 0, 4.1f}, {0, 0, 0}, 5, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(animals::inReach(c.self, c.hunter, c.reach), c.in) << c.self.z;
+}
+
+TEST_F(AnimalsTest, ABiteTakesItsShareOfASecondAndStopsAtTheBottomOfTheBar) {
+    struct Case {
+        const char* what;
+        float min, max, value, perSecond, dt, after;
+        bool empty;
+    } cases[] = {
+        {"a frame at 30 fps", 0, 2000, 2000, 300, 1.0f / 30, 1990, false},
+        {"a frame at 60 fps", 0, 2000, 2000, 300, 1.0f / 60, 1995, false},
+        {"the last of the bar", 0, 2000, 3, 300, 1.0f / 30, 0, true},
+        {"a frozen frame", 0, 2000, 500, 300, 0, 500, false},
+        {"a bar at its bottom", 0, 2000, 0, 300, 0, 0, true},
+        {"no bar to speak of (maximum below 1)", 0, 0.5f, 0.5f, 300, 1.0f / 30, 0.5f, false},
+    };
+    for (const Case& c : cases) {
+        Slider* hp = health(c.min, c.max, c.value);
+        EXPECT_EQ(animals::bite(*hp, c.perSecond, c.dt), c.empty) << c.what;
+        EXPECT_NEAR(hp->value(), c.after, 0.01) << c.what;
+    }
+}
+
+TEST_F(AnimalsTest, HealthResetOnlyWhenTheBarIsEmptyAndNeverWithAMaximumBelowOne) {
     struct Case {
         const char* what;
         float min, max, value;
@@ -373,7 +414,7 @@ TEST_F(AnimalsTest, HealthResetOnlyAtExactlyZeroAndNeverWithAMaximumBelowOne) {
         bool reset;
     } cases[] = {
         {"reaches 0", 0, 100, 2, 2, 0, true},
-        {"passes 0 without touching it", -10, 100, 1.5f, 2, -0.5f, false},
+        {"passes 0 above the bar's bottom", -10, 100, 1.5f, 2, -0.5f, false},
         {"maximum below 1", 0, 0.5f, 0.5f, 5, 0.5f, false},
     };
     for (const Case& c : cases) {
@@ -382,12 +423,13 @@ TEST_F(AnimalsTest, HealthResetOnlyAtExactlyZeroAndNeverWithAMaximumBelowOne) {
         Slider* hp = health(c.min, c.max, c.value);
         gm->PLAYERHEALTH = hp;
         Attack_AI* a = attacker({0, 0, 1});
+        a->AttackDamagePerSecond = 60; // one unit a frame at 60 fps
         frames(1);
         // Mid-attack, without the alert, so that only the drain acts.
         anim(a).setBool("Attack", true);
         a->gameObject()->setPosition({0, 0, 1.5f}); // off its start spot
         frames(c.frames);
-        EXPECT_FLOAT_EQ(hp->value(), c.after) << c.what;
+        EXPECT_NEAR(hp->value(), c.after, 0.001) << c.what;
         EXPECT_EQ(a->animalType == Attack_AI::AnimalType::walks, c.reset) << c.what;
         EXPECT_EQ(anim(a).getBool("Attack"), !c.reset) << c.what;
         if (c.reset) {
