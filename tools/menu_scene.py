@@ -236,9 +236,11 @@ def backdrop():
 # ---- the scene --------------------------------------------------------------------------------
 def top_bar():
     def pill(name, kind, text_name, x):
+        key = "reward" if kind == "cash" else "_Diamonds"
         return node(name, [rect((1, 1), None, (x, -42), (200, 52)), rr([0, 0, 0, 0.55], 26)], [
             coin("Icon", (-72, 0), kind, 42),
-            node(text_name, [rect((0.5, 0.5), None, (16, 0), (140, 44)), txt("0", 28, CREAM, "MiddleCenter", True)]),
+            node(text_name, [rect((0.5, 0.5), None, (16, 0), (140, 44)), txt("0", 28, CREAM, "MiddleCenter", True),
+                             {"type": "BalanceText", "key": key}]),
         ])
     return node("TopBar", [fill()], [
         pill("CashPill", "cash", "CashText", -356),
@@ -344,6 +346,23 @@ def modes_panel():
 PAGES = [(1, 15), (16, 30), (31, 40)]
 
 
+def lock_shape(calls=None):
+    comps = [fill(), rr([0.03, 0.05, 0.04, 0.72], 22)]
+    if calls:
+        comps.append({"type": "Button", "onClick": calls})
+    return node("Lock", comps, [
+        node("Shackle", [rect((0.5, 0.5), None, (0, 14), (40, 44)), rr(GOLD, 20, False)]),
+        node("Hole", [rect((0.5, 0.5), None, (0, 12), (22, 30)), rr([0.10, 0.12, 0.11, 1], 11, False)]),
+        node("Body", [rect((0.5, 0.5), None, (0, -10), (56, 42)), rr(GOLD, 8, False)]),
+        node("Key", [rect((0.5, 0.5), None, (0, -10), (10, 18)), rr([0.25, 0.18, 0.05, 1], 5, False)]),
+    ])
+
+
+def lock_node(n):
+    # The lock takes the tap a locked level gets and says what opens it.
+    return lock_shape([menu_op("lockedLevel", n)])
+
+
 def level_panel():
     pages = []
     for p, (first, last) in enumerate(PAGES):
@@ -367,7 +386,7 @@ def level_panel():
                                 {"type": "Button", "onClick": [menu_op("NewLevelSystem", n), menu_op("levelSelection", n)]}],
                      kids),
                 node("Overlay", [fill(), rr([0.02, 0.04, 0.03, 0.35], 22, False)]),
-                {"name": "Lock", "template": "menu/level_lock"},
+                lock_node(n),
             ]))
         dots = []
         for d in range(3):
@@ -379,6 +398,7 @@ def level_panel():
         node("Title", [rect((0.5, 1), None, (135, -112), (900, 70)), txt("SELECT LEVEL", 44, CREAM, "MiddleCenter", True)]),
         back_button([dispatch("back")]),
     ] + pages + [
+        node("Message", [rect((0.5, 0), None, (135, 40), (900, 44)), txt("", 28, GOLD, "MiddleCenter", True)], active=False),
         button("PrevPage", "<", (135 - 110, 95), (70, 50), [0.2, 0.27, 0.24, 1], [menu_op("PrevsFromLevelSeelection")], 40,
                amin=(0.5, 0)),
         button("NextPage", ">", (135 + 110, 95), (70, 50), [0.2, 0.27, 0.24, 1], [menu_op("NextFromLevelSeelection")], 40,
@@ -387,46 +407,42 @@ def level_panel():
 
 
 def armory_panel():
+    def stat(label_name, caption, y, frac, color, bar_name="Bar"):
+        # A caption, a bar and its number ("POWER", the bar, "35").
+        return [
+            node(label_name, [rect((0, 1), None, (30, y), (100, 30), (0, 0.5)), txt(caption, 18, MUTED, "MiddleLeft", True)]),
+            node(bar_name, [rect((0, 1), None, (130, y), (200, 18), (0, 0.5)), rr([1, 1, 1, 0.12], 9, False)], [
+                node("Fill", [rect((0, 0), (0, 1), (0, 0), (round(200 * frac), 0), (0, 0.5)), rr(color, 9, False)])]),
+            node(label_name.replace("Label", "Value"), [rect((0, 1), None, (342, y), (50, 30), (0, 0.5)),
+                                                       txt(str(round(100 * frac)), 20, CREAM, "MiddleLeft", True)]),
+        ]
+
     power = []
     for i, (name, blurb) in enumerate(RIFLES):
         power.append(node("Power%d" % i, [fill()], [
             node("Name", [rect((0.5, 1), None, (0, -40), (360, 50)), txt(name, 34, CREAM, "MiddleCenter", True)]),
             node("Blurb", [rect((0.5, 1), None, (0, -82), (360, 36)), txt(blurb, 18, MUTED, "MiddleCenter")]),
-            node("PowerLabel", [rect((0, 1), None, (30, -124), (120, 30), (0, 0.5)), txt("POWER", 18, MUTED, "MiddleLeft", True)]),
-            node("Bar", [rect((0, 1), None, (130, -124), (230, 18), (0, 0.5)), rr([1, 1, 1, 0.12], 9, False)], [
-                node("Fill", [rect((0, 0), (0, 1), (0, 0), (round(230 * (0.25 + 0.075 * i)), 0), (0, 0.5)),
-                              rr(ORANGE, 9, False)])]),
-            node("RangeLabel", [rect((0, 1), None, (30, -156), (120, 30), (0, 0.5)), txt("RANGE", 18, MUTED, "MiddleLeft", True)]),
-            node("Bar2", [rect((0, 1), None, (130, -156), (230, 18), (0, 0.5)), rr([1, 1, 1, 0.12], 9, False)], [
-                node("Fill", [rect((0, 0), (0, 1), (0, 0), (round(230 * (0.30 + 0.065 * i)), 0), (0, 0.5)),
-                              rr(GREEN, 9, False)])]),
-        ], active=(i == 0)))
+        ] + stat("PowerLabel", "POWER", -124, 0.25 + 0.075 * i, ORANGE)
+          + stat("RangeLabel", "RANGE", -156, 0.30 + 0.065 * i, GREEN, "Bar2"), active=(i == 0)))
     bpower = []
     for i, name in enumerate(BULLETS):
         bpower.append(node("BulletPower%d" % i, [fill()], [
-            node("Name", [rect((0.5, 1), None, (0, -36), (360, 44)), txt(name, 28, CREAM, "MiddleCenter", True)]),
-            node("PowerLabel", [rect((0, 1), None, (30, -76), (120, 30), (0, 0.5)), txt("DAMAGE", 18, MUTED, "MiddleLeft", True)]),
-            node("Bar", [rect((0, 1), None, (130, -76), (230, 18), (0, 0.5)), rr([1, 1, 1, 0.12], 9, False)], [
-                node("Fill", [rect((0, 0), (0, 1), (0, 0), (round(230 * (0.2 + 0.08 * i)), 0), (0, 0.5)),
-                              rr(RED, 9, False)])]),
-        ], active=(i == 0)))
+            node("Name", [rect((0, 1), None, (30, -36), (250, 44), (0, 0.5)), txt(name, 26, CREAM, "MiddleLeft", True)]),
+        ] + stat("PowerLabel", "DAMAGE", -76, 0.2 + 0.08 * i, RED), active=(i == 0)))
 
-    def price_row(cash_name, dia_name):
-        return [
-            coin("CashIcon", (-150, 0), "cash", 34),
-            node(cash_name, [rect((0.5, 0.5), None, (-80, 0), (100, 40)), txt("0", 26, GOLD, "MiddleLeft", True)]),
-            coin("DiamondIcon", (30, 0), "diamond", 34),
-            node(dia_name, [rect((0.5, 0.5), None, (100, 0), (100, 40)), txt("0", 26, DIAMOND, "MiddleLeft", True)]),
-        ]
+    def price_row(cash_name):
+        # One price for both currencies: "2500 $ + 10 DIAMONDS".
+        return [node(cash_name, [rect((0.5, 0.5), None, (0, 0), (360, 40)), txt("0", 26, GOLD, "MiddleCenter", True)])]
 
     rifle_card = card("RifleCard", (-225, -60), (400, 400), [
         node("Powers", [fill()], power),
         node("Buy", [rect((0.5, 0), None, (0, 10), (400, 180), (0.5, 0))], [
-            node("Prices", [rect((0.5, 0), None, (0, 120), (360, 44))], price_row("PriceText", "PriceDiamonds")),
+            node("Prices", [rect((0.5, 0), None, (0, 120), (360, 44))], price_row("PriceText")),
             button("BuyButton", "BUY", (-90, 45), (170, 60), GREEN, [dispatch("purchase")], 28, amin=(0.5, 0)),
             button("VideoButton", "FREE VIDEO", (90, 45), (170, 60), PURPLE, [menu_op("watchVideog")], 22, amin=(0.5, 0)),
         ]),
         button("Equip", "EQUIP & HUNT", (0, 70), (340, 74), ORANGE, [dispatch("equip")], 30, amin=(0.5, 0)),
+        node("Status", [rect((0.5, 0), None, (0, 150), (340, 36)), txt("", 24, GREEN, "MiddleCenter", True)]),
         node("Markers", [fill()], [node("Marker%d" % i, [rect((1, 1), None, (-26, -26), (22, 22)), rr(RED, 11, False)],
                                         [node("Label", [fill(), txt("!", 16, CREAM, "MiddleCenter", True)])])
                                    for i in range(11)]),
@@ -460,11 +476,12 @@ def armory_panel():
     bullet_card = card("BulletCard", (-225, 30), (400, 250), [
         node("Powers", [fill()], bpower),
         node("BuyB", [fill()], [
-            node("Prices", [rect((0.5, 0), None, (0, 82), (360, 40))], price_row("PriceTextb", "PriceDiamondsb")),
+            node("Prices", [rect((0.5, 0), None, (0, 82), (360, 40))], price_row("PriceTextb")),
             button("BuyButton", "BUY", (-90, 34), (170, 52), GREEN, [dispatch("purchasebb")], 26, amin=(0.5, 0)),
             button("VideoButton", "FREE VIDEO", (90, 34), (170, 52), PURPLE, [menu_op("watchVideob")], 22, amin=(0.5, 0)),
         ]),
         button("EquipB", "LOAD & HUNT", (0, 45), (340, 64), ORANGE, [dispatch("equipb")], 28, amin=(0.5, 0)),
+        node("Status", [rect((1, 1), None, (-24, -36), (110, 30), (1, 0.5)), txt("", 18, GREEN, "MiddleRight", True)]),
     ], amin=(1, 0), radius=24)
     bullet_card["components"][0] = rect((1, 0), None, (-30, 30), (400, 200), (1, 0))
     return node("ArmoryPanel", [fill()], [
@@ -585,9 +602,11 @@ def scene():
         "bulletPrices": BULLET_CASH, "BulletdiamondsPrices": BULLET_DIAMONDS,
         "animalsPrices": ANIMAL_CASH, "animalsdiamondsPrices": ANIMAL_DIAMONDS,
         "PriceText": A + "RifleCard/Buy/Prices/PriceText",
-        "PriceDiamonds": A + "RifleCard/Buy/Prices/PriceDiamonds",
         "PriceTextb": A + "BulletCard/BuyB/Prices/PriceTextb",
-        "PriceDiamondsb": A + "BulletCard/BuyB/Prices/PriceDiamondsb",
+        "gunStatus": A + "RifleCard/Status",
+        "bulletStatus": A + "BulletCard/Status",
+        "levelTitle": "Canvas/LevelPanel/Title",
+        "levelMessage": "Canvas/LevelPanel/Message",
         "gunsPower": A + "RifleCard/Powers",
         "bulletPower": A + "BulletCard/Powers",
         "purchaseScnerio": A + "RifleCard/Buy",
@@ -631,10 +650,5 @@ def write(rel, v):
 for i in range(11):
     write("assets/templates/menu/rifle%d.json" % i, rifle_model(i))
     write("assets/templates/menu/bullet%d.json" % i, bullet_model(i))
-write("assets/templates/menu/level_lock.json", node("Lock", [fill(), rr([0.03, 0.05, 0.04, 0.72], 22)], [
-    node("Shackle", [rect((0.5, 0.5), None, (0, 14), (40, 44)), rr(GOLD, 20, False)]),
-    node("Hole", [rect((0.5, 0.5), None, (0, 12), (22, 30)), rr([0.10, 0.12, 0.11, 1], 11, False)]),
-    node("Body", [rect((0.5, 0.5), None, (0, -10), (56, 42)), rr(GOLD, 8, False)]),
-    node("Key", [rect((0.5, 0.5), None, (0, -10), (10, 18)), rr([0.25, 0.18, 0.05, 1], 5, False)]),
-]))
+write("assets/templates/menu/level_lock.json", lock_shape())
 write("assets/scenes/menu.json", scene())

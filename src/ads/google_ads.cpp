@@ -9,6 +9,7 @@
 #include "hunt/hunt_rules.h"
 #include "hunt/levels.h"
 #include "hunt/stored_keys.h"
+#include "menu/daily_rewards.h"
 #include "menu/main_menu.h"
 #include "platform/adsdk.h"
 #include "platform/animation.h"
@@ -414,16 +415,19 @@ void GoogleAdsNewHunting::GetReward() {
         MenuFields m;
         if (m.flag("iswatchbool")) {
             SettingsStore& s = store();
-            s.setInt(keys::reward, s.getInt(keys::reward) + 1000);
+            s.setInt(keys::reward, rewards::addClamped(s.getInt(keys::reward), 1000));
             MainMenu::totalCash = s.getInt(keys::reward);
             m.clear("iswatchbool");
             m.show("rewardedvideofile", false);
         } else if (m.flag("iswatchboolgun")) {
             payItem(m, "gunIndex", "gun", "equipButton", "purchaseScnerio");
             m.clear("iswatchboolgun");
+            // The card shows the rifle as owned now (status and buttons).
+            world().callRegistered("MainMenu", "gunAssembler", Value());
         } else if (m.flag("iswatchboolbullet")) {
             payItem(m, "BulletIndex", "bul", "equipButtonb", "purchaseScneriob");
             m.clear("iswatchboolbullet");
+            world().callRegistered("MainMenu", "BulletAssembler", Value());
         }
         return;
     }

@@ -41,6 +41,7 @@ bool tokenizeConsoleLine(std::string_view line, std::vector<ConsoleToken>& out, 
                     if (i >= line.size()) break;
                     char e = line[i++];
                     if (e == '"' || e == '\\') t.text += e;
+                    else if (e == 'n') t.text += '\n'; // a line break, for texts of several lines
                     else { error = std::string("unknown escape \\") + e + " in quoted text"; return false; }
                 } else {
                     t.text += d;

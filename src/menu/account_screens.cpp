@@ -1,11 +1,13 @@
 #include "menu/account_screens.h"
 
 #include "menu/accounts.h"
+#include "menu/menu_keys.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/scenes.h"
+#include "platform/store.h"
 #include "platform/ui.h"
 
 using namespace ws;
@@ -38,6 +40,14 @@ std::string shown(const std::string& s) {
 
 void warn(const char* text) { logWarning(std::string("ACCOUNTS: ") + text); }
 
+// The screen's message line: the player's words for what the log says.
+void say(const Ref<Text>& line, const std::string& text, bool good) {
+    Text* t = line.get();
+    if (!t) return;
+    t->text = text;
+    t->color = good ? Color{0.45f, 0.85f, 0.45f, 1} : Color{1.0f, 0.55f, 0.45f, 1};
+}
+
 bool keyDown(int code) { return world().module<Input>().getKeyDown(code); }
 
 // Tab: from the field being edited to the next one in `order`.
@@ -54,6 +64,11 @@ void tabAcross(std::initializer_list<const Ref<GameObject>*> order) {
 }
 
 } // namespace
+
+namespace accounts {
+std::string loggedIn() { return world().store().getString(menukeys::LoggedInUser); }
+void setLoggedIn(const std::string& userName) { world().store().setString(menukeys::LoggedInUser, userName); }
+} // namespace accounts
 
 // ---- Register -----------------------------------------------------------------------------------
 
@@ -98,57 +113,90 @@ void Register::RegisterButton() {
     refreshCopies();
     bool nameOk = false, emailOk = false, passwordOk = false;
     std::filesystem::path file;
+    // Every problem of the form, one line each, in the order of the fields.
+    std::string problems;
+    auto problem = [&problems](const char* text) { problems += (problems.empty() ? "" : "\n") + std::string(text); };
 
     if (Username.empty()) {
         warn("Username field Empty");
+        problem("Enter a user name.");
     } else if (!accounts::isValidUserName(Username)) {
         // Never reaches the file system.
         logInfo("ACCOUNTS: user name " + shown(Username) + " cannot name an account");
+        problem("That user name cannot be used: no / or \\, at most 200 letters.");
     } else if (std::filesystem::path dir = accounts::folder(); !dir.empty()) {
         file = accounts::accountFile(dir, Username);
-        if (accounts::exists(file)) warn("Username Taken");
-        else nameOk = true;
+        if (accounts::exists(file)) {
+            warn("Username Taken");
+            problem("That user name is taken.");
+        } else {
+            nameOk = true;
+        }
+    } else {
+        problem("Accounts cannot be saved on this device.");
     }
 
     if (Email.empty()) {
         warn("Email Field Empty");
+        problem("Enter your e-mail address.");
     } else {
         EmailValidation();
         // A line break would split the account file's lines.
         bool breaks = Email.find_first_of("\r\n") != std::string::npos;
-        if (!EmailValid || Email.find('@') == std::string::npos || Email.find('.') == std::string::npos || breaks)
+        if (!EmailValid || Email.find('@') == std::string::npos || Email.find('.') == std::string::npos || breaks) {
             warn("Email is Incorrect");
-        else
+            problem("That e-mail address does not look right.");
+        } else {
             emailOk = true;
+        }
     }
 
-    if (Password.empty()) warn("Password Field Empty");
-    else if (accounts::utf16Length(Password) <= 5) warn("Password Must Be atleast 6 Characters long");
-    else passwordOk = true;
+    if (Password.empty()) {
+        warn("Password Field Empty");
+        problem("Enter a password.");
+    } else if (accounts::utf16Length(Password) <= 5) {
+        warn("Password Must Be atleast 6 Characters long");
+        problem("The password needs at least 6 characters.");
+    } else {
+        passwordOk = true;
+    }
 
     if (ConfPassword.empty()) {
         warn("Confirm Password Field Empty");
-        return;
-    }
-    if (ConfPassword != Password) {
+        problem("Type the password again to confirm it.");
+    } else if (ConfPassword != Password) {
         warn("Passwords Don't Match");
+        problem("The two passwords do not match.");
+    }
+    if (!problems.empty()) {
+        say(message, problems, false);
         return;
     }
     if (!nameOk || !emailOk || !passwordOk) return;
 
     std::optional<std::string> hash = accounts::hashPassword(Password);
-    if (!hash) return;
+    if (!hash) {
+        say(message, "The account could not be made; please try again.", false);
+        return;
+    }
     std::string content = accounts::accountText(Username, Email, *hash);
     std::string why;
     if (!accounts::writeNew(file, content, why)) {
-        if (accounts::exists(file)) warn("Username Taken");
-        else logError("ACCOUNTS: registration of " + shown(Username) + " failed: " + why);
+        if (accounts::exists(file)) {
+            warn("Username Taken");
+            say(message, "That user name is taken.", false);
+        } else {
+            logError("ACCOUNTS: registration of " + shown(Username) + " failed: " + why);
+            say(message, "The account could not be saved on this device.", false);
+        }
         return;
     }
     form = std::move(content);
+    const std::string name = Username;
     for (auto* f : {&username, &email, &password, &confPassword}) clear(*f);
     refreshCopies();
     logInfo("ACCOUNTS: Registration Complete");
+    say(message, "Account \"" + name + "\" created. You can log in now.", true);
 }
 
 void Register::bind(ws::Registry& r) {
@@ -163,6 +211,7 @@ void Register::bind(ws::Registry& r) {
         .field("ConfPassword", &Register::ConfPassword)
         .field("form", &Register::form)
         .field("EmailValid", &Register::EmailValid)
+        .field("message", &Register::message)
         .field("Characters", &Register::Characters)
         .staticField("accountsFolder", &accounts::configuredFolder)
         .op("RegisterButton", &Register::RegisterButton)
@@ -184,37 +233,56 @@ void Login::update() {
 
 void Login::LoginButton() {
     refreshCopies();
-    if (!accounts::isValidUserName(Username) || Password.empty()) return;
+    if (Username.empty() || Password.empty()) {
+        say(message, Username.empty() ? "Enter your user name." : "Enter your password.", false);
+        return;
+    }
+    const std::string unreadable = "This account cannot be read; it may be damaged.";
+    if (!accounts::isValidUserName(Username)) {
+        say(message, "There is no account with that user name.", false);
+        return;
+    }
     std::filesystem::path dir = accounts::folder();
-    if (dir.empty()) return;
+    if (dir.empty()) {
+        say(message, "Accounts cannot be read on this device.", false);
+        return;
+    }
     std::filesystem::path file = accounts::accountFile(dir, Username);
     if (!accounts::exists(file)) {
         logInfo("ACCOUNTS: no account " + shown(Username));
+        say(message, "There is no account with that user name.", false);
         return;
     }
     std::vector<std::string> lines;
     std::string why;
     if (!accounts::readLines(file, lines, why)) {
         logWarning("ACCOUNTS: " + why);
+        say(message, unreadable, false);
         return;
     }
     Lines = std::move(lines);
     if (Lines.size() < 3) {
         logWarning("ACCOUNTS: the account file of " + shown(Username) + " has fewer than three lines");
+        say(message, unreadable, false);
         return;
     }
     if (!accounts::isHashString(Lines[2])) {
         logWarning("ACCOUNTS: the password line of " + shown(Username) + " is not a password hash; login refused");
+        say(message, unreadable, false);
         return;
     }
     if (!accounts::verifyPassword(Lines[2], Password)) {
         logInfo("ACCOUNTS: wrong password for " + shown(Username));
+        say(message, "Wrong password.", false);
         return;
     }
+    const std::string name = Username;
     clear(username);
     clear(password);
     refreshCopies();
     logInfo("ACCOUNTS: logged in");
+    accounts::setLoggedIn(name);
+    say(message, "Welcome, " + name + "!", true);
     world().scenes().load("Start Menu");
 }
 
@@ -225,6 +293,7 @@ void Login::bind(ws::Registry& r) {
         .field("Username", &Login::Username)
         .field("Password", &Login::Password)
         .field("Lines", &Login::Lines)
+        .field("message", &Login::message)
         .op("LoginButton", &Login::LoginButton);
 }
 
@@ -233,3 +302,35 @@ void Login::bind(ws::Registry& r) {
 void AccountLink::Open(std::string sceneName) { world().scenes().load(sceneName); }
 
 void AccountLink::bind(ws::Registry& r) { r.type<AccountLink>("AccountLink").op("Open", &AccountLink::Open); }
+
+// ---- AccountStatus ------------------------------------------------------------------------------
+
+void AccountStatus::update() {
+    const std::string user = accounts::loggedIn();
+    if (Text* t = statusText.get()) {
+        std::string v = user.empty() ? "Not logged in" : "Logged in as " + user;
+        if (t->text != v) t->text = std::move(v);
+    }
+    if (Text* t = buttonLabel.get()) {
+        const char* v = user.empty() ? "Log in / Register" : "Log out";
+        if (t->text != v) t->text = v;
+    }
+}
+
+void AccountStatus::Press() {
+    if (accounts::loggedIn().empty()) {
+        world().scenes().load(loginScene);
+        return;
+    }
+    logInfo("ACCOUNTS: logged out");
+    accounts::setLoggedIn("");
+    update();
+}
+
+void AccountStatus::bind(ws::Registry& r) {
+    r.type<AccountStatus>("AccountStatus")
+        .field("statusText", &AccountStatus::statusText)
+        .field("buttonLabel", &AccountStatus::buttonLabel)
+        .field("loginScene", &AccountStatus::loginScene)
+        .op("Press", &AccountStatus::Press);
+}

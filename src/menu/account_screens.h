@@ -1,7 +1,8 @@
 // The register and login screens ("Register" and "Login" in the build list). Each is one
 // behaviour bound to the input fields of its screen: Tab moves to the next field, Return
-// submits once every field holds text. Problems go to the application log as warnings
-// (prefix "ACCOUNTS: "); the screens show no message of their own.
+// submits once every field holds text. Each screen's message line tells the player what is
+// wrong (every problem of the form, one line each) or that it worked; the log keeps its
+// "ACCOUNTS: " lines as well. The account logged in is the stored text "LoggedInUser".
 #pragma once
 
 #include <string>
@@ -12,7 +13,15 @@
 namespace ws {
 class Registry;
 class InputField;
+class Text;
 } // namespace ws
+
+namespace accounts {
+/// The user name logged in on this device ("" when none).
+std::string loggedIn();
+/// Records who is logged in ("" logs out).
+void setLoggedIn(const std::string& userName);
+} // namespace accounts
 
 class Register : public ws::Behaviour {
 public:
@@ -24,6 +33,8 @@ public:
     std::string form;
     /// Result of the e-mail character check.
     bool EmailValid = false;
+    /// Optional: the screen's message line.
+    ws::Ref<ws::Text> message;
     /// The 64 one-character strings an e-mail address may start and end with: "a"-"z",
     /// "A"-"Z", "1"-"9", "0", "_", "-".
     std::vector<std::string> Characters = defaultCharacters();
@@ -50,8 +61,11 @@ public:
     std::string Username, Password;
     /// The lines of the account file last read.
     std::vector<std::string> Lines;
+    /// Optional: the screen's message line.
+    ws::Ref<ws::Text> message;
 
-    /// Checks the credentials; on success empties the fields and loads "Start Menu".
+    /// Checks the credentials; on success records the player as logged in, empties the
+    /// fields and loads "Start Menu".
     void LoginButton();
 
     void update() override;
@@ -66,6 +80,23 @@ private:
 class AccountLink : public ws::Behaviour {
 public:
     void Open(std::string sceneName);
+
+    static void bind(ws::Registry& r);
+};
+
+/// The menu's account line: who is logged in, and one button that logs out or, when no one
+/// is, opens the login screen.
+class AccountStatus : public ws::Behaviour {
+public:
+    /// "Logged in as ann" / "Not logged in".
+    ws::Ref<ws::Text> statusText;
+    /// The button's caption: "Log out" / "Log in / Register".
+    ws::Ref<ws::Text> buttonLabel;
+    /// The scene the button opens when no one is logged in.
+    std::string loginScene = "Login";
+
+    void update() override;
+    void Press();
 
     static void bind(ws::Registry& r);
 };

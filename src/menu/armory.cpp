@@ -6,6 +6,7 @@
 #include "hunt/stored_keys.h"
 #include "menu/main_menu.h"
 #include "menu/menu_detail.h"
+#include "menu/menu_keys.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/registry.h"
@@ -22,12 +23,33 @@ constexpr int kGrantedItems = 11;  // an unlock-all grant covers indices 0-10
 
 bool owned(const char* prefix, int i) { return store().getInt(indexedKey(prefix, i)) > 0; }
 
-void setPriceText(const Ref<Text>& t, const char* field, int price, bool known) {
-    if (!t) {
-        warnMissing(field);
-        return;
+// "1500 $", "2500 $ + 10 DIAMONDS", "10 DIAMONDS", "FREE": one price for both currencies.
+std::string priceLine(int cash, int diamonds) {
+    std::string out;
+    if (cash > 0) out = std::to_string(cash) + " $";
+    if (diamonds > 0) out += (out.empty() ? "" : " + ") + std::to_string(diamonds) + (diamonds == 1 ? " DIAMOND" : " DIAMONDS");
+    return out.empty() ? "FREE" : out;
+}
+
+// A scene that wires both texts shows the two numbers apart (beside its own icons); one
+// that wires only the cash text gets the whole price in it.
+void setPrices(const Ref<Text>& cashText, const char* cashField, const Ref<Text>& diamondText, int cash, int diamonds,
+               bool known) {
+    if (!cashText) {
+        warnMissing(cashField);
+    } else if (!known) {
+        cashText->text = "--";
+    } else {
+        cashText->text = diamondText ? std::to_string(cash) : priceLine(cash, diamonds);
     }
-    t->text = known ? std::to_string(price) : "--";
+    if (diamondText) diamondText->text = known ? std::to_string(diamonds) : "--";
+}
+
+// "EQUIPPED" for the item of the last hunt, "OWNED" for another owned one, "" otherwise.
+void setStatus(const Ref<Text>& t, const char* ownedPrefix, const char* equippedKey, int i) {
+    if (!t) return;
+    const char* v = !owned(ownedPrefix, i) ? "" : MainMenu::equipped(ownedPrefix, equippedKey) == i ? "EQUIPPED" : "OWNED";
+    if (t->text != v) t->text = v;
 }
 } // namespace
 
@@ -64,13 +86,13 @@ void MainMenu::showRifleOffer() {
         int cash = 0, diamonds = 0;
         const bool known = priceAt(WeaponPrices, "WeaponPrices", gunIndex, cash) &&
                            priceAt(DiamondsPrices, "DiamondsPrices", gunIndex, diamonds);
-        setPriceText(PriceText, "PriceText", cash, known);
-        setPriceText(PriceDiamonds, "PriceDiamonds", diamonds, known);
+        setPrices(PriceText, "PriceText", PriceDiamonds, cash, diamonds, known);
     } else {
         show(purchaseScnerio, false, "purchaseScnerio");
         show(equipButton, true, "equipButton");
         guncheck();
     }
+    setStatus(gunStatus, keys::gunPrefix, menukeys::EquippedGun, gunIndex);
 }
 
 void MainMenu::selectBulletButton() {
@@ -128,12 +150,12 @@ void MainMenu::BulletAssembler() {
         int cash = 0, diamonds = 0;
         const bool known = priceAt(bulletPrices, "bulletPrices", BulletIndex, cash) &&
                            priceAt(BulletdiamondsPrices, "BulletdiamondsPrices", BulletIndex, diamonds);
-        setPriceText(PriceTextb, "PriceTextb", cash, known);
-        setPriceText(PriceDiamondsb, "PriceDiamondsb", diamonds, known);
+        setPrices(PriceTextb, "PriceTextb", PriceDiamondsb, cash, diamonds, known);
     } else {
         show(purchaseScneriob, false, "purchaseScneriob");
         show(equipButtonb, true, "equipButtonb");
     }
+    setStatus(bulletStatus, keys::bulPrefix, menukeys::EquippedBullet, BulletIndex);
     bulletcheck();
 }
 
@@ -164,8 +186,8 @@ void MainMenu::Purchase() {
     if (!priceAt(WeaponPrices, "WeaponPrices", r, cash) || !priceAt(DiamondsPrices, "DiamondsPrices", r, diamonds)) return;
     SettingsStore& s = store();
     const int storedCash = s.getInt(keys::reward), storedDiamonds = s.getInt(keys::Diamonds);
-    // The stored balances count too: a stale copy must never pay below zero.
-    if (totalCash < cash || totalDiamonds < diamonds || storedCash < cash || storedDiamonds < diamonds) {
+    // The store is the balance: what a claim or a video paid a moment ago counts.
+    if (storedCash < cash || storedDiamonds < diamonds) {
         showAt(GunSelection, 1, false, "GunSelection");
         show(InAppPanel, true, "InAppPanel");
         return;
@@ -195,8 +217,8 @@ void MainMenu::Purchase1() {
         return;
     SettingsStore& s = store();
     const int storedCash = s.getInt(keys::reward), storedDiamonds = s.getInt(keys::Diamonds);
-    if (totalCash < cash || totalDiamonds < diamonds || storedCash < cash || storedDiamonds < diamonds) {
-        show(bullets, false, "bullets");
+    if (storedCash < cash || storedDiamonds < diamonds) {
+        // The models stay: the store panel comes up over them and Back returns to them.
         showAt(GunSelection, 1, false, "GunSelection");
         show(InAppPanel, true, "InAppPanel");
         return;

@@ -1,10 +1,13 @@
 #include "menu/main_menu.h"
 
+#include <algorithm>
+
 #include "hunt/game_manager.h"
 #include "hunt/levels.h"
 #include "hunt/store_links.h"
 #include "hunt/stored_keys.h"
 #include "menu/menu_detail.h"
+#include "menu/menu_keys.h"
 #include "menu/menu_offers.h"
 #include "platform/audio.h"
 #include "platform/device.h"
@@ -228,6 +231,8 @@ void MainMenu::update() { Scoredisplay(); }
 void MainMenu::onDestroy() { keepPrices(); }
 
 void MainMenu::Scoredisplay() {
+    // The store is the balance: whatever paid last (a claim, a video, a hunt) shows at once.
+    reloadBalances();
     // Small numbers fit the strings' own buffer: no allocation per frame.
     if (CashText) {
         std::string v = std::to_string(totalCash);
@@ -317,7 +322,6 @@ void MainMenu::ButtonsArgument(std::string btn) {
         selectBulletButton();
     } else if (btn == "equipb") {
         startHunt(1.2);
-        currentbullet = world().random().range(0, 4);
         ads::call("LoadssssAd");
         ads::call("_test_banner_small");
         ads::call("test_MediumRectangle");
@@ -382,14 +386,54 @@ void MainMenu::BackOperation() {
 
 // ---- modes and levels -----------------------------------------------------------------------------
 
+namespace {
+const char* modeName(int mode) {
+    switch (mode) {
+    case 3: return "HARD HUNT";
+    case 4: return "ENDLESS";
+    case 5: return "WILD TRACK";
+    case 6: return "VERSUS";
+    default: return "CAMPAIGN";
+    }
+}
+} // namespace
+
+bool MainMenu::levelOpen(int mode, int level) {
+    SettingsStore& s = store();
+    // The highest level completed opens the one after it.
+    int reached = s.getInt(keys::levelsUnlock);
+    if (mode == 5) reached = std::max(reached, s.getInt(keys::levelsUnlockunlock));
+    return level >= 1 && level <= reached + 1;
+}
+
 void MainMenu::modeSelection(int mode) {
     currentMode = mode;
     SettingsStore& s = store();
     // The stored values are read again at every step, as the progress may change under us.
-    for (int i = 0; size_t(i) < lockButtonLevelSelection.size() && i <= s.getInt(keys::levelsUnlock); ++i)
-        if (lockButtonLevelSelection[size_t(i)]) lockButtonLevelSelection[size_t(i)]->setActive(false);
+    // Every lock is set both ways: a mode with fewer levels open closes them again.
+    for (size_t i = 0; i < lockButtonLevelSelection.size(); ++i)
+        if (lockButtonLevelSelection[i]) lockButtonLevelSelection[i]->setActive(!levelOpen(mode, int(i) + 1));
     for (int i = 0; size_t(i) < levelsButton.size() && i <= s.getInt(keys::TotalUnlockedLevels); ++i)
         if (levelsButton[size_t(i)]) levelsButton[size_t(i)]->setActive(false);
+    if (Text* t = levelTitle.get()) t->text = std::string("SELECT LEVEL - ") + modeName(mode);
+    HideLevelMessage();
+}
+
+void MainMenu::lockedLevel(int level) {
+    if (levelOpen(currentMode, level)) return;
+    Text* t = levelMessage.get();
+    if (!t) {
+        warnMissing("levelMessage");
+        return;
+    }
+    t->text = "Complete level " + std::to_string(level - 1) + " to unlock level " + std::to_string(level);
+    t->gameObject()->setActive(true);
+    cancelInvoke("HideLevelMessage");
+    invoke("HideLevelMessage", kLevelMessageSeconds);
+}
+
+void MainMenu::HideLevelMessage() {
+    if (Text* t = levelMessage.get()) t->gameObject()->setActive(false);
 }
 
 void MainMenu::CheckLevelUnlock() {
@@ -459,6 +503,9 @@ void MainMenu::RANDOMLEVEL() {
 
 void MainMenu::isendlesstrue() {
     if (currentMode >= 4 && currentMode != 5) {
+        // No armory step: the rifle and bullet of the last hunt go again.
+        gunIndex = equipped(keys::gunPrefix, menukeys::EquippedGun);
+        BulletIndex = equipped(keys::bulPrefix, menukeys::EquippedBullet);
         show(bullets, false, "bullets");
         ButtonsArgument("equipb");
     }
@@ -466,14 +513,26 @@ void MainMenu::isendlesstrue() {
 
 // ---- the start of a hunt --------------------------------------------------------------------------
 
-void MainMenu::startHunt(double delay) {
-    int rifle = gunIndex;
-    // Only a rifle the player owns goes into the hunt; the first one always is.
-    if (store().getInt(indexedKey(keys::gunPrefix, rifle)) <= 0) {
-        logInfo("MENU: rifle " + std::to_string(rifle) + " on display is not owned; the hunt starts with rifle 0");
-        rifle = 0;
+int MainMenu::equipped(const char* ownedPrefix, const char* equippedKey) {
+    const int e = store().getInt(equippedKey);
+    return e >= 0 && e <= 10 && store().getInt(indexedKey(ownedPrefix, e)) > 0 ? e : 0;
+}
+
+int MainMenu::takeIntoHunt(const char* what, const char* ownedPrefix, const char* equippedKey, int onDisplay) {
+    int pick = onDisplay;
+    // Only what the player owns goes into the hunt; the first rifle and bullet always are.
+    if (store().getInt(indexedKey(ownedPrefix, pick)) <= 0) {
+        pick = equipped(ownedPrefix, equippedKey);
+        logInfo(std::string("MENU: ") + what + " " + std::to_string(onDisplay) +
+                " on display is not owned; the hunt starts with " + what + " " + std::to_string(pick));
     }
-    currentGun = rifle;
+    store().setInt(equippedKey, pick);
+    return pick;
+}
+
+void MainMenu::startHunt(double delay) {
+    currentGun = takeIntoHunt("rifle", keys::gunPrefix, menukeys::EquippedGun, gunIndex);
+    currentbullet = takeIntoHunt("bullet", keys::bulPrefix, menukeys::EquippedBullet, BulletIndex);
     show(guns, false, "guns");
     show(loadingPanel, true, "loadingPanel");
     invoke("StartGame", delay);
@@ -581,6 +640,10 @@ void MainMenu::bind(Registry& r) {
         .field("PriceDiamonds", &MainMenu::PriceDiamonds)
         .field("PriceTextb", &MainMenu::PriceTextb)
         .field("PriceDiamondsb", &MainMenu::PriceDiamondsb)
+        .field("gunStatus", &MainMenu::gunStatus)
+        .field("bulletStatus", &MainMenu::bulletStatus)
+        .field("levelTitle", &MainMenu::levelTitle)
+        .field("levelMessage", &MainMenu::levelMessage)
         .field("gunsPower", &MainMenu::gunsPower)
         .field("bulletPower", &MainMenu::bulletPower)
         .field("purchaseScnerio", &MainMenu::purchaseScnerio)
@@ -598,6 +661,8 @@ void MainMenu::bind(Registry& r) {
         .op("ButtonsArgument", &MainMenu::ButtonsArgument)
         .op("BackOperation", &MainMenu::BackOperation)
         .op("modeSelection", &MainMenu::modeSelection)
+        .op("lockedLevel", &MainMenu::lockedLevel)
+        .op("HideLevelMessage", &MainMenu::HideLevelMessage)
         .op("levelSelection", &MainMenu::levelSelection)
         .op("NewLevelSystem", &MainMenu::NewLevelSystem)
         .op("PlayCurrentUnlockedLevel", &MainMenu::PlayCurrentUnlockedLevel)

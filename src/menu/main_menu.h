@@ -37,17 +37,20 @@ public:
     static int UnlockLevelsA;
     /// Cached copy of the stored "TotalUnlockedLevels".
     static int TotalUnlockedLevels;
-    /// Rifle in use (armory index 0-10).
+    /// Rifle in use (armory index 0-10): the owned rifle on display when the hunt starts,
+    /// else the one of the last hunt (stored "EquippedGun").
     static int currentGun;
-    /// Bullet kind in use; drawn anew at every hunt start.
+    /// Bullet in use (armory index 0-10), chosen as the rifle is (stored "EquippedBullet");
+    /// the hunt flies it (weapon/bullet_choice.h).
     static int currentbullet;
     /// Cash paid for a completed level.
     static int currentCash;
     /// Base ammunition; a level starts with this plus 3.
     static int currentAmmo;
-    /// Cash balance as the menu last loaded it from "reward".
+    /// Copy of the stored cash balance "reward", reloaded every menu frame; nothing is
+    /// decided by it (the store is the balance).
     static int totalCash;
-    /// Diamond balance as the menu last loaded it from "_Diamonds".
+    /// Copy of the stored diamond balance "_Diamonds", likewise.
     static int totalDiamonds;
     /// The live menu controller.
     static ws::Ref<MainMenu> instance;
@@ -75,6 +78,12 @@ public:
     std::vector<ws::Ref<ws::GameObject>> GunSelection;
     ws::Ref<ws::GameObject> ModesSelection;
     ws::Ref<ws::GameObject> LevelSelection;
+    /// Optional: the level list's title, naming the mode ("SELECT LEVEL - WILD TRACK").
+    ws::Ref<ws::Text> levelTitle;
+    /// Optional: the line that says what unlocks a locked level, hidden again after
+    /// kLevelMessageSeconds.
+    ws::Ref<ws::Text> levelMessage;
+    static constexpr double kLevelMessageSeconds = 3.0;
     /// The store panel (opened by "store" and when a purchase cannot be paid).
     ws::Ref<ws::GameObject> InAppPanel;
     ws::Ref<ws::GameObject> quitPanel;
@@ -111,9 +120,14 @@ public:
     std::vector<int> WeaponPrices, DiamondsPrices;
     std::vector<int> bulletPrices, BulletdiamondsPrices;
     std::vector<int> animalsPrices, animalsdiamondsPrices;
-    /// Prices of the rifle and of the bullet on display.
+    /// Prices of the rifle and of the bullet on display. With the diamond text set the two
+    /// show their numbers apart; without it the cash text shows the whole price
+    /// ("2500 $ + 10 DIAMONDS").
     ws::Ref<ws::Text> PriceText, PriceDiamonds;
     ws::Ref<ws::Text> PriceTextb, PriceDiamondsb;
+    /// Optional: "EQUIPPED" (the rifle / bullet of the last hunt), "OWNED", or "" for the
+    /// rifle and the bullet on display.
+    ws::Ref<ws::Text> gunStatus, bulletStatus;
     /// One power bar per rifle / bullet, parallel to `guns` / `bullets`.
     ws::Ref<ws::GameObject> gunsPower, bulletPower;
     /// Buy controls and equip button of the rifle on display, and of the bullet.
@@ -150,8 +164,15 @@ public:
     void ButtonsArgument(std::string btn);
     /// One step back through the panels (store, quit, main, levels, armory).
     void BackOperation();
-    /// Sets the mode and opens the level locks up to the stored progress.
+    /// Sets the mode, names it in the level list and shows each level's lock as the stored
+    /// progress has it (levelOpen).
     void modeSelection(int mode);
+    /// Whether level `level` (1-40) is open in `mode`: in the campaign modes up to one past
+    /// "levelsUnlock"; on the Wild Track (5) also up to one past "levelsUnlockunlock".
+    static bool levelOpen(int mode, int level);
+    /// A tap on the lock of `level`: levelMessage says what unlocks it.
+    void lockedLevel(int level);
+    void HideLevelMessage();
     /// Picks a level and opens the rifle selection.
     void levelSelection(int level);
     /// Records the picked level in the campaign modes; saves the store.
@@ -163,7 +184,7 @@ public:
     /// The three level pages as a ring.
     void NextFromLevelSeelection();
     void PrevsFromLevelSeelection();
-    /// Endless and versus skip the bullet choice and start at once.
+    /// Endless and versus skip the armory and start at once with the last hunt's rifle and bullet.
     void isendlesstrue();
     /// Loads the hunting scene of `currentLevel` (the delayed call "StartGame").
     void StartGame();
@@ -219,9 +240,16 @@ public:
 
     static void bind(ws::Registry& r);
 
+    /// The stored rifle or bullet of the last hunt when it is still owned, else 0.
+    static int equipped(const char* ownedPrefix, const char* equippedKey);
+
 private:
     void keepPrices() const;
+    /// Takes the rifle and the bullet on display into the hunt (the last hunt's where one is
+    /// not owned), records them, and starts the hunt after `delay` seconds.
     void startHunt(double delay);
+    /// The owned item on display, else the stored one of the last hunt; recorded as equipped.
+    static int takeIntoHunt(const char* what, const char* ownedPrefix, const char* equippedKey, int onDisplay);
     void selectBulletButton();
     void refreshSoundObjects();
     /// Shows child `index` of `root` and hides the others; false when it has no such child.

@@ -2,6 +2,7 @@
 
 #include "menu/account_screens.h"
 #include "menu/armory.h"
+#include "menu/balance_text.h"
 #include "menu/daily_rewards.h"
 #include "menu/look_setting.h"
 #include "menu/main_menu.h"
@@ -16,10 +17,12 @@ void registerMenuTypes(ws::Registry& r) {
     DailyReward::bind(r);
     ShinnerLoadDailyReward::bind(r);
     MenuOffers::bind(r);
+    BalanceText::bind(r);
     LookSensitivitySetting::bind(r);
     spinReward::bind(r);
     AddReward::bind(r);
     Register::bind(r);
     Login::bind(r);
     AccountLink::bind(r);
+    AccountStatus::bind(r);
 }

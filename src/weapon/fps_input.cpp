@@ -63,7 +63,6 @@ void GunHanddle::start() {
             g->fovTemp = FPScamera->fieldOfView();
         }
     }
-    MainMenu::currentbullet = world().random().range(0, 4);
     SwitchGun(MainMenu::currentGun);
 }
 

@@ -1,5 +1,7 @@
 #include "weapon/gun.h"
 
+#include "weapon/bullet_choice.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -19,6 +21,7 @@
 #include "platform/registry.h"
 #include "platform/store.h"
 #include "weapon/bullet.h"
+#include "weapon/bullet_choice.h"
 #include "weapon/fps_controller.h"
 #include "weapon/fps_input.h"
 
@@ -75,7 +78,7 @@ Quat Gun::viewRotation() const {
 }
 
 GameObject* Gun::slowMotionTemplate() const {
-    switch (MainMenu::currentbullet) {
+    switch (bulletchoice::flightOf(MainMenu::currentbullet)) {
     case 0:
         return BulletSlowMotion.get();
     case 1:
@@ -91,6 +94,15 @@ GameObject* Gun::slowMotionTemplate() const {
     default:
         return nullptr;
     }
+}
+
+void Gun::launchBulletTime() {
+    GameObject* t = slowMotionTemplate();
+    if (!t) return;
+    Vec3 at = FirePosition ? FirePosition->position() : gameObject()->position();
+    bullet = world().instantiate(*t, at, viewRotation());
+    addMuzzle_ = true;
+    bulletchoice::dress(*bullet, MainMenu::currentbullet);
 }
 
 void Gun::freezeTarget(GameObject* target, bool pathAlways) {
@@ -141,11 +153,7 @@ void Gun::Shoot() {
                     // A versus match is won by this shot: it plays out to the result.
                     if (MainMenu::currentMode == 6) gm->holdVersusForResult();
                 }
-                if (GameObject* t = slowMotionTemplate()) {
-                    Vec3 at = FirePosition ? FirePosition->position() : gameObject()->position();
-                    bullet = world().instantiate(*t, at, viewRotation());
-                    addMuzzle_ = true;
-                }
+                launchBulletTime();
                 invoke("slowStart", 1.5);
                 freezeTarget(world().findWithTag("Enemy"), false);
                 isrunagain = false;
@@ -264,11 +272,7 @@ void Gun::animal() {
 void Gun::slowStart() { isStart_ = true; }
 
 void Gun::startcamm() {
-    if (GameObject* t = slowMotionTemplate()) {
-        Vec3 at = FirePosition ? FirePosition->position() : gameObject()->position();
-        bullet = world().instantiate(*t, at, viewRotation());
-        addMuzzle_ = true;
-    }
+    launchBulletTime();
     GameObject* target = world().findWithTag("Enemy");
     if (!target) return;
     if (bullet) bullet->lookAt(target->position());

@@ -16,6 +16,7 @@
 #include "platform/store.h"
 #include "weapon/action_camera.h"
 #include "weapon/bullet.h"
+#include "weapon/bullet_choice.h"
 #include "weapon/follow_cameras.h"
 
 using namespace ws;
@@ -174,8 +175,8 @@ void stopCam::SSSStest() {
     detachRig();
     invoke("CameraObjOff", 0.2);
     if (world().store().getInt(keys::SelectedLevel) <= 1) return;
-    // Bullets 4 and 5 keep the explosions for the whole hand-over.
-    if (MainMenu::currentbullet > 3) return;
+    // Flights 4 and 5 keep the explosions for the whole hand-over.
+    if (bulletchoice::flightOf(MainMenu::currentbullet) > 3) return;
     if (Breaks* b = Breaks::ins.get()) show(b->isexplosio, false);
     else logWarning("BULLETTIME: SSSStest: no Breaks prop in the bullet-time template");
     if (breakone* b = breakone::innss.get()) show(b->isexplosio, false);

@@ -45,12 +45,13 @@ expect @ArmoryPanel/Markers/M3.activeSelf == true
 load 2
 expect @ArmoryPanel/Markers/M3.activeSelf == true
 expect @ArmoryPanel/Markers/M2.activeSelf == false
-# Bullets: 99999 cannot be paid: the models go, the store opens; 300 can.
+# Bullets: 99999 cannot be paid: the store opens and the models stay on display (they
+# once vanished and Back brought an armory without them); 300 can.
 call MainMenu.levelSelection 1
 call MainMenu.CheckBUlletSelected 2
 call MainMenu.BulletAssembler
 call MainMenu.ButtonsArgument "purchasebb"
-expect @Armory/Bullets.activeSelf == false
+expect @Armory/Bullets.activeSelf == true
 expect @Store.activeSelf == true
 expect store.bul2 == 0
 expect store.reward == 500

@@ -21,7 +21,8 @@ expect @Canvas/ArmoryPanel.activeSelf == true
 expect @Armory/Viewer/Guns/Rifle0.activeSelf == true
 click @Canvas/ArmoryPanel/NextGun
 expect MainMenu.gunIndex == 1
-expect @Canvas/ArmoryPanel/RifleCard/Buy/Prices/PriceText.Text.text == "1500"
+# One price line for both currencies (rifle 1 costs no diamonds).
+expect @Canvas/ArmoryPanel/RifleCard/Buy/Prices/PriceText.Text.text == "1500 $"
 click @Canvas/ArmoryPanel/RifleCard/Buy/BuyButton
 expect @Canvas/StorePanel.activeSelf == true
 click @Canvas/StorePanel/Card/Close

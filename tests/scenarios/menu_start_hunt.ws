@@ -45,5 +45,5 @@ expect scene.index == 2
 wait 0.2
 frames 1
 expect scene.index == 5
-expect MainMenu.currentbullet >= 0
-expect MainMenu.currentbullet <= 4
+# The bullet on display (0, owned from the start), no longer a random draw of 0-4.
+expect MainMenu.currentbullet == 0

@@ -126,7 +126,9 @@ TEST(ConsoleWords, SplitQuoteAndComment) {
         {"print \"# not a comment\"", true, {"print", "# not a comment"}},
         {"expect @\"Main Camera\".tag == \"x\"", true, {"expect", "@\"Main Camera\".tag", "==", "x"}},
         {"print \"open", false, {}},
-        {"print \"bad \\n escape\"", false, {}},
+        // \n is a line break (texts of several lines); any other letter is refused.
+        {"print \"two\\nlines\"", true, {"print", "two\nlines"}},
+        {"print \"bad \\t escape\"", false, {}},
         {"print ab\"c\"", false, {}},
     };
     for (const Case& c : cases) {
