@@ -3,8 +3,9 @@
 // small vertex types and helpers several passes use.
 //
 // A frame (renderer.cpp) runs the passes in this order for each camera: terrain
-// (terrain_pass), shapes with their outline hulls (shape_pass), sky (sky_pass), explosion
-// shells, particles and world-space canvases (effect_pass), the camera's image passes
+// (terrain_pass), shapes with their outline hulls (shape_pass; the hulls come from
+// effect_pass's OutlinePass), sky (sky_pass), explosion shells, particles and world-space
+// canvases (effect_pass), the camera's image passes
 // (screen_effect_pass); then, once, the canvases, HUD markers and immediate-mode layer
 // (ui_pass), and the developer console over everything.
 //
