@@ -156,8 +156,8 @@ bool builtinTexture(std::string_view name, int& width, int& height, std::vector<
 }
 
 void TextureCache::upload(Entry& e, int w, int h, const uint8_t* rgba, bool smooth) {
-    if (!e.id) glGenTextures(1, &e.id);
-    glBindTexture(GL_TEXTURE_2D, e.id);
+    if (!e.texture) e.texture = GlTexture::make();
+    glBindTexture(GL_TEXTURE_2D, e.texture.id());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     GLint f = smooth ? GL_LINEAR : GL_NEAREST;
@@ -188,7 +188,7 @@ const TextureCache::Entry* TextureCache::get(Gui* gui, std::string_view name, st
         if (gui) gui->setTextureSize(name, it->second.width, it->second.height);
         return &it->second;
     }
-    if (it != entries_.end()) entries_.erase(it); // its definition went with its world
+    if (it != entries_.end()) entries_.erase(it); // its definition went with its world (frees the texture)
     if (missing_.count(name)) return nullptr;
 
     std::string file(name);
@@ -218,8 +218,6 @@ const TextureCache::Entry* TextureCache::get(Gui* gui, std::string_view name, st
 }
 
 void TextureCache::release() {
-    for (auto& [k, e] : entries_)
-        if (e.id) glDeleteTextures(1, &e.id);
     entries_.clear();
     missing_.clear();
 }

@@ -2,8 +2,6 @@
 // then PNG files under assets/textures/, then the few drawn here (crosshair, scope).
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -11,6 +9,8 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#include "platform/render/gl_objects.h"
 
 namespace ws {
 class Gui;
@@ -28,13 +28,13 @@ bool builtinTexture(std::string_view name, int& width, int& height, std::vector<
 class TextureCache {
 public:
     struct Entry {
-        GLuint id = 0;
+        GlTexture texture;
+        GLuint id() const { return texture.id(); }
         int width = 0, height = 0;
         const TextureData* source = nullptr;
         uint32_t version = 0;
         bool fromFile = false;
     };
-    ~TextureCache() { release(); }
     void setAssetDir(const std::filesystem::path& dir) {
         if (dir != assets_) assets_ = dir;
     }
@@ -42,6 +42,7 @@ public:
     /// when there is none (logged once per name, naming the object `user`, or a drawTexture
     /// call when empty).
     const Entry* get(Gui* gui, std::string_view name, std::string_view user);
+    /// Frees every texture (needs the context current).
     void release();
 
 private:

@@ -1,0 +1,6 @@
+// The sky: the vertex grid's colour.
+in vec3 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor, 1.0);
+}

@@ -1,0 +1,54 @@
+// The shape pass: every ShapeRenderer a camera sees, one instanced draw per primitive kind
+// (box, sphere, cylinder, cone, plane) with the lit program, outline hulls drawn just before
+// their kind's shapes. Shapes with the Explosion material are set aside as shells for the
+// effect pass, which draws them through drawOne.
+#pragma once
+
+#include <unordered_set>
+
+#include "platform/render/render_core.h"
+
+namespace ws {
+class Engine;
+}
+
+namespace ws::render {
+
+class OutlinePass;
+
+/// Places one shape, grown by `grow` metres on every side: its instance, the centre and
+/// radius of a sphere around it.
+void placeShape(const ShapeRenderer& sr, float grow, Instance& in, Vec3& at, float& radius);
+
+class ShapePass {
+public:
+    /// Uploads the primitive meshes and makes their instance buffers.
+    void init();
+    /// Draws the shapes `cullingMask` sees with `shared.lit` bound, and `outlines`' hulls.
+    void draw(Engine& world, int cullingMask, Shared& shared, OutlinePass& outlines);
+
+    /// An Explosion-material shape of this frame's camera.
+    struct Shell {
+        int kind;
+        Instance in;
+        const ShapeRenderer* shape;
+    };
+    const std::vector<Shell>& shells() const { return shells_; }
+    /// Draws one instance of a primitive kind with the program bound.
+    void drawOne(int kind, const Instance& in, Shared& shared);
+
+private:
+    GpuMesh meshes_[kShapeKinds];
+    GlBuffer instanceVbo_[kShapeKinds];
+    size_t instanceCap_[kShapeKinds] = {};
+    std::vector<Instance> instances_[kShapeKinds];
+    /// Outline hulls, per primitive, uploaded after the plain instances.
+    std::vector<Instance> hulls_[kShapeKinds];
+    /// A mirrored shape (an odd number of negative scale axes) turns its faces inside out:
+    /// its primitive kind is drawn without back-face culling that frame.
+    bool mirrored_[kShapeKinds] = {};
+    std::vector<Shell> shells_;
+    std::unordered_set<const Component*> warnedShapes_, warnedMaterials_;
+};
+
+} // namespace ws::render

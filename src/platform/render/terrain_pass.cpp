@@ -1,0 +1,91 @@
+// The terrain pass (terrain_pass.h). The mesh comes from meshes.cpp; one draw per chunk in
+// view, the object's placement given as constant instance attributes.
+#include "platform/render/terrain_pass.h"
+
+#include "platform/engine.h"
+#include "platform/physics.h"
+
+namespace ws::render {
+
+namespace {
+
+uint64_t terrainSignature(const TerrainCollider& t) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    auto mixf = [&](float f) {
+        uint32_t b;
+        std::memcpy(&b, &f, 4);
+        mix(b);
+    };
+    mix(uint64_t(t.samplesX()));
+    mix(uint64_t(t.samplesZ()));
+    mixf(t.spacing());
+    mixf(t.heightScale());
+    mix(uint64_t(reinterpret_cast<uintptr_t>(t.heights().data())));
+    mix(t.heights().size());
+    mix(std::hash<std::string>{}(t.heightFunction()));
+    // Paint edits (the console, a designer tweak) rebuild the mesh too.
+    if (const GameObject* o = t.gameObject())
+        if (const auto* p = o->getComponent<TerrainPaint>())
+            for (const Color& c : {p->low, p->high, p->steep, p->peak})
+                for (float f : {c.r, c.g, c.b}) mixf(f);
+    if (const GameObject* o = t.gameObject())
+        if (const auto* p = o->getComponent<TerrainPaint>())
+            for (float f : {p->highAt, p->peakLine, p->peakBlend, p->variation}) mixf(f);
+    return h;
+}
+
+} // namespace
+
+void TerrainPass::draw(Engine& world, int cullingMask, Shared& shared) {
+    for (auto& [k, t] : terrains_) t.seen = false;
+    shared.found.clear();
+    world.findAllOfType(registeredTypeOf(typeid(TerrainCollider)), shared.found);
+    for (Component* c : shared.found) {
+        auto& tc = static_cast<TerrainCollider&>(*c);
+        GameObject& o = *tc.gameObject();
+        if (!seenBy(cullingMask, o)) continue;
+        Terrain& entry = terrains_[c];
+        entry.seen = true;
+        uint64_t sig = terrainSignature(tc);
+        if (!entry.mesh.vao || entry.signature != sig) {
+            entry.signature = sig;
+            if (!buildTerrainMesh(tc, o.getComponent<TerrainPaint>(), vertexScratch_, indexScratch_, entry.chunks)) {
+                entry.mesh.count = 0;
+                continue;
+            }
+            entry.mesh.upload(vertexScratch_);
+            entry.mesh.uploadIndices(indexScratch_);
+        }
+        if (!entry.mesh.count) continue;
+        Vec3 s = o.lossyScale();
+        Mat4 model = trs(o.position(), o.rotation(), s);
+        float nm[9];
+        normalMatrix(o.rotation(), s, nm);
+        glBindVertexArray(entry.mesh.vao.id());
+        for (int i = 0; i < 4; ++i) glVertexAttrib4fv(3 + i, model.m + 4 * i);
+        for (int i = 0; i < 3; ++i) glVertexAttrib3fv(7 + i, nm + 3 * i);
+        glVertexAttrib3f(10, 1, 1, 1);
+        const float maxScale = std::max(std::fabs(s.x), std::max(std::fabs(s.y), std::fabs(s.z)));
+        // Seen from above only: the far slopes of hills are not set up at all. A mirrored
+        // terrain turns its faces over, so it stays two-sided.
+        const bool flipped = (s.x < 0) != ((s.y < 0) != (s.z < 0));
+        if (!flipped) glEnable(GL_CULL_FACE);
+        for (const MeshChunk& ch : entry.chunks) {
+            if (!shared.view.visible(o.transformPoint(ch.center), ch.radius * maxScale)) continue;
+            glDrawElements(GL_TRIANGLES, ch.count, GL_UNSIGNED_INT, (void*)(sizeof(uint32_t) * size_t(ch.first)));
+            ++shared.stats.drawCalls;
+            shared.stats.triangles += ch.count / 3;
+        }
+        glDisable(GL_CULL_FACE);
+    }
+    // Erasing an entry frees its mesh (GpuMesh owns its GL objects).
+    for (auto it = terrains_.begin(); it != terrains_.end();) {
+        if (it->second.seen)
+            ++it;
+        else
+            it = terrains_.erase(it);
+    }
+}
+
+} // namespace ws::render

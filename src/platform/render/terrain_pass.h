@@ -1,0 +1,34 @@
+// The terrain pass: every enabled TerrainCollider drawn as its height field, coloured by its
+// object's TerrainPaint, with the lit program; meshes are built once and rebuilt when the
+// heights or the paint change.
+#pragma once
+
+#include <unordered_map>
+
+#include "platform/render/render_core.h"
+
+namespace ws {
+class Engine;
+}
+
+namespace ws::render {
+
+class TerrainPass {
+public:
+    /// Draws the terrains `cullingMask` sees, chunk by chunk where the camera looks, with
+    /// `shared.lit` bound; meshes of terrains gone since the last frame are freed.
+    void draw(Engine& world, int cullingMask, Shared& shared);
+
+private:
+    struct Terrain {
+        GpuMesh mesh;
+        std::vector<MeshChunk> chunks;
+        uint64_t signature = 0;
+        bool seen = false;
+    };
+    std::unordered_map<const Component*, Terrain> terrains_;
+    std::vector<MeshVertex> vertexScratch_;
+    std::vector<uint32_t> indexScratch_;
+};
+
+} // namespace ws::render
