@@ -364,6 +364,10 @@ WHITE = [1, 1, 1, 1]
 ORANGE = [0.98, 0.58, 0.12, 1]
 # Panels are dark enough that nothing of the hunt reads through them.
 DARK = [0.05, 0.06, 0.05, 0.97]
+# The banner advertisement's strip at the foot of the screen, centred (DESIGN.md,
+# "Advertisements"): at most 67 canvas units high (on a 4:3 screen) and 426 wide. What stands
+# at the foot of the middle, or of the right where the strip may reach, stays above this.
+BANNER_CLEAR = 70
 
 
 def rect(amin, amax, pos, size, pivot=(0.5, 0.5)):
@@ -495,7 +499,7 @@ def hud():
                                         {"type": "RoundRectGraphic", "color": [0.75, 0.12, 0.08, 0.85], "radius": 75},
                                         {"type": "TouchButton", "buttonName": "Fire1"}],
          "children": [text("Label", "FIRE", c, (0, 0), (150, 60), 32, bold=True)]},
-        {"name": "Zoom", "components": [at(br, (-320, 80), (110, 110)),
+        {"name": "Zoom", "components": [at(br, (-320, BANNER_CLEAR + 55), (110, 110)),
                                         {"type": "RoundRectGraphic", "color": [0.15, 0.15, 0.15, 0.8], "radius": 55},
                                         {"type": "TouchButton", "buttonName": "Fire2"}],
          "children": [text("Label", "SCOPE", c, (0, 0), (110, 40), 22, bold=True)]},
@@ -635,7 +639,7 @@ def ui_root(scene):
     # modal panel, so it must not catch taps. It sits at the foot of the screen, clear of the
     # target's name and the kill line.
     wave_panel = {"name": "wavepannel", "active": False, "children": [
-        text("Title", "ENDLESS HUNT", (0.5, 0), (0, 36), (400, 34), 24, ORANGE, bold=True)]}
+        text("Title", "ENDLESS HUNT", (0.5, 0), (0, BANNER_CLEAR + 17), (400, 34), 24, ORANGE, bold=True)]}
     waveshow = panel("waveshowpannel", "WAVE CLEARED", [
         button("Go", "NEXT WAVE", c, (0, -60), (300, 80), cmd("Wavepannelshow")),
     ])
@@ -644,7 +648,7 @@ def ui_root(scene):
                     shade=[0.03, 0.04, 0.03, 1])
     skip = {"name": "isskiptrue", "active": False, "components": [fill(), {"type": "Image", "color": [0, 0, 0, 0]},
                                                                  {"type": "Button", "onClick": [{"target": "IntroRig/Pivot/IntroCamera", "op": "destroy.isskipdemo"}]}],
-            "children": [text("Hint", "TAP TO SKIP", (0.5, 0), (0, 60), (400, 40), 26)]}
+            "children": [text("Hint", "TAP TO SKIP", (0.5, 0), (0, BANNER_CLEAR + 20), (400, 40), 26)]}
     # The bullet camera's skip: its behaviour shows the control exactly while the last shot's
     # slow-motion flight is on screen; a tap hands over to the death camera and the completion.
     bullet_skip = {"name": "BulletCamSkip", "components": [{"type": "BulletCamSkip", "Control": "UI/BulletCamSkip/Control"}],
@@ -652,10 +656,10 @@ def ui_root(scene):
                        fill(), {"type": "Image", "color": [0, 0, 0, 0]},
                        {"type": "Button", "onClick": [{"target": "UI/BulletCamSkip", "op": "BulletCamSkip.Skip"}]}],
                        "children": [
-                           {"name": "Pill", "components": [at((0.5, 0), (0, 60), (300, 50)),
+                           {"name": "Pill", "components": [at((0.5, 0), (0, BANNER_CLEAR + 25), (300, 50)),
                                                            {"type": "RoundRectGraphic", "color": [0, 0, 0, 0.45],
                                                             "radius": 25, "hasTop": True, "raycastTarget": False}]},
-                           text("Hint", "TAP TO SKIP", (0.5, 0), (0, 60), (300, 50), 26, bold=True)]}]}
+                           text("Hint", "TAP TO SKIP", (0.5, 0), (0, BANNER_CLEAR + 25), (300, 50), 26, bold=True)]}]}
     # The bonus banner of a hit: up for a moment, then its clip's end event hides it.
     score_bonus = {"name": "scorebonouspannel", "active": False, "components": [
         {"type": "ADDNEWW"},

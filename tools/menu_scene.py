@@ -20,6 +20,11 @@ MUTED = [0.70, 0.78, 0.72, 1]
 DIAMOND = [0.40, 0.85, 1.0, 1]
 DIM = [0, 0, 0, 0.62]
 
+# The banner advertisement's strip at the foot of the screen, centred (DESIGN.md,
+# "Advertisements"): the canvas scales to fit, so the strip is at most 76 units high (on a
+# 4:3 screen) and 492 wide. Controls and texts of the middle stay at or above this height.
+BANNER_CLEAR = 80
+
 RIFLES = [
     ("HUNTER 22", "Light and steady. Every hunt starts here."),
     ("RANGER .243", "Flat shots across open fields."),
@@ -250,17 +255,17 @@ def top_bar():
 
 def main_panel():
     return node("MainPanel", [fill()], [
-        node("TitleShadow", [rect((0.5, 0.5), None, (4, 196), (900, 130)), txt("WILDSCOPE", 104, [0, 0, 0, 0.45], "MiddleCenter", True)]),
-        node("Title", [rect((0.5, 0.5), None, (0, 200), (900, 130)), txt("WILDSCOPE", 104, CREAM, "MiddleCenter", True)]),
-        node("Subtitle", [rect((0.5, 0.5), None, (0, 118), (700, 50)), txt("SNIPER  HUNT", 34, ORANGE, "MiddleCenter", True)]),
-        button("Play", "PLAY", (0, -20), (360, 100), ORANGE,
+        node("TitleShadow", [rect((0.5, 0.5), None, (4, 211), (900, 130)), txt("WILDSCOPE", 104, [0, 0, 0, 0.45], "MiddleCenter", True)]),
+        node("Title", [rect((0.5, 0.5), None, (0, 215), (900, 130)), txt("WILDSCOPE", 104, CREAM, "MiddleCenter", True)]),
+        node("Subtitle", [rect((0.5, 0.5), None, (0, 128), (700, 50)), txt("SNIPER  HUNT", 34, ORANGE, "MiddleCenter", True)]),
+        button("Play", "PLAY", (0, -5), (360, 100), ORANGE,
                [set_active("Canvas/MainPanel", False), set_active("Canvas/ModesPanel", True)], 56, radius=30),
-        button("Settings", "SETTINGS", (-125, -140), (230, 64), [0.22, 0.32, 0.28, 1],
+        button("Settings", "SETTINGS", (-125, -120), (230, 64), [0.22, 0.32, 0.28, 1],
                [dispatch("setting"), set_active("Canvas/SettingsPanel", True)], 24),
-        button("Store", "STORE", (125, -140), (230, 64), BLUE, [dispatch("store")], 24),
-        button("Rate", "RATE US", (-125, -218), (230, 64), PURPLE, [menu_op("ShowRateDialog")], 24),
-        button("MoreGames", "MORE GAMES", (125, -218), (230, 64), [0.22, 0.32, 0.28, 1], [dispatch("MoreGames")], 24),
-        button("Quit", "QUIT", (0, -298), (200, 56), RED, [dispatch("quit")], 24),
+        button("Store", "STORE", (125, -120), (230, 64), BLUE, [dispatch("store")], 24),
+        button("Rate", "RATE US", (-125, -194), (230, 64), PURPLE, [menu_op("ShowRateDialog")], 24),
+        button("MoreGames", "MORE GAMES", (125, -194), (230, 64), [0.22, 0.32, 0.28, 1], [dispatch("MoreGames")], 24),
+        button("Quit", "QUIT", (0, -262), (200, 56), RED, [dispatch("quit")], 24),
     ])
 
 
@@ -390,7 +395,7 @@ def level_panel():
             ]))
         dots = []
         for d in range(3):
-            dots.append(node("Dot%d" % d, [rect((0.5, 0), None, (105 + 30 * d, 95), (16 if d != p else 34, 16)),
+            dots.append(node("Dot%d" % d, [rect((0.5, 0), None, (105 + 30 * d, BANNER_CLEAR + 29), (16 if d != p else 34, 16)),
                                            rr(ORANGE if d == p else [1, 1, 1, 0.35], 8, False)]))
         pages.append(node("Page%d" % (p + 1), [fill()], slots + dots, active=(p == 0)))
     return node("LevelPanel", [fill()], [
@@ -398,10 +403,12 @@ def level_panel():
         node("Title", [rect((0.5, 1), None, (135, -112), (900, 70)), txt("SELECT LEVEL", 44, CREAM, "MiddleCenter", True)]),
         back_button([dispatch("back")]),
     ] + pages + [
-        node("Message", [rect((0.5, 0), None, (135, 40), (900, 44)), txt("", 28, GOLD, "MiddleCenter", True)], active=False),
-        button("PrevPage", "<", (135 - 110, 95), (70, 50), [0.2, 0.27, 0.24, 1], [menu_op("PrevsFromLevelSeelection")], 40,
+        # A tap on a locked level says what opens it: a toast over the board for a few seconds.
+        node("Message", [rect((0.5, 0.5), None, (135, -10), (760, 84)), rr([0.04, 0.07, 0.06, 0.96], 22),
+                         txt("", 28, GOLD, "MiddleCenter", True)], active=False),
+        button("PrevPage", "<", (135 - 110, BANNER_CLEAR + 29), (70, 50), [0.2, 0.27, 0.24, 1], [menu_op("PrevsFromLevelSeelection")], 40,
                amin=(0.5, 0)),
-        button("NextPage", ">", (135 + 110, 95), (70, 50), [0.2, 0.27, 0.24, 1], [menu_op("NextFromLevelSeelection")], 40,
+        button("NextPage", ">", (135 + 110, BANNER_CLEAR + 29), (70, 50), [0.2, 0.27, 0.24, 1], [menu_op("NextFromLevelSeelection")], 40,
                amin=(0.5, 0)),
     ], active=False)
 
@@ -447,7 +454,7 @@ def armory_panel():
                                         [node("Label", [fill(), txt("!", 16, CREAM, "MiddleCenter", True)])])
                                    for i in range(11)]),
     ], amin=(1, 1), radius=24)
-    rifle_card[ "components"][0] = rect((1, 1), None, (-30, -100), (400, 370), (1, 1))
+    rifle_card["components"][0] = rect((1, 1), None, (-30, -95), (400, 330), (1, 1))
 
     bullet_buttons = []
     for i in range(11):
@@ -463,7 +470,7 @@ def armory_panel():
     bullet_markers = [node("BulletMarker0", [rect((0, 1), None, (0, 0), (1, 1))], active=False)] + [
         node("BulletMarker%d" % i, [rect((0, 1), None, (172 + 58 * i + 22, -80 - 26), (18, 18)), rr(RED, 9, False)],
              [node("Label", [fill(), txt("!", 13, CREAM, "MiddleCenter", True)])]) for i in range(1, 5)]
-    bullet_strip = card("BulletStrip", (340, 30), (510, 210), [
+    bullet_strip = card("BulletStrip", (340, BANNER_CLEAR), (510, 210), [
         node("Title", [rect((0, 1), None, (152, -32), (300, 34), (0, 0.5)), txt("BULLETS", 24, CREAM, "MiddleLeft", True)]),
         node("BulletButtons", [fill()], bullet_buttons),
         node("BulletMarkers", [fill()], bullet_markers),
@@ -471,7 +478,7 @@ def armory_panel():
         button("NextB", ">", (104, 105), (36, 70), [0.2, 0.27, 0.24, 1], [dispatch("nextbulleta")], 32, amin=(0, 0)),
     ], amin=(0, 0), color=[0, 0, 0, 0], radius=24)
     # The strip's own card starts right of the bullet model so the model is not covered.
-    bullet_strip["components"][0] = rect((0, 0), None, (340, 30), (510, 210), (0, 0))
+    bullet_strip["components"][0] = rect((0, 0), None, (340, BANNER_CLEAR), (510, 210), (0, 0))
     bullet_strip["children"].insert(0, node("Back", [rect((0, 0), (1, 1), (70, 0), (-140, 0), (0.5, 0.5)), rr(CARD, 24)]))
     bullet_card = card("BulletCard", (-225, 30), (400, 250), [
         node("Powers", [fill()], bpower),
@@ -483,7 +490,7 @@ def armory_panel():
         button("EquipB", "LOAD & HUNT", (0, 45), (340, 64), ORANGE, [dispatch("equipb")], 28, amin=(0.5, 0)),
         node("Status", [rect((1, 1), None, (-24, -36), (110, 30), (1, 0.5)), txt("", 18, GREEN, "MiddleRight", True)]),
     ], amin=(1, 0), radius=24)
-    bullet_card["components"][0] = rect((1, 0), None, (-30, 30), (400, 200), (1, 0))
+    bullet_card["components"][0] = rect((1, 0), None, (-30, BANNER_CLEAR), (400, 200), (1, 0))
     return node("ArmoryPanel", [fill()], [
         node("Title", [rect((0.5, 1), None, (0, -46), (600, 70)), txt("ARMORY", 44, CREAM, "MiddleCenter", True)]),
         back_button([dispatch("back")]),
@@ -548,7 +555,7 @@ def armory_stage():
     # Rifles at 5 m in front of the camera, upper left of the screen; bullets lower left.
     rifles = [{"name": "Rifle%d" % i, "template": "menu/rifle%d" % i,
                "rotation": [0, -14, 4], "active": i == 0} for i in range(11)]
-    bullets = [{"name": "Bullet%d" % i, "template": "menu/bullet%d" % i, "position": [-1.92, -2.3, 5.0],
+    bullets = [{"name": "Bullet%d" % i, "template": "menu/bullet%d" % i, "position": [-1.92, -1.9, 5.0],
                 "scale": [1.3, 1.3, 1.3], "active": i == 0} for i in range(11)]
     return node("Armory", None, [
         # The rifle spins by drag about its own centre and eases back when let go.
@@ -626,7 +633,7 @@ def scene():
         armory_stage(),
         {"name": "Menu", "components": [menu]},
         {"name": "Music", "components": [{"type": "AudioSource", "clip": "music_loop", "loop": True, "volume": 0.5}]},
-        {"name": "Canvas", "components": [{"type": "Canvas", "sortOrder": 0}], "children": canvas_children},
+        {"name": "Canvas", "components": [{"type": "Canvas", "sortOrder": 0, "scaleMode": "ScaleToFit"}], "children": canvas_children},
     ]}
 
 

@@ -11,7 +11,9 @@
 #include "hunt/stored_keys.h"
 #include "menu/daily_rewards.h"
 #include "menu/main_menu.h"
+#include "platform/ad_clearance.h"
 #include "platform/adsdk.h"
+#include "platform/camera.h"
 #include "platform/animation.h"
 #include "platform/device.h"
 #include "platform/engine.h"
@@ -30,6 +32,10 @@ namespace {
 Engine& world() { return *Engine::current(); }
 SettingsStore& store() { return world().store(); }
 AdSdk& sdk() { return world().module<AdSdk>(); }
+
+/// Where the medium rectangle may go, in order of preference: the corners, then the sides.
+constexpr BannerPosition kMrecPlaces[] = {BannerPosition::BottomLeft, BannerPosition::BottomRight, BannerPosition::TopLeft,
+                                          BannerPosition::TopRight,   BannerPosition::CenterLeft,  BannerPosition::CenterRight};
 
 constexpr const char* kFirstopen = keys::Firstopen;
 constexpr const char* kFirstTimeInstall = keys::firstTimeInstall;
@@ -471,9 +477,11 @@ void GoogleAdsNewHunting::GetReward() {
 void GoogleAdsNewHunting::InitializeBannerAds() {
     AdSdk& s = sdk();
     if (!s.enabled()) return;
+    // Every refresh fires loaded again: it must not bring back a banner the game hid.
     if (firstSubscription(1 << int(AdKind::Banner)))
-        s.events(AdKind::Banner).loaded.subscribe([](const AdInfo& info) { sdk().showBanner(info.unit); }, this);
-    s.createBanner(AdKind::Banner, bannerAdUnitId, BannerPosition::TopLeft);
+        s.events(AdKind::Banner).loaded.subscribe([this](const AdInfo&) { showBannerIfWanted(); }, this);
+    // The strip every layout keeps free (DESIGN.md, "Advertisements"): the foot of the screen, centred.
+    s.createBanner(AdKind::Banner, bannerAdUnitId, BannerPosition::BottomCenter);
     s.setBannerExtraParameter(bannerAdUnitId, "adaptive_banner", "false");
     s.setBannerBackgroundColor(bannerAdUnitId, Color{1, 1, 1, 1});
     bannerCreated_ = true;
@@ -482,21 +490,27 @@ void GoogleAdsNewHunting::InitializeBannerAds() {
 void GoogleAdsNewHunting::InitializeMRecAds() {
     AdSdk& s = sdk();
     if (!s.enabled()) return;
-    s.createBanner(AdKind::MediumRectangle, mrecAdUnitId, BannerPosition::BottomLeft);
+    s.createBanner(AdKind::MediumRectangle, mrecAdUnitId, kMrecPlaces[0]);
     mrecCreated_ = true;
     // A request that came before the rectangle existed is honoured now.
-    if (mrecWanted_) s.showBanner(mrecAdUnitId);
+    if (mrecWanted_) placeMediumRectangle();
+}
+
+void GoogleAdsNewHunting::showBannerIfWanted() {
+    if (bannerCreated_ && bannerWanted_) sdk().showBanner(bannerAdUnitId);
 }
 
 // Before the banner exists there is nothing to show: it shows itself when it first loads.
 void GoogleAdsNewHunting::show_Banner() {
-    if (bannerCreated_) sdk().showBanner(bannerAdUnitId);
+    bannerWanted_ = true;
+    showBannerIfWanted();
 }
 void GoogleAdsNewHunting::_show_admob_Banner_Smart() { show_Banner(); }
 void GoogleAdsNewHunting::_test_banner_small() { show_Banner(); }
 void GoogleAdsNewHunting::_test_smart_banner() { _show_admob_Banner_Smart(); }
 
 void GoogleAdsNewHunting::hideBannerQuietly() {
+    bannerWanted_ = false;
     try {
         if (bannerCreated_) sdk().hideBanner(bannerAdUnitId);
     } catch (const std::exception& e) {
@@ -511,10 +525,44 @@ void GoogleAdsNewHunting::DestroyBanner(bool) { hideBannerQuietly(); }
 void GoogleAdsNewHunting::showMediumRectangle(bool on) {
     mrecWanted_ = on;
     if (!mrecCreated_) return;
-    if (on)
-        sdk().showBanner(mrecAdUnitId);
-    else
+    if (on) {
+        placeMediumRectangle();
+    } else {
+        mrecPlaced_ = mrecWaiting_ = false;
         sdk().hideBanner(mrecAdUnitId);
+    }
+}
+
+void GoogleAdsNewHunting::placeMediumRectangle() {
+    AdSdk& s = sdk();
+    if (!s.enabled()) return;
+    try {
+        Cameras& cams = world().module<Cameras>();
+        std::optional<Rect> banner;
+        if (s.bannerVisible(bannerAdUnitId)) banner = s.bannerRect(AdKind::Banner);
+        const auto items = adObstacles(world());
+        std::optional<BannerPosition> at =
+            clearPlace(AdKind::MediumRectangle, kMrecPlaces, items, banner, cams.screenWidth(), cams.screenHeight());
+        if (!at) {
+            if (!mrecWaiting_) // said once per wait, not every frame
+                logInfo("ADS: no place on this screen leaves the controls free; the medium rectangle waits hidden");
+            mrecWaiting_ = true;
+            mrecPlaced_ = false;
+            if (s.bannerVisible(mrecAdUnitId)) s.hideBanner(mrecAdUnitId);
+            return;
+        }
+        mrecWaiting_ = false;
+        if (s.bannerRect(AdKind::MediumRectangle) != stripRect(AdKind::MediumRectangle, *at, cams.screenWidth(), cams.screenHeight()))
+            s.createBanner(AdKind::MediumRectangle, mrecAdUnitId, *at); // a second call moves it
+        mrecPlaced_ = true;
+        if (!s.bannerVisible(mrecAdUnitId)) s.showBanner(mrecAdUnitId);
+    } catch (const std::exception& e) {
+        logWarning(std::string("ADS: medium rectangle placement: ") + e.what());
+    }
+}
+
+void GoogleAdsNewHunting::lateUpdate() {
+    if (!duplicate_ && mrecWanted_ && mrecCreated_) placeMediumRectangle();
 }
 void GoogleAdsNewHunting::show_Banner_Large() { showMediumRectangle(true); }
 void GoogleAdsNewHunting::test_MediumRectangle() { show_Banner_Large(); }

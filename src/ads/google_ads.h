@@ -65,6 +65,8 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    /// Keeps the medium rectangle, while it is wanted, where no control or seen text is.
+    void lateUpdate() override;
     void onDestroy() override;
     void onApplicationFocus(bool focused) override;
 
@@ -151,12 +153,21 @@ private:
     void onSdkInitialized(const ws::SdkConfiguration& c);
     void hideBannerQuietly();
     void showMediumRectangle(bool on);
+    /// Moves the wanted medium rectangle to the first corner or side clear of every reachable
+    /// control, every seen text and the banner; hides it while there is none.
+    void placeMediumRectangle();
+    void showBannerIfWanted();
     bool firstSubscription(int kindBit);
 
     bool duplicate_ = false;
     int subscribed_ = 0; // bit per kind whose events are subscribed
     bool bannerCreated_ = false, mrecCreated_ = false;
-    bool mrecWanted_ = false;   // asked for before it existed
+    bool mrecWanted_ = false;   // asked for (before it existed, or while it has no clear place)
+    bool mrecPlaced_ = false;   // shown at a clear place
+    bool mrecWaiting_ = false;  // wanted, hidden for want of a clear place
+    // The game's last word on the banner: a refresh or load shows it only when it is wanted.
+    // It shows on its first load unless the game hid it before.
+    bool bannerWanted_ = true;
     bool consentAsked_ = false; // the dialog is up and its answer not stored yet
     std::vector<ws::Ref<ws::AudioSource>> pausedSources_;
 };

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "platform/ad_clearance.h"
 #include "platform/render/text_layout.h"
 #include "platform/ui.h"
 #include "platform/audio.h"
@@ -416,14 +417,7 @@ ConsoleLValue Console::resolve(const std::string& word) {
     }
     if (head == "ui") {
         // The layout check: the texts on screen measured with the fonts the window draws.
-        auto atlas = [this]() -> const render::FontAtlas& {
-            static std::unique_ptr<render::FontAtlas> font; // baked once a process, like the window's
-            if (!font) {
-                font = std::make_unique<render::FontAtlas>();
-                font->build({world_.config().assetDir / "fonts", "/usr/share/fonts/truetype/dejavu"});
-            }
-            return *font;
-        };
+        auto atlas = [this]() -> const render::FontAtlas& { return render::layoutFont(world_); };
         if (rest == "overlaps")
             return {[this, atlas] {
                         std::string s;
@@ -439,7 +433,14 @@ ConsoleLValue Console::resolve(const std::string& word) {
                         return Value(s);
                     },
                     nullptr};
-        fail(2, "unknown ui value '" + rest + "' (overlaps, offscreen)");
+        if (rest == "adOverlaps")
+            return {[this] {
+                        std::string s;
+                        for (const auto& o : findAdOverlaps(world_)) s += (s.empty() ? "" : "; ") + o.first + " & " + o.second;
+                        return Value(s);
+                    },
+                    nullptr};
+        fail(2, "unknown ui value '" + rest + "' (overlaps, offscreen, adOverlaps)");
     }
     if (head == "gui") {
         if (rest == "draws")

@@ -94,8 +94,9 @@ void adsCommand(Console& c, const Args& a) {
             live.hideBanner(live.unit(k));
             return;
         }
-        // Where the ad manager puts them: the banner top-left, the medium rectangle bottom-left.
-        live.createBanner(k, live.unit(k), k == AdKind::Banner ? BannerPosition::TopLeft : BannerPosition::BottomLeft);
+        // Where the ad manager first puts them: the banner at the foot, centred; the medium
+        // rectangle bottom-left (the ad manager moves it off the controls).
+        live.createBanner(k, live.unit(k), k == AdKind::Banner ? BannerPosition::BottomCenter : BannerPosition::BottomLeft);
         live.showBanner(live.unit(k));
     } else if (sub == "click") {
         Console::arity(a, 1, 1, "ads click");

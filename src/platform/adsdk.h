@@ -36,6 +36,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/random.h"
 
@@ -94,6 +95,15 @@ struct AdReward {
 };
 
 enum class BannerPosition { TopLeft, TopCenter, TopRight, CenterLeft, Centered, CenterRight, BottomLeft, BottomCenter, BottomRight };
+/// "top-left", "top-center", ... "bottom-right".
+const char* bannerPositionName(BannerPosition p);
+
+/// Where a strip of kind `k` (Banner or MediumRectangle) sits at `pos` on a screen `w` x `h`
+/// pixels: screen pixels, origin bottom left, whole pixels. A strip is the standard
+/// 320 x 50 dp banner or 300 x 250 dp medium rectangle at a density that makes the banner 8 %
+/// of the screen's short side (1 dp = short side / 625 px), never wider or higher than the
+/// screen: 369 x 58 and 346 x 288 on 1280 x 720, 553 x 86 and 518 x 432 on 2400 x 1080.
+Rect stripRect(AdKind k, BannerPosition pos, double w, double h);
 
 /// A list of handlers. A handler given an owner is dropped once that component is gone, so
 /// an event never reaches a destroyed behaviour; a handler that throws is logged and the
@@ -229,6 +239,11 @@ public:
     void destroyBanner(const std::string& unit);
     /// Whether the strip of the kind is on screen (shown and loaded).
     bool bannerOnScreen(AdKind k) const;
+    /// Whether the game asked for the strip of `unit` to show (loaded or not yet).
+    bool bannerVisible(const std::string& unit) const;
+    /// Where the strip of the kind is (or would be, once shown), screen pixels; nothing when
+    /// none of the kind was created.
+    std::optional<Rect> bannerRect(AdKind k) const;
     /// The extra parameter of a banner ("" when unset).
     std::string bannerExtraParameter(const std::string& unit, const std::string& key) const;
 
@@ -362,8 +377,8 @@ public:
     std::string unit;
     /// "top-left", "bottom-left", ...
     std::string position;
-    /// Its rectangle in screen pixels, origin bottom-left, y up (a banner is 640 x 100 on
-    /// a 1280 x 720 screen).
+    /// Its rectangle in screen pixels, origin bottom-left, y up (a banner is 369 x 58 on a
+    /// 1280 x 720 screen; see stripRect).
     double x = 0, y = 0, width = 0, height = 0;
     Color background{1, 1, 1, 1};
 

@@ -49,7 +49,9 @@ const std::vector<std::string>& enumNames(CanvasRenderMode);
 namespace detail {
 template <> struct FieldTraits<CanvasRenderMode> : NamedEnumTraits<CanvasRenderMode> {};
 } // namespace detail
-enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+/// ScaleToFit: the whole reference resolution fits the screen (the smaller of the width and
+/// height ratios), so a layout made for it never runs off a wide or a squarish screen.
+enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize, ScaleToFit };
 const std::vector<std::string>& enumNames(CanvasScaleMode);
 namespace detail {
 template <> struct FieldTraits<CanvasScaleMode> : NamedEnumTraits<CanvasScaleMode> {};

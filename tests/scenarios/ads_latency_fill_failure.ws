@@ -32,8 +32,9 @@ ads banner banner
 expect AdSdk.bannerShown == false
 wait-real 0.6
 expect AdSdk.bannerShown == true
-expect @AdBanner.AdBanner.position == "top-left"
-expect @AdBanner.AdBanner.y == 620
+expect @AdBanner.AdBanner.position == "bottom-center"
+expect @AdBanner.AdBanner.x == 456
+expect @AdBanner.AdBanner.y == 0
 ads hide banner
 expect AdSdk.bannerShown == false
 ads banner mrec

@@ -469,10 +469,10 @@ TEST_F(AdSdkTest, BannersAreStripsAtTheirPlacesAndRefreshEvenWhenHidden) {
     EXPECT_EQ(s.bannerExtraParameter(b, "adaptive_banner"), "false");
     auto* a = strip->getComponent<AdBanner>();
     EXPECT_EQ(a->position, "top-left");
-    EXPECT_DOUBLE_EQ(a->width, 640);
-    EXPECT_DOUBLE_EQ(a->height, 100);
+    EXPECT_DOUBLE_EQ(a->width, 369);
+    EXPECT_DOUBLE_EQ(a->height, 58);
     EXPECT_DOUBLE_EQ(a->x, 0);
-    EXPECT_DOUBLE_EQ(a->y, 620) << "origin bottom-left: the top strip sits at 720 - 100";
+    EXPECT_DOUBLE_EQ(a->y, 662) << "origin bottom-left: the top strip sits at 720 - 58";
 
     s.hideBanner(b);
     EXPECT_FALSE(strip->activeSelf());
@@ -490,10 +490,39 @@ TEST_F(AdSdkTest, BannersAreStripsAtTheirPlacesAndRefreshEvenWhenHidden) {
     EXPECT_TRUE(s.bannerOnScreen(AdKind::MediumRectangle));
     EXPECT_DOUBLE_EQ(m->x, 0);
     EXPECT_DOUBLE_EQ(m->y, 0);
-    EXPECT_DOUBLE_EQ(m->width, 600);
+    EXPECT_DOUBLE_EQ(m->width, 346);
+    EXPECT_DOUBLE_EQ(m->height, 288);
     s.destroyBanner(kUnits[4]);
     world->runFrame();
     EXPECT_FALSE(world->findAny("AdMediumRectangle"));
+}
+
+// A real 320 x 50 dp banner (and 300 x 250 dp rectangle) at a density that makes the banner 8 %
+// of the short side, in whole pixels, placed by its position; never larger than the screen.
+TEST(AdStrips, SitWhereTheirPositionSaysAtTheScreensSize) {
+    struct Case {
+        AdKind kind;
+        BannerPosition pos;
+        double w, h;
+        Rect want;
+    };
+    const Case cases[] = {
+        {AdKind::Banner, BannerPosition::BottomCenter, 1280, 720, {456, 0, 369, 58}},
+        {AdKind::Banner, BannerPosition::BottomCenter, 2400, 1080, {924, 0, 553, 86}},
+        {AdKind::Banner, BannerPosition::BottomCenter, 1024, 768, {316, 0, 393, 61}},
+        {AdKind::Banner, BannerPosition::TopRight, 1280, 720, {911, 662, 369, 58}},
+        {AdKind::Banner, BannerPosition::TopCenter, 1080, 2400, {264, 2314, 553, 86}}, // upright phone
+        {AdKind::MediumRectangle, BannerPosition::BottomLeft, 1280, 720, {0, 0, 346, 288}},
+        {AdKind::MediumRectangle, BannerPosition::CenterRight, 2400, 1080, {1882, 324, 518, 432}},
+        {AdKind::MediumRectangle, BannerPosition::TopLeft, 1024, 768, {0, 461, 369, 307}},
+        {AdKind::MediumRectangle, BannerPosition::Centered, 200, 150, {64, 45, 72, 60}},
+        {AdKind::Banner, BannerPosition::BottomLeft, 0, 0, {0, 0, 1, 0}}, // no screen: no NaN, nothing drawn
+    };
+    for (const Case& c : cases) {
+        Rect r = stripRect(c.kind, c.pos, c.w, c.h);
+        EXPECT_EQ(r, c.want) << adKindName(c.kind) << " " << bannerPositionName(c.pos) << " on " << c.w << " x " << c.h
+                             << ": " << r.x << " " << r.y << " " << r.width << " " << r.height;
+    }
 }
 
 TEST_F(AdSdkTest, ConsoleCommandsCheckTheirWords) {

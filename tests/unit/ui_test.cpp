@@ -564,6 +564,12 @@ TEST_F(UiTest, TheCanvasScalesWithTheScreen) {
         EXPECT_NEAR(r.yMax(), c.h - 20 * c.scale, 1e-3);
         EXPECT_NEAR(r.width, 120 * c.scale, 1e-3);
     }
+    // Scaled to fit, the whole 1280 x 720 layout is on screen whatever the shape of the screen.
+    for (Case c : {Case{2400, 1080, 0, 1.5f}, Case{1024, 768, 0, 0.8f}, Case{2560, 1440, 0, 2}}) {
+        make(c.w, c.h);
+        build(R"({"name": "Canvas", "components": [{"type": "Canvas", "scaleMode": "ScaleToFit", "matchWidthOrHeight": 0.5}]})");
+        EXPECT_NEAR(get<Canvas>("Canvas")->scale(), c.scale, 1e-5) << c.w << "x" << c.h << " scaled to fit";
+    }
     make(1280, 720);
     build(R"({"name": "Canvas", "components": [{"type": "Canvas", "scaleMode": "ConstantPixelSize", "scaleFactor": 3,
               "referenceResolution": [0, 720, 0]}]})");

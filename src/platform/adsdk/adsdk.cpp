@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/adsdk/config.h"
+#include "platform/camera.h"
 #include "platform/device.h"
 #include "platform/device/ui_parts.h"
 #include "platform/device/world_words.h"
@@ -390,10 +391,13 @@ void AdSdk::createBanner(AdKind k, const std::string& u, BannerPosition pos) {
     strip->kind = adKindName(k);
     strip->unit = u;
     ui_parts::canvas(root, 1400);
+    // Laid out in screen pixels: the strip's size is the SDK's, not the game's canvas units.
+    ui_parts::set(root->componentByType("Canvas"), "scaleMode", Value("ConstantPixelSize"));
     GameObject* area = world_.createObject("Strip", root);
     GameObject* label = world_.createObject("Label", area);
     ui_parts::fill(label);
-    ui_parts::text(label, "Advertisement", 24, {0.2f, 0.2f, 0.2f, 1});
+    Component* t = ui_parts::text(label, "Advertisement", 24, {0.2f, 0.2f, 0.2f, 1});
+    ui_parts::set(t, "alignment", Value("MiddleCenter"));
     b.strip = root;
     b.loading = true;
     b.due = world_.time().realTime + config_.latency;
@@ -402,28 +406,44 @@ void AdSdk::createBanner(AdKind k, const std::string& u, BannerPosition pos) {
     placeStrip(banners_.back());
 }
 
+const char* bannerPositionName(BannerPosition p) { return kPositionNames[std::clamp(int(p), 0, 8)]; }
+
+Rect stripRect(AdKind k, BannerPosition pos, double w, double h) {
+    w = std::max(1.0, w);
+    h = std::max(1.0, h);
+    const double dp = std::min(w, h) / 625; // the 50 dp banner is 8 % of the short side
+    const bool mrec = k == AdKind::MediumRectangle;
+    const double bw = std::min(w, std::round((mrec ? 300 : 320) * dp));
+    const double bh = std::min(h, std::round((mrec ? 250 : 50) * dp));
+    const int p = std::clamp(int(pos), 0, 8);
+    const double ax = (p % 3) * 0.5, ay = 1.0 - (p / 3) * 0.5; // column, row from the top
+    // Whole pixels, so a strip beside a control does not cross it by a fraction.
+    return {float(std::round((w - bw) * ax)), float(std::round((h - bh) * ay)), float(bw), float(bh)};
+}
+
 void AdSdk::placeStrip(Banner& b) {
     GameObject* root = b.strip.get();
     if (!root) return;
     auto* strip = root->getComponent<AdBanner>();
-    const double w = world_.config().screenWidth, h = world_.config().screenHeight;
-    const double density = std::max(1.0, std::min(w, h) / 360.0); // phones are about 360 dp across
-    const double bw = (b.kind == AdKind::Banner ? 320 : 300) * density;
-    const double bh = (b.kind == AdKind::Banner ? 50 : 250) * density;
+    const double w = world_.module<Cameras>().screenWidth(), h = world_.module<Cameras>().screenHeight();
+    const Rect r = stripRect(b.kind, b.pos, w, h);
+    const double bw = r.width, bh = r.height;
     const int p = int(b.pos);
     const double ax = (p % 3) * 0.5, ay = 1.0 - (p / 3) * 0.5; // column, row from the top
     if (strip) {
         strip->position = kPositionNames[p];
         strip->width = bw;
         strip->height = bh;
-        strip->x = (w - bw) * ax;
-        strip->y = (h - bh) * ay;
+        strip->x = r.x;
+        strip->y = r.y;
         strip->background = b.background;
     }
     if (GameObject* area = root->findChild("Strip")) {
         ui_parts::rect(area, {float(ax), float(ay), 0}, {float(ax), float(ay), 0},
                        {float((0.5 - ax) * bw), float((0.5 - ay) * bh), 0}, {float(bw), float(bh), 0});
         ui_parts::image(area, b.background);
+        if (GameObject* label = area->findChild("Label"))
+            ui_parts::set(label->componentByType("Text"), "fontSize", Value(int64_t(std::max(10.0, std::round(std::min(bh * 0.36, bw / 10))))));
     }
     const bool on = b.visible && b.loaded;
     if (root->activeSelf() != on) root->setActive(on);
@@ -492,6 +512,18 @@ void AdSdk::destroyBanner(const std::string& u) {
             banners_.erase(it);
             return;
         }
+}
+
+bool AdSdk::bannerVisible(const std::string& u) const {
+    const Banner* b = banner(u);
+    return b && b->visible;
+}
+
+std::optional<Rect> AdSdk::bannerRect(AdKind k) const {
+    for (const Banner& b : banners_)
+        if (b.kind == k)
+            return stripRect(k, b.pos, world_.module<Cameras>().screenWidth(), world_.module<Cameras>().screenHeight());
+    return std::nullopt;
 }
 
 bool AdSdk::bannerOnScreen(AdKind k) const {

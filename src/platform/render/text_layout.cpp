@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "platform/camera.h"
 
@@ -63,9 +64,10 @@ Canvas* drawnCanvas(const GameObject& o) {
 }
 
 struct Drawn {
-    const Text* text;
+    const GameObject* object;
     Rect box;
     size_t order; // drawing order
+    bool control;
 };
 struct Cover {
     Rect rect;
@@ -77,38 +79,55 @@ bool contains(const Rect& outer, const Rect& r) {
 }
 
 // Walks the screen canvases as the renderer draws them: by sort order, then tree order.
-void walk(const GameObject& o, float scale, const FontAtlas& font, std::vector<Drawn>& texts, std::vector<Cover>& covers,
-          size_t& order) {
+void walk(const GameObject& o, float scale, const FontAtlas& font, bool controls, float screenArea,
+          std::vector<Drawn>& texts, std::vector<Cover>& covers, size_t& order) {
     if (!o.activeInHierarchy()) return;
     for (const auto& comp : o.components()) {
+        if (controls) {
+            auto* sel = dynamic_cast<Selectable*>(comp.get());
+            auto* touch = dynamic_cast<TouchButton*>(comp.get());
+            if ((sel && sel->isActiveAndEnabled()) || (touch && touch->isActiveAndEnabled())) {
+                Rect r = UiRect::screenRectOf(o);
+                // A tap-anywhere area (a skip control over the whole screen) is no target to keep clear.
+                if (r.width > 0 && r.height > 0 && r.width * r.height < 0.9f * screenArea)
+                    texts.push_back({&o, r, ++order, true});
+                continue;
+            }
+        }
         auto* g = dynamic_cast<Graphic*>(comp.get());
         if (!g || !g->isActiveAndEnabled()) continue;
         ++order;
         if (auto* t = dynamic_cast<Text*>(g)) {
             if (t->text.empty() || t->color.a <= 0.01f) continue;
             Rect b = layoutText(*t, font, scale).box;
-            if (b.width > 0 && b.height > 0) texts.push_back({t, b, order});
+            if (b.width > 0 && b.height > 0) texts.push_back({&o, b, order, false});
         } else if (g->color.a >= 0.9f && o.getComponent<ModalPanel>()) {
             covers.push_back({g->screenRect(), order}); // a panel nearly opaque hides what lies under it
         }
     }
-    for (const auto& ch : o.children()) walk(*ch, scale, font, texts, covers, order);
+    for (const auto& ch : o.children()) walk(*ch, scale, font, controls, screenArea, texts, covers, order);
 }
 
-// The texts a player can see: drawn, and not under a later modal panel that covers them.
-void collect(Engine& world, const FontAtlas& font, std::vector<Drawn>& out) {
+// What a player can see (and, with `controls`, reach): drawn, and not under a later modal
+// panel that covers it.
+void collect(Engine& world, const FontAtlas& font, std::vector<Drawn>& out, bool controls = false,
+             const std::function<bool(const Canvas&)>& skip = {}) {
     std::vector<Component*> found;
     world.findAllOfType(registeredTypeOf(typeid(Canvas)), found);
     std::vector<Canvas*> canvases;
     for (Component* c : found) {
         auto* cv = static_cast<Canvas*>(c);
-        if (cv->renderMode != CanvasRenderMode::WorldSpace && Canvas::rootOf(*cv->gameObject()) == cv) canvases.push_back(cv);
+        if (cv->renderMode != CanvasRenderMode::WorldSpace && Canvas::rootOf(*cv->gameObject()) == cv &&
+            !(skip && skip(*cv)))
+            canvases.push_back(cv);
     }
     std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    auto& cams = world.module<Cameras>();
+    const float area = float(cams.screenWidth()) * float(cams.screenHeight());
     std::vector<Drawn> texts;
     std::vector<Cover> covers;
     size_t order = 0;
-    for (Canvas* cv : canvases) walk(*cv->gameObject(), cv->scale(), font, texts, covers, order);
+    for (Canvas* cv : canvases) walk(*cv->gameObject(), cv->scale(), font, controls, area, texts, covers, order);
     for (const Drawn& d : texts) {
         bool hidden = false;
         for (const Cover& c : covers) hidden = hidden || (c.order > d.order && contains(c.rect, d.box));
@@ -132,7 +151,7 @@ std::vector<TextOverlap> findTextOverlaps(Engine& world, const FontAtlas& font) 
             const Rect &a = d[i].box, &b = d[j].box;
             float w = std::min(a.xMax(), b.xMax()) - std::max(a.x, b.x);
             float h = std::min(a.yMax(), b.yMax()) - std::max(a.y, b.y);
-            if (w > kSlack && h > kSlack) out.push_back({d[i].text->gameObject()->path(), d[j].text->gameObject()->path()});
+            if (w > kSlack && h > kSlack) out.push_back({d[i].object->path(), d[j].object->path()});
         }
     return out;
 }
@@ -146,7 +165,29 @@ std::vector<std::string> findTextsOffScreen(Engine& world, const FontAtlas& font
     std::vector<std::string> out;
     for (const Drawn& x : d)
         if (x.box.x < -kSlack || x.box.y < -kSlack || x.box.xMax() > W + kSlack || x.box.yMax() > H + kSlack)
-            out.push_back(x.text->gameObject()->path());
+            out.push_back(x.object->path());
+    return out;
+}
+
+} // namespace ws::render
+
+namespace ws::render {
+
+const FontAtlas& layoutFont(Engine& world) {
+    static std::unique_ptr<FontAtlas> font; // the window bakes its own once too
+    if (!font) {
+        font = std::make_unique<FontAtlas>();
+        font->build({world.config().assetDir / "fonts", "/usr/share/fonts/truetype/dejavu"});
+    }
+    return *font;
+}
+
+std::vector<ScreenItem> findScreenItems(Engine& world, const FontAtlas& font, const std::function<bool(const Canvas&)>& skip) {
+    std::vector<Drawn> d;
+    collect(world, font, d, true, skip);
+    std::vector<ScreenItem> out;
+    out.reserve(d.size());
+    for (const Drawn& x : d) out.push_back({x.object, x.box, x.control});
     return out;
 }
 

@@ -3,6 +3,7 @@
 // check sees the text the player sees.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,23 @@ struct TextOverlap {
 std::vector<TextOverlap> findTextOverlaps(Engine& world, const FontAtlas& font);
 /// Paths of the texts a player sees whose boxes leave the screen (by more than a pixel).
 std::vector<std::string> findTextsOffScreen(Engine& world, const FontAtlas& font);
+/// A thing on screen that an overlay must leave uncovered: a text the player sees (its glyph
+/// box) or a control they can reach (its rectangle), screen pixels.
+struct ScreenItem {
+    const GameObject* object;
+    Rect rect;
+    bool control;
+};
+/// The seen texts (as findTextOverlaps) and the reachable controls: active, enabled
+/// Selectables (buttons, sliders, input fields) and TouchButtons on screen-space canvases, not
+/// under a later nearly opaque ModalPanel that contains them. TouchPads and tap-anywhere
+/// controls (90 % of the screen or more) are look pads, not targets, and are left out, and so
+/// is every canvas `skip` names.
+std::vector<ScreenItem> findScreenItems(Engine& world, const FontAtlas& font,
+                                        const std::function<bool(const Canvas&)>& skip = {});
+/// The font the layout checks measure with: the game's fonts (then DejaVu), as the window
+/// bakes them, baked once a process.
+const FontAtlas& layoutFont(Engine& world);
 /// The box of one text (empty when it draws nothing).
 Rect textBox(const Text& t, const FontAtlas& font);
 

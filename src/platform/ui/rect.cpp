@@ -1,4 +1,5 @@
 // Canvases and anchored rectangles: where each UI object sits, in canvas units and pixels.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/log.h"
@@ -62,6 +63,7 @@ float Canvas::scale() const {
     if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor_;
     float w, h;
     screenOf(gameObject(), w, h);
+    if (scaleMode == CanvasScaleMode::ScaleToFit) return std::min(w / reference_.x, h / reference_.y);
     // A blend in log space, so a screen twice as wide and half as high keeps the size at 0.5.
     float lw = std::log2(w / reference_.x), lh = std::log2(h / reference_.y);
     return std::exp2(lw + (lh - lw) * match_);

@@ -8,7 +8,7 @@ const std::vector<std::string>& enumNames(CanvasRenderMode) {
     return names;
 }
 const std::vector<std::string>& enumNames(CanvasScaleMode) {
-    static const std::vector<std::string> names{"ConstantPixelSize", "ScaleWithScreenSize"};
+    static const std::vector<std::string> names{"ConstantPixelSize", "ScaleWithScreenSize", "ScaleToFit"};
     return names;
 }
 const std::vector<std::string>& enumNames(TextAnchor) {
