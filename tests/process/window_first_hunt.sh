@@ -181,7 +181,7 @@ hand_end=$(( $(date +%s) + 300 )) # the hand-aimed hunt's share of the time
 complete=0
 tx=640 ty=360 # where the followed stag should be on screen
 last=         # where it was at the last look
-empty=0 unsettled=0
+empty=0 unsettled=0 offtarget=0
 fire() {
     shots=$((shots + 1))
     [ "$shots" -le 7 ] || return 1 # the rifle holds eight; keep one
@@ -232,9 +232,19 @@ while [ "$(left)" -gt 0 ]; do
         continue
     fi
     # Shoot once the bolt is home (the FIRE button is back) and the crosshair sits on the stag.
-    if near 1080 560 176 35 23 && on_target; then
-        fire "(${bw}x${bh} px, ${ex},${ey} px off the crosshair)" || break
-        last=
+    if near 1080 560 176 35 23; then
+        if on_target; then
+            fire "(${bw}x${bh} px, ${ex},${ey} px off the crosshair)" || break
+            last= offtarget=0
+        else
+            # Centred yet not stag-brown under the crosshair: a trunk or a bush. Look elsewhere.
+            offtarget=$((offtarget + 1))
+            if [ "$offtarget" -ge 4 ]; then
+                drag 16 0
+                tx=640 ty=360 last= offtarget=0
+            fi
+            sleep 0.3
+        fi
     else
         sleep 0.3
     fi
