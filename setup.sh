@@ -14,6 +14,7 @@ PACKAGES=(
   libbullet-dev
   libsodium-dev
   libsdl2-dev libepoxy-dev libstb-dev fonts-dejavu-core libgl1-mesa-dri libegl-mesa0 libegl1
+  xvfb xdotool imagemagick
 )
 
 install_missing() {
