@@ -1,6 +1,7 @@
 #include "menu/main_menu.h"
 
 #include "hunt/game_manager.h"
+#include "hunt/hunt_rules.h"
 #include "hunt/levels.h"
 #include "hunt/store_links.h"
 #include "hunt/stored_keys.h"
@@ -217,7 +218,7 @@ void MainMenu::start() {
     }
 
     if (s.getInt(keys::FirstTime) == 0) {
-        s.setInt(keys::Diamonds, s.getInt(keys::Diamonds) + 500);
+        s.setInt(keys::Diamonds, rules::addToBalance(s.getInt(keys::Diamonds), 500));
         s.setInt(keys::FirstTime, 1);
         reloadBalances();
     }
