@@ -9,14 +9,18 @@
 
 namespace ws {
 
-std::unique_ptr<InstanceLock> holdDataFolder(const std::filesystem::path& dir, const char* who) {
+bool holdDataFolder(const std::filesystem::path& dir, const char* who, std::unique_ptr<InstanceLock>& lock) {
     std::string why;
-    std::unique_ptr<InstanceLock> lock = InstanceLock::acquire(dir, why);
-    if (!lock) {
-        logError("DATA: " + why);
-        std::fprintf(stderr, "%s: %s\n", who, why.c_str());
+    bool heldElsewhere = false;
+    lock = InstanceLock::acquire(dir, why, heldElsewhere);
+    if (lock) return true;
+    if (!heldElsewhere) {
+        logWarning("DATA: " + why + "; running without the lock");
+        return true;
     }
-    return lock;
+    logError("DATA: " + why);
+    std::fprintf(stderr, "%s: %s\n", who, why.c_str());
+    return false;
 }
 
 int saveAtQuit(Engine& world, int status, const char* who) {

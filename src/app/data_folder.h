@@ -15,9 +15,11 @@ inline constexpr int kAlreadyRunningStatus = 4;
 /// Exit status of a run that ended with progress it could not save.
 inline constexpr int kNotSavedStatus = 5;
 
-/// Holds `dir` for this process, or says on standard error (as `who`) that the game already
-/// runs on it and returns null: the caller exits with kAlreadyRunningStatus.
-std::unique_ptr<InstanceLock> holdDataFolder(const std::filesystem::path& dir, const char* who);
+/// Holds `dir` for this process in `lock`. False, with a line on standard error (as `who`), when
+/// the game already runs on it: the caller exits with kAlreadyRunningStatus. A folder that cannot
+/// be locked at all (it cannot even be made) is logged and run without the lock: the store then
+/// says what is wrong with it.
+bool holdDataFolder(const std::filesystem::path& dir, const char* who, std::unique_ptr<InstanceLock>& lock);
 
 /// The save at quit: commits what is pending; when progress could not be saved (a full disk,
 /// a read-only folder) says so on standard error and in the log. Returns `status`, or

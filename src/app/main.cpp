@@ -58,7 +58,7 @@ int runScript(const RunOptions& o, const std::string& file) {
     if (dataDir.empty()) {
         temp = std::make_unique<TempDir>("wildscope-script");
         dataDir = temp->path();
-    } else if (!(lock = holdDataFolder(dataDir, "wildscope script"))) {
+    } else if (!holdDataFolder(dataDir, "wildscope script", lock)) {
         return kAlreadyRunningStatus;
     }
     RunOptions withSeed = o;

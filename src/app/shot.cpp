@@ -84,7 +84,7 @@ int runShot(const RunOptions& o, const ShotOptions& s) {
     TempDir temp("wildscope-shot");
     std::filesystem::path dataDir = o.dataDir.empty() ? temp.path() : std::filesystem::path(o.dataDir);
     std::unique_ptr<InstanceLock> lock;
-    if (!o.dataDir.empty() && !(lock = holdDataFolder(dataDir, "wildscope shot"))) return kAlreadyRunningStatus;
+    if (!o.dataDir.empty() && !holdDataFolder(dataDir, "wildscope shot", lock)) return kAlreadyRunningStatus;
     Engine world(configFor(o, dataDir, window->width(), window->height()));
     auto renderer = Renderer::create(why);
     if (!renderer) {
@@ -143,8 +143,8 @@ int playWindowed(const RunOptions& o) {
         return headlessHint();
     }
     std::filesystem::path dataDir = o.dataDir.empty() ? userDataDir() : std::filesystem::path(o.dataDir);
-    std::unique_ptr<InstanceLock> lock = holdDataFolder(dataDir, "wildscope");
-    if (!lock) {
+    std::unique_ptr<InstanceLock> lock;
+    if (!holdDataFolder(dataDir, "wildscope", lock)) {
         std::printf("Wildscope is already running on this data folder.\n");
         return kAlreadyRunningStatus;
     }

@@ -28,7 +28,9 @@ std::string holderOf(int fd) {
 
 } // namespace
 
-std::unique_ptr<InstanceLock> InstanceLock::acquire(const std::filesystem::path& folder, std::string& why) {
+std::unique_ptr<InstanceLock> InstanceLock::acquire(const std::filesystem::path& folder, std::string& why,
+                                                   bool& heldElsewhere) {
+    heldElsewhere = false;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::filesystem::path file = folder / kInstanceLockFile;
@@ -53,6 +55,7 @@ std::unique_ptr<InstanceLock> InstanceLock::acquire(const std::filesystem::path&
         const std::string pid = inFolder ? std::string() : holderOf(fd);
         ::close(fd);
         if (err == EWOULDBLOCK) {
+            heldElsewhere = true;
             why = "the game is already running on the data folder " + quoted(folder) +
                   (pid.empty() ? std::string() : " (process " + pid + ")") +
                   "; close it first, or give this one another --data-dir";

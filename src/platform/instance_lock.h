@@ -16,9 +16,15 @@ namespace ws {
 
 class InstanceLock {
 public:
-    /// Takes the lock of `folder` (made when missing). Null when another process holds it or
-    /// it cannot be taken; `why` then says so in a line for the player.
-    static std::unique_ptr<InstanceLock> acquire(const std::filesystem::path& folder, std::string& why);
+    /// Takes the lock of `folder` (made when missing). Null when another process holds it
+    /// (`heldElsewhere` is then true) or it cannot be taken at all; `why` says which in a line
+    /// for the player.
+    static std::unique_ptr<InstanceLock> acquire(const std::filesystem::path& folder, std::string& why,
+                                                 bool& heldElsewhere);
+    static std::unique_ptr<InstanceLock> acquire(const std::filesystem::path& folder, std::string& why) {
+        bool heldElsewhere = false;
+        return acquire(folder, why, heldElsewhere);
+    }
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;

@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +31,18 @@ TEST(InstanceLock, OneHolderPerFolderUntilItLetsGo) {
     first.reset();
     auto again = InstanceLock::acquire(folder, why);
     EXPECT_NE(again, nullptr) << why;
+}
+
+// A folder that cannot even be made is not "held by another game": the run goes on without the
+// lock and the store says what is wrong.
+TEST(InstanceLock, AFolderThatCannotBeMadeIsNotTakenForAnotherGame) {
+    ws::TempDir tmp("ws_lock");
+    { std::FILE* f = std::fopen((tmp.path() / "plain").c_str(), "w"); std::fclose(f); }
+    std::string why;
+    bool heldElsewhere = true;
+    EXPECT_EQ(InstanceLock::acquire(tmp.path() / "plain" / "data", why, heldElsewhere), nullptr);
+    EXPECT_FALSE(heldElsewhere);
+    EXPECT_EQ(why.rfind("cannot lock the data folder \"" + (tmp.path() / "plain" / "data").string() + "\": ", 0), 0u) << why;
 }
 
 // The kernel drops the lock with the process, however it ends.
