@@ -18,6 +18,7 @@
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/notices.h"
 #include "platform/registry.h"
 #include "platform/scenes.h"
 #include "platform/store.h"
@@ -152,6 +153,10 @@ void GoogleAdsNewHunting::update() {
     if (noticeUntil_ >= 0 && world().time().realTime >= noticeUntil_) {
         noticeUntil_ = -1;
         show(noticePanel, false);
+    }
+    // The engine's own lines for the player (a store that cannot save) use the same panel.
+    if (Notices* engineNotices = world().findModule<Notices>(); engineNotices && noticePanel && !duplicate_) {
+        for (const std::string& line : engineNotices->take()) showNotice(line);
     }
     if (!consentAsked_) return;
     std::optional<bool> given = sdk().consentGiven();
@@ -421,7 +426,7 @@ void GoogleAdsNewHunting::GetReward() {
         MenuFields m;
         if (m.flag("iswatchbool")) {
             SettingsStore& s = store();
-            s.setInt(keys::reward, rewards::addClamped(s.getInt(keys::reward), 1000));
+            s.setInt(keys::reward, rules::addToBalance(s.getInt(keys::reward), 1000));
             MainMenu::totalCash = s.getInt(keys::reward);
             m.clear("iswatchbool");
             m.show("rewardedvideofile", false);

@@ -1,5 +1,6 @@
 #include "animals/endless_enemy.h"
 
+#include "hunt/hunt_rules.h"
 #include "hunt/stored_keys.h"
 #include "platform/animation.h"
 #include "platform/engine.h"
@@ -189,7 +190,7 @@ void EnemyCounter::CompleteFun() {
     if (CompletePanel) CompletePanel->setActive(true);
     SettingsStore& s = world().store();
     if (SelectedLevel == s.getInt(keys::Completed_Level)) s.setInt(keys::Completed_Level, SelectedLevel + 1);
-    s.setInt(keys::Score, s.getInt(keys::Score) + 1000);
+    s.setInt(keys::Score, rules::addToBalance(s.getInt(keys::Score), 1000));
     if (MainCanvas)
         if (auto* c = MainCanvas->getComponent<Canvas>()) c->setEnabled(true);
 }

@@ -682,7 +682,7 @@ void Console::registerCoreCommands() {
     });
     addCommand("store-flush", [](Console& c, const Args& a) {
         arity(a, 0, 0, "store-flush");
-        c.world().store().flush();
+        if (!c.world().store().flush()) fail(1, "store-flush failed: " + c.world().store().saveProblem());
     });
     addCommand("destroy", [](Console& c, const Args& a) {
         arity(a, 1, 1, "destroy OBJECT");

@@ -6,6 +6,7 @@
 
 #include "app/bench_sim.h"
 #include "app/console.h"
+#include "app/data_folder.h"
 #include "app/game.h"
 #include "app/shot.h"
 #include "app/validate.h"
@@ -52,10 +53,13 @@ EngineConfig worldConfig(const RunOptions& o, const std::filesystem::path& dataD
 int runScript(const RunOptions& o, const std::string& file) {
     // A script never touches the player's own progress unless it names a folder.
     std::unique_ptr<TempDir> temp;
+    std::unique_ptr<InstanceLock> lock;
     std::filesystem::path dataDir = o.dataDir;
     if (dataDir.empty()) {
         temp = std::make_unique<TempDir>("wildscope-script");
         dataDir = temp->path();
+    } else if (!holdDataFolder(dataDir, "wildscope script", lock)) {
+        return kAlreadyRunningStatus;
     }
     RunOptions withSeed = o;
     if (!withSeed.seed) withSeed.seed = 1;
@@ -65,6 +69,7 @@ int runScript(const RunOptions& o, const std::string& file) {
         if (world.scenes().sceneCount() > 0) world.scenes().load(0);
         Console console(world);
         status = runConsoleScript(console, file);
+        status = saveAtQuit(world, status, "wildscope script");
     }
     return status;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/console.h"
+#include "app/data_folder.h"
 #include "app/autoplay.h"
 #include "app/validate.h"
 #include "hunt/levels.h"
@@ -82,6 +83,8 @@ int runShot(const RunOptions& o, const ShotOptions& s) {
     }
     TempDir temp("wildscope-shot");
     std::filesystem::path dataDir = o.dataDir.empty() ? temp.path() : std::filesystem::path(o.dataDir);
+    std::unique_ptr<InstanceLock> lock;
+    if (!o.dataDir.empty() && !holdDataFolder(dataDir, "wildscope shot", lock)) return kAlreadyRunningStatus;
     Engine world(configFor(o, dataDir, window->width(), window->height()));
     auto renderer = Renderer::create(why);
     if (!renderer) {
@@ -140,6 +143,11 @@ int playWindowed(const RunOptions& o) {
         return headlessHint();
     }
     std::filesystem::path dataDir = o.dataDir.empty() ? userDataDir() : std::filesystem::path(o.dataDir);
+    std::unique_ptr<InstanceLock> lock;
+    if (!holdDataFolder(dataDir, "wildscope", lock)) {
+        std::printf("Wildscope is already running on this data folder.\n");
+        return kAlreadyRunningStatus;
+    }
     RunOptions seeded = o;
     if (!seeded.seed) seeded.seed = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     Engine world(configFor(seeded, dataDir, window->width(), window->height()));
@@ -194,7 +202,7 @@ int playWindowed(const RunOptions& o) {
         window->present();
     }
     world.module<Device>().notifyQuitting();
-    return 0;
+    return saveAtQuit(world, 0, "wildscope");
 }
 
 } // namespace ws

@@ -33,7 +33,9 @@ int nextLevel(int level) {
 
 int versusReturn(int stake, bool won) { return won && stake > 0 ? addToBalance(stake, stake) : 0; }
 
-int addToBalance(int balance, int amount) {
+int addToBalance(int balance, int64_t amount) {
+    // Neither operand can take the sum past 64 bits once amount is cut to a balance's reach.
+    amount = std::clamp<int64_t>(amount, -int64_t(kMaxBalance) - INT32_MAX, int64_t(kMaxBalance) + INT32_MAX);
     const long long sum = static_cast<long long>(balance) + amount;
     return static_cast<int>(std::clamp<long long>(sum, 0, kMaxBalance));
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <climits>
+#include <cstdint>
 
 /// The game's modes, the values of MainMenu::currentMode.
 namespace modes {
@@ -35,7 +36,8 @@ const char* failReasonLine(FailReason why);
 
 /// Diamonds paid with every completed level and every cleared endless wave.
 inline constexpr int kDiamondsPerCompletion = 25;
-/// Balances never pass this; a reward that would is cut to it.
+/// Balances and counters (cash, diamonds, score, energy) never pass this; a reward that would is
+/// cut to it. Far below the 32-bit limit of the store, so no sum of two of them can wrap.
 inline constexpr int kMaxBalance = 999'999'999;
 
 /// What completing a numbered level pays and records.
@@ -59,7 +61,8 @@ int nextLevel(int level);
 /// the stake and as much again, a loss nothing.
 int versusReturn(int stake, bool won);
 
-/// `balance + amount`, kept within 0 and kMaxBalance.
-int addToBalance(int balance, int amount);
+/// `balance + amount`, kept within 0 and kMaxBalance: the one way any balance or counter is paid
+/// into or out of (level rewards, menu and daily rewards, purchases, ad rewards).
+int addToBalance(int balance, int64_t amount);
 
 } // namespace rules

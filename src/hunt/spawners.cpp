@@ -1,5 +1,6 @@
 #include "hunt/spawners.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "hunt/game_manager.h"
@@ -339,7 +340,8 @@ void randomAnimalsCavas::start() {
         logWarning("SPAWN: " + describe() + " has no children to choose from");
         return;
     }
-    const float top = std::isfinite(maxAnimals) && maxAnimals > 0 ? maxAnimals : 0;
+    // Never past the children: a larger float would not even fit the index.
+    const float top = std::isfinite(maxAnimals) && maxAnimals > 0 ? std::min(maxAnimals, float(n)) : 0;
     size_t i = size_t(std::floor(world().random().range(0.0f, top)));
     // The draw may land one past the last child (or the count may exceed the children):
     // only existing children are chosen.

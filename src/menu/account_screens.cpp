@@ -108,6 +108,8 @@ void Register::EmailValidation() {
                  oneOf(std::string_view(Email).substr(Email.size() - 1));
 }
 
+void Register::start() { accounts::removeInterruptedWrites(accounts::folder()); }
+
 void Register::RegisterButton() {
     // A button pressed in the same frame as the typing sees the fields as they are now.
     refreshCopies();
@@ -231,6 +233,8 @@ void Login::update() {
     refreshCopies();
 }
 
+void Login::start() { accounts::removeInterruptedWrites(accounts::folder()); }
+
 void Login::LoginButton() {
     refreshCopies();
     if (Username.empty() || Password.empty()) {
@@ -261,13 +265,15 @@ void Login::LoginButton() {
         return;
     }
     Lines = std::move(lines);
+    // A damaged file is said so at once: never "wrong password", never an endless hash.
+    const std::string damaged = "ACCOUNTS: the account file " + file.string() + " of " + shown(Username) + " is damaged: ";
     if (Lines.size() < 3) {
-        logWarning("ACCOUNTS: the account file of " + shown(Username) + " has fewer than three lines");
+        logWarning(damaged + "it has fewer than three lines; login refused");
         say(message, unreadable, false);
         return;
     }
-    if (!accounts::isHashString(Lines[2])) {
-        logWarning("ACCOUNTS: the password line of " + shown(Username) + " is not a password hash; login refused");
+    if (std::string why = accounts::hashDamage(Lines[2]); !why.empty()) {
+        logWarning(damaged + "its password line " + why + "; login refused");
         say(message, unreadable, false);
         return;
     }

@@ -44,6 +44,8 @@ public:
     /// EmailValid := the address starts and ends with one of Characters.
     void EmailValidation();
 
+    /// Removes what registrations that never finished left in the accounts folder.
+    void start() override;
     void update() override;
 
     static std::vector<std::string> defaultCharacters();
@@ -68,6 +70,8 @@ public:
     /// fields and loads "Start Menu".
     void LoginButton();
 
+    /// Removes what registrations that never finished left in the accounts folder.
+    void start() override;
     void update() override;
 
     static void bind(ws::Registry& r);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -28,8 +29,20 @@ fs::path folder() {
 
 bool isValidUserName(std::string_view name) {
     if (name.empty() || name == "." || name == ".." || name.size() > 200) return false;
-    for (char c : name)
-        if (c == '/' || c == '\\' || c == '\0' || c == '\n' || c == '\r') return false;
+    if (name.front() == ' ' || name.back() == ' ') return false;
+    for (char c : name) {
+        auto b = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || b < 0x20 || b == 0x7F) return false;
+    }
+    // The bidirectional controls, as UTF-8.
+    static constexpr std::string_view kBidi[] = {
+        "\xD8\x9C",                                                                 // U+061C
+        "\xE2\x80\x8E", "\xE2\x80\x8F",                                           // U+200E, U+200F
+        "\xE2\x80\xAA", "\xE2\x80\xAB", "\xE2\x80\xAC", "\xE2\x80\xAD", "\xE2\x80\xAE", // U+202A-U+202E
+        "\xE2\x81\xA6", "\xE2\x81\xA7", "\xE2\x81\xA8", "\xE2\x81\xA9",         // U+2066-U+2069
+    };
+    for (std::string_view b : kBidi)
+        if (name.find(b) != std::string_view::npos) return false;
     return true;
 }
 
@@ -64,13 +77,70 @@ std::optional<std::string> hashPassword(std::string_view password) {
     return std::string(out);
 }
 
-bool isHashString(std::string_view record) {
-    constexpr std::string_view prefix = "$argon2id$";
-    if (record.size() >= crypto_pwhash_STRBYTES || record.substr(0, prefix.size()) != prefix) return false;
-    for (char c : record)
-        if (c <= ' ' || c > '~') return false;
+namespace {
+
+// Reads "NAME=DIGITS" at the front of `s` into `value` and drops it; false when it is not there
+// or does not fit.
+bool takeNumber(std::string_view& s, std::string_view name, unsigned long long& value) {
+    if (s.substr(0, name.size()) != name || s.size() <= name.size() || s[name.size()] != '=') return false;
+    s.remove_prefix(name.size() + 1);
+    size_t n = 0;
+    value = 0;
+    while (n < s.size() && s[n] >= '0' && s[n] <= '9') {
+        if (value > (1ULL << 40)) return false; // far past any bound
+        value = value * 10 + unsigned(s[n] - '0');
+        ++n;
+    }
+    if (n == 0 || (n > 1 && s[0] == '0')) return false;
+    s.remove_prefix(n);
     return true;
 }
+
+bool isBase64(std::string_view s) {
+    for (char c : s)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/'))
+            return false;
+    return true;
+}
+
+bool skip(std::string_view& s, std::string_view what) {
+    if (s.substr(0, what.size()) != what) return false;
+    s.remove_prefix(what.size());
+    return true;
+}
+
+} // namespace
+
+std::string hashDamage(std::string_view record) {
+    constexpr size_t kSaltChars = 22, kHashChars = 43; // 16 and 32 bytes, unpadded
+    std::string_view s = record;
+    if (!skip(s, "$argon2id$")) return "is not a password hash";
+    if (!skip(s, "v=19$")) return "has a version other than 19";
+    unsigned long long m = 0, t = 0, p = 0;
+    if (!takeNumber(s, "m", m) || !skip(s, ",") || !takeNumber(s, "t", t) || !skip(s, ",") || !takeNumber(s, "p", p) ||
+        !skip(s, "$"))
+        return "has unreadable parameters";
+    auto range = [](unsigned long long lo, unsigned long long hi) {
+        return std::to_string(lo) + "-" + std::to_string(hi);
+    };
+    if (m < kMinMemoryKiB || m > kMaxMemoryKiB)
+        return "asks for a memory cost m=" + std::to_string(m) + " outside " + range(kMinMemoryKiB, kMaxMemoryKiB);
+    if (t < kMinPasses || t > kMaxPasses)
+        return "asks for a time cost t=" + std::to_string(t) + " outside " + range(kMinPasses, kMaxPasses);
+    if (p != 1) return "asks for parallelism p=" + std::to_string(p) + ", not 1";
+    const size_t dollar = s.find('$');
+    if (dollar == std::string_view::npos) return "is cut short before its hash";
+    std::string_view salt = s.substr(0, dollar), hash = s.substr(dollar + 1);
+    if (salt.size() != kSaltChars || !isBase64(salt)) return "has a damaged salt";
+    if (!isBase64(hash)) return "holds characters a hash never has";
+    if (hash.size() < kHashChars)
+        return "is cut short (" + std::to_string(hash.size()) + " of " + std::to_string(kHashChars) +
+               " hash characters)";
+    if (hash.size() > kHashChars) return "is longer than a hash string";
+    return {};
+}
+
+bool isHashString(std::string_view record) { return hashDamage(record).empty(); }
 
 bool verifyPassword(std::string_view record, std::string_view password) {
     if (!isHashString(record) || !sodiumReady()) return false;
@@ -97,6 +167,28 @@ std::string accountText(std::string_view userName, std::string_view email, std::
     s.reserve(userName.size() + email.size() + hash.size() + 2);
     s.append(userName).append("\n").append(email).append("\n").append(hash);
     return s;
+}
+
+int removeInterruptedWrites(const fs::path& dir, double minAgeSeconds) {
+    constexpr std::string_view prefix = ".account-";
+    std::error_code ec;
+    if (dir.empty() || !fs::is_directory(dir, ec)) return 0;
+    const auto now = fs::file_time_type::clock::now();
+    int removed = 0;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        // mkstemp's "XXXXXX": six letters or digits.
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::error_code fileEc;
+        if (!it->is_regular_file(fileEc) || it->is_symlink(fileEc)) continue;
+        const auto written = fs::last_write_time(it->path(), fileEc);
+        if (fileEc || std::chrono::duration<double>(now - written).count() < minAgeSeconds) continue;
+        if (fs::remove(it->path(), fileEc)) {
+            ++removed;
+            ws::logInfo("ACCOUNTS: removed " + it->path().string() + ", left by a registration that never finished");
+        }
+    }
+    return removed;
 }
 
 bool writeNew(const fs::path& file, std::string_view content, std::string& why) {

@@ -24,8 +24,10 @@ extern std::string configuredFolder;
 /// "accounts/". Empty (with a log line) when neither is known.
 std::filesystem::path folder();
 
-/// A user name may name a file: not empty, not "." or "..", no "/", "\", NUL or line
-/// break, and at most 200 bytes (the file name keeps within the system's limit).
+/// A user name may name a file and reads as what it is: not empty, not "." or "..", no "/",
+/// "\", control character (NUL, line breaks, tabs), no space at either end, no bidirectional
+/// control (U+061C, U+200E, U+200F, U+202A-U+202E, U+2066-U+2069: they make one name look like
+/// another), and at most 200 bytes (the file name keeps within the system's limit).
 bool isValidUserName(std::string_view name);
 
 /// Length in UTF-16 code units, as the password rule counts them; a byte that is not part
@@ -35,9 +37,18 @@ size_t utf16Length(std::string_view text);
 /// The Argon2id hash string of a password ("$argon2id$v=19$m=65536,t=2,p=1$..."), or
 /// nullopt (with a log line) when hashing failed (out of memory).
 std::optional<std::string> hashPassword(std::string_view password);
-/// Whether the text has the form of a password hash string this game writes.
+/// The bounds of the hash strings the game accepts: what it writes (m=65536, t=2, p=1) with room
+/// for a stronger setting, never a cost that would stall the game. Memory in KiB.
+inline constexpr unsigned long long kMinMemoryKiB = 8192, kMaxMemoryKiB = 262144;
+inline constexpr unsigned long long kMinPasses = 1, kMaxPasses = 4;
+/// What is wrong with a password line, as words that follow "its password line" ("is cut short
+/// (40 of 43 hash characters)"); empty when it is a whole Argon2id hash string within the bounds
+/// above: "$argon2id$v=19$m=M,t=T,p=1$" + 22 characters of salt + "$" + 43 of hash.
+std::string hashDamage(std::string_view record);
+/// Whether the text is a whole hash string within the game's bounds (hashDamage() is empty).
 bool isHashString(std::string_view record);
-/// Whether `password` matches the hash string `record`; false for anything not a hash string.
+/// Whether `password` matches the hash string `record`; false for anything not a hash string
+/// within the bounds, without spending any time on it.
 bool verifyPassword(std::string_view record, std::string_view password);
 
 /// The file of a user name inside `dir` (the name must be valid).
@@ -45,6 +56,10 @@ std::filesystem::path accountFile(const std::filesystem::path& dir, std::string_
 
 /// Whether an account file exists; an error reading the folder counts as "no" and is logged.
 bool exists(const std::filesystem::path& file);
+
+/// Temporary files of writes that never finished (".account-XXXXXX", left by a crash during a
+/// registration) older than `minAgeSeconds`: removed, each with a log line. Returns how many.
+int removeInterruptedWrites(const std::filesystem::path& dir, double minAgeSeconds = 60);
 
 /// Writes `content` as a new file `file`, atomically; false (and `why`) when the folder
 /// cannot be made or written, or the file already exists (nothing is replaced).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hunt/hunt_rules.h"
 #include "hunt/stored_keys.h"
 #include "menu/main_menu.h"
 #include "menu/menu_detail.h"
@@ -192,8 +193,8 @@ void MainMenu::Purchase() {
         show(InAppPanel, true, "InAppPanel");
         return;
     }
-    s.setInt(keys::reward, storedCash - cash);
-    s.setInt(keys::Diamonds, storedDiamonds - diamonds);
+    s.setInt(keys::reward, rules::addToBalance(storedCash, -int64_t(cash)));
+    s.setInt(keys::Diamonds, rules::addToBalance(storedDiamonds, -int64_t(diamonds)));
     reloadBalances();
     s.setInt(indexedKey(keys::gunPrefix, r), 1);
     gunAssembler();
@@ -223,8 +224,8 @@ void MainMenu::Purchase1() {
         show(InAppPanel, true, "InAppPanel");
         return;
     }
-    s.setInt(keys::reward, storedCash - cash);
-    s.setInt(keys::Diamonds, storedDiamonds - diamonds);
+    s.setInt(keys::reward, rules::addToBalance(storedCash, -int64_t(cash)));
+    s.setInt(keys::Diamonds, rules::addToBalance(storedDiamonds, -int64_t(diamonds)));
     reloadBalances();
     s.setInt(indexedKey(keys::bulPrefix, b), 1);
     BulletAssembler();

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 
+#include "hunt/hunt_rules.h"
 #include "hunt/stored_keys.h"
 #include "menu/main_menu.h"
 #include "platform/device.h"
@@ -42,13 +43,6 @@ std::string quoted(const std::string& s) {
 } // namespace
 
 namespace rewards {
-
-int addClamped(int balance, int64_t amount) {
-    int64_t sum = int64_t(balance) + amount;
-    if (sum > INT_MAX) return INT_MAX;
-    if (sum < INT_MIN) return INT_MIN;
-    return int(sum);
-}
 
 std::string tileText(const Reward& r, bool showRewardName) {
     if (r.reward <= 0) return r.unit;
@@ -528,7 +522,7 @@ void DailyReward::update() {
 
 void DailyReward::AddReward(int prize) {
     SettingsStore& s = store();
-    s.setInt(keys::reward, rewards::addClamped(s.getInt(keys::reward), prize));
+    s.setInt(keys::reward, rules::addToBalance(s.getInt(keys::reward), prize));
     TotalCash = s.getInt(keys::reward);
     if (Text* t = TotalCashText.get()) t->text = fmt::plain(int64_t(TotalCash));
 }
@@ -539,7 +533,7 @@ void DailyReward::pay(int prize) {
         return;
     }
     SettingsStore& s = store();
-    s.setInt(keys::reward, rewards::addClamped(s.getInt(keys::reward), prize));
+    s.setInt(keys::reward, rules::addToBalance(s.getInt(keys::reward), prize));
 }
 
 void DailyReward::bind(ws::Registry& r) {

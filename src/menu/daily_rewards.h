@@ -243,8 +243,6 @@ public:
 };
 
 namespace rewards {
-/// Adds two balances without leaving the int range (a full balance stays full).
-int addClamped(int balance, int64_t amount);
 /// Text of a tile's amount: "100 Cash" (with the unit), "100" (without), or the unit alone
 /// when the amount is 0 or less.
 std::string tileText(const Reward& r, bool showRewardName);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "hunt/game_manager.h"
+#include "hunt/hunt_rules.h"
 #include "hunt/levels.h"
 #include "hunt/store_links.h"
 #include "hunt/stored_keys.h"
@@ -220,7 +221,7 @@ void MainMenu::start() {
     }
 
     if (s.getInt(keys::FirstTime) == 0) {
-        s.setInt(keys::Diamonds, s.getInt(keys::Diamonds) + 500);
+        s.setInt(keys::Diamonds, rules::addToBalance(s.getInt(keys::Diamonds), 500));
         s.setInt(keys::FirstTime, 1);
         reloadBalances();
     }

@@ -1,7 +1,9 @@
 #include "menu/menu_offers.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "hunt/hunt_rules.h"
 #include "hunt/stored_keys.h"
 #include "menu/daily_rewards.h"
 #include "menu/main_menu.h"
@@ -13,6 +15,17 @@
 using namespace ws;
 
 float spinReward::energyTime = 0;
+
+namespace {
+
+// The refill wait as stored, kept within one wait (a timer edited past it, or a value set from
+// outside, would otherwise hold the refill for ever or overflow the conversion back).
+float storedWait(double seconds) {
+    if (!(seconds > 0)) return 0;
+    return float(std::min(seconds, double(spinReward::kSecondsPerPoint)));
+}
+
+} // namespace
 bool spinReward::isEnergyTime = false;
 ws::Ref<spinReward> spinReward::instance;
 
@@ -45,7 +58,7 @@ bool requestVideo(const char* flag) {
 
 void addCash() {
     SettingsStore& s = store();
-    s.setInt(keys::reward, rewards::addClamped(s.getInt(keys::reward), kCashButtonAmount));
+    s.setInt(keys::reward, rules::addToBalance(s.getInt(keys::reward), kCashButtonAmount));
     MainMenu::totalCash = s.getInt(keys::reward);
     MainMenu::totalDiamonds = s.getInt(keys::Diamonds);
     world().callRegistered("MainMenu", "Scoredisplay", Value());
@@ -92,7 +105,7 @@ void spinReward::awake() {
     if (!s.hasKey(keys::energy)) s.setInt(keys::energy, 15);
     if (!s.hasKey(keys::gold)) s.setInt(keys::gold, 10);
     if (!s.hasKey(keys::cash)) s.setInt(keys::cash, 500);
-    energyTime = float(s.getInt(keys::energyTimer, 0));
+    energyTime = storedWait(s.getInt(keys::energyTimer, 0));
     if (spinReward* live = instance.get(); live && live != this) {
         duplicate_ = true;
         world().destroy(gameObject());
@@ -114,14 +127,15 @@ void spinReward::update() {
     const int energy = s.getInt(keys::energy);
     isEnergyTime = energy < kRefillBelow;
     if (!isEnergyTime) return;
-    if (!std::isfinite(energyTime)) energyTime = 0; // a bad value set from outside restarts the wait
+    energyTime = storedWait(energyTime); // a bad value set from outside restarts or shortens the wait
     if (energyTime > 0) {
         energyTime -= float(world().time().deltaTime);
     } else {
         s.setInt(keys::energy, energy + 1);
         energyTime = kSecondsPerPoint;
     }
-    s.setInt(keys::energyTimer, int(energyTime));
+    // Whole seconds within one wait: a float near the 32-bit limit does not fit an int.
+    s.setInt(keys::energyTimer, int(storedWait(energyTime)));
 }
 
 void spinReward::onDestroy() {
@@ -139,7 +153,7 @@ void spinReward::bind(ws::Registry& r) {
 
 void AddReward::start() {
     SettingsStore& s = store();
-    s.setInt(keys::Score, rewards::addClamped(s.getInt(keys::Score), RewardValue));
+    s.setInt(keys::Score, rules::addToBalance(s.getInt(keys::Score), RewardValue));
 }
 
 void AddReward::bind(ws::Registry& r) {

@@ -4,6 +4,7 @@
 
 #include "platform/detail/copier.h"
 #include "platform/log.h"
+#include "platform/notices.h"
 #include "platform/registry.h"
 #include "platform/scenes.h"
 #include "platform/store.h"
@@ -110,6 +111,15 @@ void Engine::runFrame(double realDt) {
     stepDestroy();
     stepRender();
     store_->endFrame();
+    watchSaving();
+}
+
+void Engine::watchSaving() {
+    // Once per run of failures: a full disk must not put the notice up every frame.
+    const bool failing = !store_->saveProblem().empty();
+    if (failing == toldCannotSave_) return;
+    toldCannotSave_ = failing;
+    module<Notices>().post(failing ? kCannotSaveNotice : kSavingAgainNotice);
 }
 
 void Engine::stepLoad() {

@@ -195,6 +195,8 @@ private:
     void stepLateUpdate();
     void stepDestroy();
     void stepRender();
+    /// Tells the player (Notices) when the store stops saving, and when it saves again.
+    void watchSaving();
 
     void adopt(GameObject* root);          // registers a freshly copied subtree
     void registerObject(GameObject* o);
@@ -214,6 +216,7 @@ private:
     Time time_;
     Random random_;
     std::unique_ptr<SettingsStore> store_;
+    bool toldCannotSave_ = false;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<TemplateLibrary> templates_;
     std::vector<FrameService*> services_;

@@ -1,6 +1,7 @@
 #include "platform/store.h"
 
 #include "platform/log.h"
+#include "platform/paths.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -159,6 +161,46 @@ bool looksLikeDatabase(const fs::path& file) {
     return size >= 100 && got == sizeof header && std::memcmp(header, "SQLite format 3", 16) == 0;
 }
 
+uint32_t bigEndian(const unsigned char* p, int n) {
+    uint32_t v = 0;
+    for (int i = 0; i < n; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+// A file cut short (a copy that stopped early, a torn sync) reads as zeros past its end, which
+// SQLite's own checks take for valid empty space: 777 would read as 768 or 0. The header says
+// how long the file must be. Only a checkpointed file (no -wal with frames in it) must match
+// exactly; with frames waiting in the -wal the file may still be short, but it always holds
+// whole pages. Returns the reason, or empty when the size fits.
+std::string sizeProblem(const fs::path& file) {
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(file, ec);
+    if (ec || size < 100) return {};
+    FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return {};
+    unsigned char h[100] = {};
+    const size_t got = std::fread(h, 1, sizeof h, f);
+    std::fclose(f);
+    if (got != sizeof h) return {};
+    uint32_t pageSize = bigEndian(h + 16, 2);
+    if (pageSize == 1) pageSize = 65536;
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return "its header names no valid page size";
+    const uint32_t changeCounter = bigEndian(h + 24, 4), pageCount = bigEndian(h + 28, 4);
+    const uint32_t validFor = bigEndian(h + 92, 4);
+    // A -wal holds frames after its 32-byte header.
+    const bool walHasFrames = sizeOr0(withSuffix(file, "-wal")) > 32;
+    const uintmax_t expected = uintmax_t(pageCount) * pageSize;
+    if (!walHasFrames && pageCount > 0 && validFor == changeCounter && size < expected) {
+        return "it is " + std::to_string(size) + " bytes long but its header says " + std::to_string(pageCount) +
+               " pages of " + std::to_string(pageSize) + " bytes (" + std::to_string(expected) + "): it was cut short";
+    }
+    if (size % pageSize != 0) {
+        return "it is " + std::to_string(size) + " bytes long, not a whole number of " + std::to_string(pageSize) +
+               "-byte pages: it was cut short";
+    }
+    return {};
+}
+
 struct OpenProblem {
     Failure kind = Failure::None;
     std::string why;
@@ -202,6 +244,11 @@ struct SettingsStore::Impl {
     // Nodes of `cache` with a write waiting; node addresses survive rehashing.
     std::vector<Cache::value_type*> pending;
     std::string lastCommitError; // non-empty while commits keep failing
+    // Non-empty while writes cannot reach the file; for a store that fell back to memory, for
+    // the whole run.
+    std::string saveProblem;
+    // A store that fell back to memory: the keys changed this session, none of them saved.
+    std::unordered_set<std::string> unsavedInMemory;
 
     ~Impl() { close(); }
 
@@ -410,6 +457,9 @@ std::optional<OpenProblem> SettingsStore::Impl::attach(const fs::path& path, boo
     int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) return fail(classify(rc), "cannot open it: " + dbError());
     sqlite3_extended_result_codes(db, 1);
+    // SQLite quietly opens a file it may not write read-only; every commit would then fail.
+    if (!readOnly && sqlite3_db_readonly(db, "main") == 1)
+        return fail(Failure::NoAccess, "the file or its folder is read-only");
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // Closing normally folds the -wal into the file and deletes it; a file that fails the
     // checks below must keep its -wal to move aside with it.
@@ -466,10 +516,12 @@ std::optional<OpenProblem> SettingsStore::Impl::attach(const fs::path& path, boo
 }
 
 bool SettingsStore::Impl::commitPending() {
-    if (pending.empty()) return true;
+    if (pending.empty()) return saveProblem.empty();
     if (!db) {
+        if (!saveProblem.empty())
+            for (Cache::value_type* node : pending) unsavedInMemory.insert(node->first);
         settlePending();
-        return true;
+        return saveProblem.empty();
     }
     auto run = [](sqlite3_stmt* s) {
         int rc = sqlite3_step(s);
@@ -507,21 +559,44 @@ bool SettingsStore::Impl::commitPending() {
                      ": " + why + "; keeping them for the next try");
         }
         lastCommitError = why;
+        saveProblem = "could not save to " + quoted(file) + ": " + why;
         return false;
     }
     if (!lastCommitError.empty()) logInfo("STORE: saving to " + quoted(file) + " works again");
     lastCommitError.clear();
+    saveProblem.clear();
     settlePending();
     return true;
 }
 
 namespace {
 
+// A store in WAL mode cannot be read in place without making its -shm, which a read-only
+// folder refuses. A private copy of the file and its -wal reads every committed value, and the
+// player's files stay exactly as they are.
+std::optional<OpenProblem> readUnwritable(SettingsStore::Impl& impl, const fs::path& file) {
+    std::error_code ec;
+    TempDir copy("wildscope-store-copy");
+    if (!copy.path().empty()) {
+        const fs::path target = copy.path() / "settings.db";
+        bool copied = fs::copy_file(file, target, ec);
+        const fs::path wal = withSuffix(file, "-wal");
+        if (copied && pathExists(wal)) copied = fs::copy_file(wal, withSuffix(target, "-wal"), ec);
+        if (copied) {
+            std::optional<OpenProblem> read = impl.attach(target, true);
+            if (!read) return std::nullopt;
+        }
+        impl.cache.clear();
+    }
+    return impl.attach(file, true); // a rollback-journal store reads in place
+}
+
 std::unique_ptr<SettingsStore::Impl> openImpl(const fs::path& file) {
     auto impl = std::make_unique<SettingsStore::Impl>();
     const std::string name = quoted(file);
     auto inMemory = [&](const std::string& why) {
         logError("STORE: " + name + ": " + why + "; settings changed in this session will not be saved");
+        impl->saveProblem = "cannot save to " + name + ": " + why;
         return std::move(impl);
     };
     if (file.empty()) return inMemory("no file name given");
@@ -554,6 +629,8 @@ std::unique_ptr<SettingsStore::Impl> openImpl(const fs::path& file) {
                               type == fs::file_type::directory ? "it is a folder" : "it is not a regular file"};
     } else if (existed && !looksLikeDatabase(file)) {
         problem = OpenProblem{Failure::BadContent, "file is not a database (no SQLite header)"};
+    } else if (std::string cut = existed ? sizeProblem(file) : std::string(); !cut.empty()) {
+        problem = OpenProblem{Failure::BadContent, cut};
     } else {
         // A -wal without its database is a leftover SQLite would quietly delete; keep it.
         fs::path wal = withSuffix(file, "-wal");
@@ -577,9 +654,10 @@ std::unique_ptr<SettingsStore::Impl> openImpl(const fs::path& file) {
 
     if (problem->kind == Failure::NoAccess) {
         // Perhaps the file can still be read: start from its settings, keep changes in memory.
-        std::optional<OpenProblem> ro = impl->attach(file, true);
+        std::optional<OpenProblem> ro = readUnwritable(*impl, file);
         return inMemory("cannot open it for writing (" + problem->why + ")" +
-                        (ro ? "" : "; read its " + std::to_string(impl->cache.size()) + " entries"));
+                        (ro ? "; cannot read it either (" + ro->why + ")"
+                            : "; read its " + std::to_string(impl->cache.size()) + " entries"));
     }
 
     for (const fs::path& p : createdCompanions) fs::remove(p, ec);
@@ -667,12 +745,23 @@ void SettingsStore::deleteKey(const std::string& key) {
     e.text.clear();
 }
 
-void SettingsStore::flush() {
+bool SettingsStore::flush() {
     try {
-        impl_->commitPending();
+        return impl_->commitPending();
     } catch (const std::exception& e) {
         logError("STORE: could not save to " + quoted(impl_->file) + ": " + e.what());
+        impl_->saveProblem = "could not save to " + quoted(impl_->file) + ": " + e.what();
+        return false;
     }
+}
+
+const std::string& SettingsStore::saveProblem() const { return impl_->saveProblem; }
+
+size_t SettingsStore::unsavedChanges() const {
+    size_t n = impl_->unsavedInMemory.size();
+    for (const Cache::value_type* node : impl_->pending)
+        if (!impl_->unsavedInMemory.count(node->first)) ++n;
+    return n;
 }
 
 bool SettingsStore::dirty() const { return !impl_->pending.empty(); }

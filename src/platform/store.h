@@ -3,14 +3,27 @@
 // SQLite in the user's data folder. Reads are served from memory and see every write at
 // once. Writes are collected and committed together in one transaction by endFrame()
 // (called by the loop at the end of every frame), by flush() and on destruction, in WAL
-// mode with synchronous=FULL: once endFrame() or flush() has returned, every write made
-// before it survives a crash or a power loss. A frame that wrote nothing costs nothing.
+// mode with synchronous=FULL.
+//
+// What is promised:
+// - Once flush() has returned true (or endFrame() has left nothing dirty()), every write made
+//   before it survives a crash or a power loss.
+// - A commit that fails (full disk, locked file, I/O error) loses nothing that was on disk
+//   before it and keeps its own writes in memory: flush() returns false, saveProblem() says
+//   why, and every later endFrame() tries again. Writes made while it fails are only as lasting
+//   as the process until a commit succeeds.
+// - A store whose file cannot be written (read-only folder or disk) still reads every value the
+//   file holds, its -wal included, without changing a byte of either; it keeps the session's
+//   changes in memory, and flush() returns false with saveProblem() set for as long as it runs.
+// - A store file that cannot be read as a settings store (not a database, failing the integrity
+//   check, shorter than its own header says, a -wal without its database) is moved aside with its
+//   companions, never emptied in place, and a fresh store is started; the log says where the old
+//   file went.
+// - Each data folder is meant for one process at a time (the application holds its lock, see
+//   platform/instance_lock.h); two stores writing one file do not merge their changes.
 //
 // A key holds either an integer or a string; writing one kind replaces the other.
-// Writing the value a key already holds is not a change. A commit that fails (full disk,
-// locked file) keeps its writes and is tried again by the next endFrame().
-// A store file that cannot be read as a database is moved aside (never emptied in place)
-// and a fresh store is started; the log says where the old file went.
+// Writing the value a key already holds is not a change.
 // Use it from the game thread only.
 #pragma once
 
@@ -45,12 +58,19 @@ public:
     bool hasKey(const std::string& key) const;
     void deleteKey(const std::string& key);
 
-    /// Commits every pending write now; returns once it is durable.
-    void flush();
+    /// Commits every pending write now. True once every write is durable, and for a store kept
+    /// in memory on purpose; false while writes cannot reach the file (see saveProblem()).
+    bool flush();
     /// The loop's end-of-frame commit: the same as flush(), and free when nothing is pending.
     void endFrame() { if (dirty()) flush(); }
     /// True while writes are waiting for the next commit.
     bool dirty() const;
+    /// Empty while writes reach the file (or the store is in memory on purpose); else why the
+    /// player's progress cannot be saved right now (full disk, read-only folder, unusable file).
+    const std::string& saveProblem() const;
+    /// Keys whose latest change is not on disk: pending ones, and those a store that cannot
+    /// write its file holds in memory only.
+    size_t unsavedChanges() const;
 
     /// Where the store lives; empty for a store in memory, including one that fell back to
     /// memory because its file could not be used.

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -47,6 +49,14 @@ TEST(AccountsNames, OnlyPlainFileNamesAreAccounts) {
         {"a/b", false},         {"a\\b", false},       {"/etc/passwd", false},
         {std::string("a\0b", 3), false},              {"a\nb", false},    {std::string(201, 'x'), false},
         {std::string(200, 'x'), true},
+        {" ann", false},        {"ann ", false},       {" ", false},       {"a\tb", false},
+        {"a\x7f" "b", false},
+        {"ann\xE2\x80\xAE" "txt.exe", false},           // U+202E right-to-left override
+        {"\xE2\x81\xA6" "ann", false},                 // U+2066 left-to-right isolate
+        {"ann\xE2\x80\x8F", false},                     // U+200F right-to-left mark
+        {"\xD8\x9C" "ann", false},                      // U+061C Arabic letter mark
+        {"J\xC3\xB6rg", true},                          // letters beyond ASCII stay welcome
+        {"\xE5\x90\x8D\xE5\x89\x8D", true},
     };
     for (const auto& c : cases) EXPECT_EQ(accounts::isValidUserName(c.name), c.valid) << "'" << c.name << "'";
 }
@@ -80,6 +90,77 @@ TEST(AccountsHash, StoresOnlyASaltedArgon2idString) {
         EXPECT_FALSE(accounts::verifyPassword(rec, rec)) << rec;
     }
     EXPECT_FALSE(accounts::isHashString("secret1"));
+}
+
+// A real hash string with one piece replaced: "$argon2id$v=19$m=65536,t=2,p=1$SALT$HASH".
+std::string withPiece(const std::string& hash, const std::string& from, const std::string& to) {
+    std::string out = hash;
+    size_t at = out.find(from);
+    EXPECT_NE(at, std::string::npos) << from << " in " << hash;
+    if (at != std::string::npos) out.replace(at, from.size(), to);
+    return out;
+}
+
+TEST(AccountsHash, CostsOutsideTheGameBoundsMeanADamagedFile) {
+    const std::optional<std::string> real = accounts::hashPassword("secret1");
+    ASSERT_TRUE(real);
+    ASSERT_EQ(real->substr(0, 31), "$argon2id$v=19$m=65536,t=2,p=1$");
+    const std::string h = *real;
+    struct Case {
+        std::string record;
+        std::string damage;
+    } cases[] = {
+        {h, ""},
+        {withPiece(h, "t=2,", "t=4,"), ""},
+        {withPiece(h, "m=65536,", "m=262144,"), ""},
+        {withPiece(h, "m=65536,", "m=8192,"), ""},
+        {withPiece(h, "t=2,", "t=4294967295,"), "asks for a time cost t=4294967295 outside 1-4"},
+        {withPiece(h, "t=2,", "t=99999999999999999999,"), "has unreadable parameters"},
+        {withPiece(h, "t=2,", "t=5,"), "asks for a time cost t=5 outside 1-4"},
+        {withPiece(h, "t=2,", "t=0,"), "asks for a time cost t=0 outside 1-4"},
+        {withPiece(h, "m=65536,", "m=4194304,"), "asks for a memory cost m=4194304 outside 8192-262144"},
+        {withPiece(h, "m=65536,", "m=4096,"), "asks for a memory cost m=4096 outside 8192-262144"},
+        {withPiece(h, "p=1$", "p=4$"), "asks for parallelism p=4, not 1"},
+        {withPiece(h, "v=19", "v=16"), "has a version other than 19"},
+        {withPiece(h, "t=2,", "t=-2,"), "has unreadable parameters"},
+        {withPiece(h, "t=2,", "t=02,"), "has unreadable parameters"},
+        {h.substr(0, h.size() - 3), "is cut short (40 of 43 hash characters)"},
+        {h.substr(0, h.size() - 43), "is cut short (0 of 43 hash characters)"},
+        {h.substr(0, 40), "is cut short before its hash"},
+        {h.substr(0, 20), "has unreadable parameters"},
+        {h + "A", "is longer than a hash string"},
+        {h.substr(0, h.size() - 1) + "*", "holds characters a hash never has"},
+        {withPiece(h, "p=1$", "p=1$$"), "has a damaged salt"},
+        {"$argon2i$v=19$m=65536,t=2,p=1$abc$def", "is not a password hash"},
+        {"secret1", "is not a password hash"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(accounts::hashDamage(c.record), c.damage) << c.record;
+        EXPECT_EQ(accounts::isHashString(c.record), c.damage.empty()) << c.record;
+    }
+    // Refused before any hashing: this would otherwise not end.
+    EXPECT_FALSE(accounts::verifyPassword(withPiece(h, "t=2,", "t=4294967295,"), "secret1"));
+    EXPECT_TRUE(accounts::verifyPassword(h, "secret1"));
+}
+
+TEST(AccountsFiles, InterruptedWritesAreRemovedAndNothingElse) {
+    TempDir tmp("ws-accounts");
+    const fs::path dir = tmp.path();
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    for (const char* name : {".account-Ab3xYz", ".account-000000", ".account-fresh1", ".account-short", "ann.txt",
+                             ".account-toolong1", "account-Ab3xYz"}) {
+        writeAll(dir / name, "x");
+        if (std::string(name) != ".account-fresh1") fs::last_write_time(dir / name, old);
+    }
+    fs::create_directories(dir / ".account-folder");
+    fs::last_write_time(dir / ".account-folder", old);
+    EXPECT_EQ(accounts::removeInterruptedWrites(dir), 2);
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".account-folder", ".account-fresh1", ".account-short",
+                                              ".account-toolong1", "account-Ab3xYz", "ann.txt"}));
+    EXPECT_EQ(accounts::removeInterruptedWrites(tmp.path() / "missing"), 0);
 }
 
 TEST(AccountsFiles, WritesOnceAtomicallyAndNeverReplaces) {
@@ -253,6 +334,43 @@ TEST_F(AccountScreens, DamagedAccountFilesRefuseTheLogin) {
         EXPECT_GE(lineOf(mark, c.logged), 0) << c.what;
         EXPECT_EQ(readAll(dir() / "ann.txt"), c.content) << "the file is only read";
     }
+}
+
+// A hash line damaged in place is said to be damaged at once, never taken for a wrong
+// password, and never hashed with the cost it names.
+TEST_F(AccountScreens, DamagedHashLinesSayTheFileIsDamaged) {
+    const std::optional<std::string> real = accounts::hashPassword("secret1");
+    ASSERT_TRUE(real);
+    const std::string file = (dir() / "ann.txt").string();
+    struct Case {
+        std::string hash;
+        std::string logged;
+    } cases[] = {
+        {withPiece(*real, "t=2,", "t=4294967295,"),
+         "the account file " + file + " of 'ann' is damaged: its password line asks for a time cost t=4294967295 outside 1-4; login refused"},
+        {real->substr(0, real->size() - 5),
+         "the account file " + file + " of 'ann' is damaged: its password line is cut short (38 of 43 hash characters); login refused"},
+    };
+    open("Login");
+    for (const auto& c : cases) {
+        writeAll(dir() / "ann.txt", accounts::accountText("ann", "ann@example.com", c.hash));
+        fill({{"Username", "ann"}, {"Password", "secret1"}});
+        uint64_t mark = logNextSeq();
+        screen<Login>()->LoginButton();
+        world->runFrame();
+        EXPECT_EQ(world->scenes().activeName(), "Login");
+        EXPECT_GE(lineOf(mark, c.logged), 0) << c.logged;
+        EXPECT_LT(lineOf(mark, "wrong password"), 0);
+    }
+}
+
+TEST_F(AccountScreens, OpeningAScreenRemovesWhatInterruptedRegistrationsLeft) {
+    writeAll(dir() / ".account-k3J9aQ", "ann\nann@example.com\n$argon2id$v=19$m=655");
+    fs::last_write_time(dir() / ".account-k3J9aQ", fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    writeAll(dir() / "bob.txt", "bob");
+    open("Register");
+    EXPECT_FALSE(fs::exists(dir() / ".account-k3J9aQ"));
+    EXPECT_EQ(readAll(dir() / "bob.txt"), "bob");
 }
 
 TEST_F(AccountScreens, UnwritableFolderStopsWithAnErrorAndKeepsTheForm) {

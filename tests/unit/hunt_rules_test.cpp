@@ -42,9 +42,14 @@ TEST(HuntRules, AWonMatchReturnsTheStakeAndAsMuchAgain) {
 }
 
 TEST(HuntRules, BalancesStayBetweenZeroAndTheirCap) {
-    struct Case { int balance, amount, result; };
+    struct Case { int balance; int64_t amount; int result; };
     const Case cases[] = {
         {200, 1000, 1200},
+        {200, 100, 300},
+        {0, INT64_MAX, 999999999},     // an amount far past any balance
+        {2147483647, INT64_MIN, 0},
+        {-2147483647 - 1, 1000, 0},
+        {999999999, 0, 999999999},
         {2147483647, 1000, 999999999}, // a store edited by hand: capped, never wrapped negative
         {999999000, 5000, 999999999},
         {100, -500, 0},

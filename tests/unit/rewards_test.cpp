@@ -42,9 +42,3 @@ TEST(RewardsTexts, TileAndClaimTexts) {
     }
 }
 
-TEST(RewardsTexts, BalancesStayInRange) {
-    EXPECT_EQ(rewards::addClamped(200, 100), 300);
-    EXPECT_EQ(rewards::addClamped(INT_MAX - 10, 1000), INT_MAX);
-    EXPECT_EQ(rewards::addClamped(INT_MIN + 10, -1000), INT_MIN);
-    EXPECT_EQ(rewards::addClamped(-50, 20), -30);
-}

@@ -1,6 +1,8 @@
 #include "platform/store.h"
 
+#include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/notices.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -431,18 +433,26 @@ TEST_F(StoreTest, CommitThatCannotWriteKeepsItsWritesForTheNextTry) {
     store->setString("big", big);
     store->setInt("small", 2);
     const uint64_t from = ws::logNextSeq();
-    store->flush();
+    const bool flushed = store->flush();
     const bool stillDirty = store->dirty();
+    const std::string problem = store->saveProblem();
+    const bool flushedAgain = store->flush(); // the retry while the disk is still full
 
     setrlimit(RLIMIT_FSIZE, &old);
     sigaction(SIGXFSZ, &previous, nullptr);
 
+    EXPECT_FALSE(flushed) << "a failed commit was reported as saved";
+    EXPECT_FALSE(flushedAgain);
     EXPECT_TRUE(stillDirty);
+    EXPECT_EQ(problem.rfind("could not save to \"" + file_.string() + "\": ", 0), 0u) << problem;
+    EXPECT_EQ(store->unsavedChanges(), 2u);
     EXPECT_TRUE(ws::logContainsSince(from, "could not save"));
     EXPECT_TRUE(ws::logContainsSince(from, file_.string()));
     EXPECT_EQ(store->getString("big"), big);
 
-    store->flush();
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(store->saveProblem(), "");
+    EXPECT_EQ(store->unsavedChanges(), 0u);
     EXPECT_FALSE(store->dirty());
     store.reset();
     auto reopened = SettingsStore::open(file_);
@@ -488,6 +498,45 @@ std::string truncatedStore(const fs::path& scratch, size_t keep) {
     return bytes.substr(0, keep == 0 ? bytes.size() / 2 : keep);
 }
 
+// A real, checkpointed store whose last bytes are gone: the last key "last" holds 777.
+std::string storeCutBy(const fs::path& scratch, size_t cut) {
+    {
+        auto store = SettingsStore::open(scratch);
+        for (int i = 0; i < 40; ++i) store->setString("key" + std::to_string(i), std::string(200, char('a' + i % 26)));
+        store->setInt("zz last", 777);
+    }
+    std::string bytes = readBytes(scratch);
+    return bytes.substr(0, bytes.size() - cut);
+}
+
+// A store with one page in its middle overwritten by random bytes.
+std::string storeWithGarbagePage(const fs::path& scratch) {
+    {
+        auto store = SettingsStore::open(scratch);
+        for (int i = 0; i < 300; ++i) store->setString("key" + std::to_string(i), std::string(200, char('a' + i % 26)));
+    }
+    std::string bytes = readBytes(scratch);
+    const size_t page = 4096, at = (bytes.size() / page / 2) * page;
+    bytes.replace(at, page, randomBytes(page, 9));
+    return bytes;
+}
+
+// A store in WAL mode whose last commit (b = 5) is still only in its -wal, as a crash leaves it.
+void makeStoreWithWalFrames(const fs::path& file) {
+    {
+        auto store = SettingsStore::open(file);
+        store->setInt("a", 777);
+        store->setString("name", "Ann");
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL; INSERT INTO settings VALUES ('b', 0, 5);", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_GT(fs::file_size(file.string() + "-wal"), 32u) << "the commit should wait in the -wal";
+}
+
 // Our table intact, another table's page overwritten: only the integrity check can tell.
 std::string storeWithBrokenPage(const fs::path& scratch) {
     makeDb(scratch, "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
@@ -528,6 +577,13 @@ std::vector<CorruptCase> corruptCases() {
          "not a usable settings store"},
         {"store cut inside its header", [](const fs::path& f, const fs::path& s) { writeBytes(f, truncatedStore(s, 10)); },
          "not a database"},
+        {"store cut by 1 byte", [](const fs::path& f, const fs::path& s) { writeBytes(f, storeCutBy(s, 1)); }, "cut short"},
+        {"store cut by 7 bytes", [](const fs::path& f, const fs::path& s) { writeBytes(f, storeCutBy(s, 7)); }, "cut short"},
+        {"store cut by 9 bytes", [](const fs::path& f, const fs::path& s) { writeBytes(f, storeCutBy(s, 9)); }, "cut short"},
+        {"store cut by a page", [](const fs::path& f, const fs::path& s) { writeBytes(f, storeCutBy(s, 4096)); },
+         "but its header says"},
+        {"garbage page", [](const fs::path& f, const fs::path& s) { writeBytes(f, storeWithGarbagePage(s)); },
+         "not a usable settings store"},
         {"failing integrity check", [](const fs::path& f, const fs::path& s) { writeBytes(f, storeWithBrokenPage(s)); },
          "integrity check failed"},
         {"settings table of another layout",
@@ -714,6 +770,12 @@ TEST_F(StoreTest, UsableFilesAreNotMovedAside) {
              EXPECT_EQ(s.getInt("a"), 5);
              EXPECT_EQ(s.getString("b"), "bee");
          }},
+        {"a store whose last commit waits in its -wal",
+         [](const fs::path& f) { makeStoreWithWalFrames(f); },
+         [](const SettingsStore& s) {
+             EXPECT_EQ(s.getInt("a"), 777);
+             EXPECT_EQ(s.getInt("b"), 5);
+         }},
         {"our table in a rollback-journal database beside other tables",
          [](const fs::path& f) {
              makeDb(f, "PRAGMA journal_mode = DELETE; CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER "
@@ -813,6 +875,109 @@ TEST_F(StoreTest, EmptyPathRunsInMemory) {
     store->setInt("a", 1);
     store->flush();
     EXPECT_EQ(store->getInt("a"), 1);
+}
+
+// ---- a store that cannot be written ----
+
+std::map<std::string, std::string> folderBytes(const fs::path& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(folder)) out[e.path().filename().string()] = readBytes(e.path());
+    return out;
+}
+
+// Runs `body` in a child process that cannot write into `folder` (root may write anywhere, so a
+// root child becomes "nobody"; anyone else loses the folder's write bit) and returns what it said.
+std::string inReadOnlyChild(const fs::path& folder, const std::function<std::string()>& body) {
+    const bool root = geteuid() == 0;
+    if (root) {
+        for (fs::path p = folder; p.has_parent_path() && p != p.root_path(); p = p.parent_path()) {
+            if (p.string().size() <= fs::path(::testing::TempDir()).string().size()) break;
+            chmod(p.c_str(), 0755); // nobody may look in, not write
+        }
+    } else {
+        chmod(folder.c_str(), 0555);
+    }
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        if (root && (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)) _exit(7);
+        std::string said = body();
+        ssize_t w = ::write(fds[1], said.data(), said.size());
+        _exit(w == ssize_t(said.size()) ? 0 : 8);
+    }
+    close(fds[1]);
+    std::string said;
+    char buf[512];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) said.append(buf, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!root) chmod(folder.c_str(), 0755);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) said += " (child status " + std::to_string(status) + ")";
+    return said;
+}
+
+TEST_F(StoreTest, AReadOnlyFolderShowsTheStoredProgressAndLeavesTheFilesAlone) {
+    const fs::path folder = dir_ / "readonly";
+    fs::create_directories(folder);
+    const fs::path file = folder / "settings.db";
+    makeStoreWithWalFrames(file);
+    const auto before = folderBytes(folder);
+    ASSERT_EQ(before.size(), 3u); // the file, its -wal and its -shm, as a crash leaves them
+
+    const std::string said = inReadOnlyChild(folder, [&] {
+        ws::setLogQuiet(true);
+        auto store = SettingsStore::open(file);
+        std::string out = std::to_string(store->getInt("a")) + " " + store->getString("name") + " " +
+                          std::to_string(store->getInt("b", -1));
+        out += store->saveProblem().find("cannot save to \"" + file.string() + "\"") == 0 ? " problem-said" : " no-problem";
+        store->setInt("a", 800);
+        out += store->flush() ? " saved" : " not-saved";
+        out += " unsaved=" + std::to_string(store->unsavedChanges()) + " a=" + std::to_string(store->getInt("a"));
+        return out;
+    });
+    EXPECT_EQ(said, "777 Ann 5 problem-said not-saved unsaved=1 a=800");
+    EXPECT_EQ(folderBytes(folder), before) << "a read-only store changed or added files";
+}
+
+TEST_F(StoreTest, TheWorldTellsThePlayerOnceWhenProgressCannotBeSavedAndWhenItCanAgain) {
+    ws::EngineConfig c;
+    c.assetDir = "/nonexistent";
+    c.dataDir = dir_ / "data";
+    ws::Engine world(c);
+    auto notices = [&] {
+        const ws::Notices* n = world.findModule<ws::Notices>();
+        return n ? n->history() : std::vector<std::string>{};
+    };
+    world.store().setInt("cash", 200);
+    world.runFrame();
+    EXPECT_EQ(notices(), std::vector<std::string>{});
+
+    struct rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct sigaction ignore{}, previous{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &previous);
+    struct rlimit tight = old;
+    tight.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    world.store().setString("big", std::string(1 << 20, 'z'));
+    world.store().setInt("cash", 300);
+    for (int i = 0; i < 5; ++i) world.runFrame();
+    const std::vector<std::string> whileFull = notices();
+    const bool dirtyWhileFull = world.store().dirty();
+    setrlimit(RLIMIT_FSIZE, &old);
+    sigaction(SIGXFSZ, &previous, nullptr);
+
+    EXPECT_EQ(whileFull, std::vector<std::string>{"PROGRESS CANNOT BE SAVED RIGHT NOW"});
+    EXPECT_TRUE(dirtyWhileFull);
+    world.runFrame();
+    EXPECT_EQ(notices(), (std::vector<std::string>{"PROGRESS CANNOT BE SAVED RIGHT NOW", "PROGRESS IS SAVED AGAIN"}));
+    EXPECT_FALSE(world.store().dirty());
+    RawDb raw(c.dataDir / "settings.db");
+    EXPECT_EQ(raw.text("SELECT value FROM settings WHERE key = 'cash'"), "300");
 }
 
 // ---- the crash test ----

@@ -446,10 +446,12 @@ TEST_F(WavesTest, RandomSpawnStaysInsideTheRadiusOfAPoint) {
 }
 
 TEST_F(WavesTest, RandomChildIsAlwaysAnExistingChild) {
+    // 3 may draw 3, past the end; a count edited far past any size_t must not overflow the draw.
+    const float counts[] = {3, 1e30f, 4294967296.0f, 1.8446744e19f};
     for (int i = 0; i < 40; ++i) {
         GameObject* host = world->createObject("Pick");
         for (int c = 0; c < 3; ++c) world->createObject("C", host)->setActive(false);
-        host->addComponent<randomAnimalsCavas>()->maxAnimals = 3; // may draw 3, past the end
+        host->addComponent<randomAnimalsCavas>()->maxAnimals = counts[i % 4];
         frames(1);
         int on = 0;
         for (auto& c : host->children()) on += c->activeSelf() ? 1 : 0;
