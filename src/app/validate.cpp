@@ -97,6 +97,8 @@ LevelRun validateLevel(const RunOptions& run, const ValidateOptions& v, int leve
     double start = world.time().gameTime;
     double frozenSince = world.time().realTime;
     double lastGame = start;
+    const double wallLimit = v.maxWallSeconds >= 0 ? v.maxWallSeconds : v.maxSeconds;
+    const auto wallStart = std::chrono::steady_clock::now();
     while (true) {
         gm = gameManager::instance.get();
         if (!gm) {
@@ -137,6 +139,10 @@ LevelRun validateLevel(const RunOptions& run, const ValidateOptions& v, int leve
         double t = world.time().gameTime;
         if (t - start > v.maxSeconds) {
             r.outcome = "timed out";
+            break;
+        }
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count() > wallLimit) {
+            r.outcome = "timed out (wall time)";
             break;
         }
         // Frozen game time (a pause nobody lifts) must not hang the run.
