@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     shot->add_option("--scene", shotOptions.scene, "Build index of the scene")->required()->check(CLI::NonNegativeNumber);
     shot->add_option("--level", shotOptions.level, "Level written to the carry-over state before the load");
     shot->add_option("--mode", shotOptions.mode, "Mode written to the carry-over state before the load");
-    shot->add_option("--frames", shotOptions.frames, "Frames run before the picture (default 1)")->check(CLI::PositiveNumber);
+    shot->add_option("--frames", shotOptions.frames, "Frames run before the picture (default 1)")->check(CLI::Range(1, 216000));
     shot->add_option("--script", shotOptions.script, "Console script run after the load");
     shot->add_option("--out", shotOptions.out, "PNG file written")->required();
     addScreenOption(*shot, opts, "Picture size in pixels (default 1280 720)");

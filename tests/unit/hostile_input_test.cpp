@@ -51,6 +51,7 @@ TEST(HostileCommandLine, NonFiniteAndOutOfRangeNumbersAreRefusedWithAMessage) {
         {"validate --max-seconds nan", "--max-seconds: expects a finite number above 0 and at most 86400, got 'nan'"},
         {"validate --max-seconds -inf", "--max-seconds: expects a finite number above 0 and at most 86400, got '-inf'"},
         {"bench sim --seconds nan", "--seconds: expects a finite number above 0 and at most 86400, got 'nan'"},
+        {"shot --scene 0 --frames 999999999 --out /nonexistent/x.png", "--frames: Value 999999999 not in range 1 to 216000"},
     };
     for (const Case& c : cases) {
         GameRun r = runGame(c.args);
