@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One entry point for a fresh Debian 12 machine:
 #   ./setup.sh play    install what is missing, build Release, start the game
-#   ./setup.sh test    install what is missing, build with sanitizers, run every test
+#   ./setup.sh test    install what is missing, build with sanitizers, run every test, then
+#                      build the fuzz targets (clang) and run each for FUZZ_SECONDS (30)
 #   ./setup.sh bench   install what is missing, build Release, run the benchmarks
 # Extra arguments after `play` go to the game.
 set -euo pipefail
@@ -15,6 +16,7 @@ PACKAGES=(
   libsodium-dev
   libsdl2-dev libepoxy-dev libstb-dev fonts-dejavu-core libgl1-mesa-dri libegl-mesa0 libegl1
   xvfb xdotool imagemagick
+  clang libclang-rt-14-dev
 )
 
 install_missing() {
@@ -55,6 +57,8 @@ case "$cmd" in
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
     ctest --preset asan -j "$(jobs)"
+    build fuzz
+    fuzz/run.sh
     ;;
   bench)
     build release

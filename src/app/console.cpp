@@ -21,6 +21,15 @@
 
 namespace ws {
 
+namespace {
+// Bounds on what a script line may ask, so a typo or a hostile script ends with a message
+// instead of running for ever.
+constexpr double kMaxScriptSeconds = 3600;   // wait, wait-real, until ... within
+constexpr int64_t kMaxScriptFrames = 216000; // an hour at 60 frames per second
+constexpr double kMaxTimeScale = 100;
+constexpr double kMinFixedStep = 1e-4; // seconds per physics step
+} // namespace
+
 // ---- words ------------------------------------------------------------------------------
 
 bool tokenizeConsoleLine(std::string_view line, std::vector<ConsoleToken>& out, std::string& error) {
@@ -387,14 +396,20 @@ ConsoleLValue Console::resolve(const std::string& word) {
         if (rest == "scale")
             return {[&t] { return Value(t.scale()); },
                     [&t](const Value& v, std::string& err) {
-                        if (!v.isNumber() || v.asNumber() < 0 || !std::isfinite(v.asNumber())) { err = "expects a number of at least 0"; return false; }
+                        if (!v.isNumber() || !(v.asNumber() >= 0 && v.asNumber() <= kMaxTimeScale)) {
+                            err = "expects a number from 0 to " + fmt::plain(kMaxTimeScale);
+                            return false;
+                        }
                         t.timeScale = v.asNumber();
                         return true;
                     }};
         if (rest == "fixed")
             return {[&t] { return Value(t.fixedDeltaTime); },
                     [&t](const Value& v, std::string& err) {
-                        if (!v.isNumber() || !(v.asNumber() > 0) || !std::isfinite(v.asNumber())) { err = "expects a number above 0"; return false; }
+                        if (!v.isNumber() || !(v.asNumber() >= kMinFixedStep && v.asNumber() <= 1)) {
+                            err = "expects a number from " + fmt::plain(kMinFixedStep) + " to 1";
+                            return false;
+                        }
                         t.fixedDeltaTime = v.asNumber();
                         return true;
                     }};
@@ -543,6 +558,14 @@ static double numberArg(Console& c, const ConsoleToken& t, const char* what) {
     return v.asNumber();
 }
 
+/// A duration a script may ask to run: 0 to kMaxScriptSeconds, so a typo cannot hang a test run.
+static double secondsArg(Console& c, const ConsoleToken& t, const char* what) {
+    double s = numberArg(c, t, what);
+    if (s < 0 || s > kMaxScriptSeconds)
+        Console::fail(2, std::string(what) + " must be 0 to " + fmt::plain(kMaxScriptSeconds) + " seconds, got '" + t.text + "'");
+    return s;
+}
+
 static GameObject* objectArg(Console& c, const ConsoleToken& t) {
     if (t.quoted) Console::fail(2, "expects an object (@Name or a field), got text");
     Value v = c.resolve(t.text).get();
@@ -571,20 +594,21 @@ void Console::registerCoreCommands() {
     addCommand("frames", [](Console& c, const Args& a) {
         arity(a, 1, 1, "frames N");
         int64_t n;
-        if (a[0].quoted || !parseInt(a[0].text, n) || n < 0) fail(2, "frames needs a whole number of at least 0");
+        if (a[0].quoted || !parseInt(a[0].text, n) || n < 0 || n > kMaxScriptFrames)
+            fail(2, "frames needs a whole number from 0 to " + fmt::plain(kMaxScriptFrames));
         c.runFrames(long(n));
     });
     addCommand("wait", [](Console& c, const Args& a) {
         arity(a, 1, 1, "wait SECONDS");
-        double s = numberArg(c, a[0], "the wait");
+        double s = secondsArg(c, a[0], "the wait");
         Time& t = c.world().time();
         double target = t.gameTime + s;
         double frozenSince = -1;
         do {
             c.world().runFrame();
-            if (t.scale() == 0) {
+            if (t.frozen()) { // a scale of 1e-300 moves game time as little as 0 does
                 if (frozenSince < 0) frozenSince = t.realTime;
-                else if (t.realTime - frozenSince >= 10) fail(2, "game time stood still (time scale 0) for 10 s of real time");
+                else if (t.realTime - frozenSince >= 10) fail(2, "game time stood still (time scale 0, or too small to move it) for 10 s of real time");
             } else {
                 frozenSince = -1;
             }
@@ -592,7 +616,7 @@ void Console::registerCoreCommands() {
     });
     addCommand("wait-real", [](Console& c, const Args& a) {
         arity(a, 1, 1, "wait-real SECONDS");
-        double s = numberArg(c, a[0], "the wait");
+        double s = secondsArg(c, a[0], "the wait");
         Time& t = c.world().time();
         double target = t.realTime + s;
         do c.world().runFrame();
@@ -604,7 +628,7 @@ void Console::registerCoreCommands() {
         double limit = 120;
         if (a.size() == 5) {
             if (a[3].text != "within" || a[3].quoted) fail(2, "usage: until VALUE OP VALUE [within SECONDS]");
-            limit = numberArg(c, a[4], "within");
+            limit = secondsArg(c, a[4], "within");
         }
         std::string err;
         bool ok = c.runUntil(

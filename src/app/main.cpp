@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/bench_sim.h"
+#include "app/cli_checks.h"
 #include "app/console.h"
 #include "app/data_folder.h"
 #include "app/game.h"
@@ -20,8 +21,17 @@ namespace {
 
 void addWorldOptions(CLI::App& app, RunOptions& o) {
     app.add_option("--data-dir", o.dataDir, "Folder of the settings store and accounts");
-    app.add_option("--seed", o.seed, "Seed of the run's random draws");
-    app.add_option("--frame-dt", o.frameDt, "Headless frame duration in seconds")->check(CLI::Range(1e-4, 1.0));
+    app.add_option_function<std::string>(
+           "--seed",
+           [&o](const std::string& s) {
+               uint64_t v;
+               if (!parseSeed(s, v))
+                   throw CLI::ValidationError("--seed", "expects a whole number from 0 to 18446744073709551615, got '" + s + "'");
+               o.seed = v;
+           },
+           "Seed of the run's random draws")
+        ->type_name("UINT64");
+    app.add_option("--frame-dt", o.frameDt, "Headless frame duration in seconds")->check(finiteRange(1e-4, 1.0));
     app.add_option("--assets", o.assets, "The game's data folder");
     app.add_flag("--verbose", o.verbose, "Echo every log line to standard error");
 }
@@ -30,12 +40,14 @@ void addScreenOption(CLI::App& app, RunOptions& o, const char* help) {
     app.add_option("--screen", [&o](const CLI::results_t& r) {
         if (r.size() != 2) return false;
         try {
-            o.screenW = std::stoi(r[0]);
-            o.screenH = std::stoi(r[1]);
+            size_t usedW = 0, usedH = 0;
+            o.screenW = std::stoi(r[0], &usedW);
+            o.screenH = std::stoi(r[1], &usedH);
+            if (usedW != r[0].size() || usedH != r[1].size()) return false;
         } catch (...) {
             return false;
         }
-        return o.screenW > 0 && o.screenH > 0;
+        return o.screenW > 0 && o.screenH > 0 && o.screenW <= 16384 && o.screenH <= 16384;
     }, help)->expected(2)->type_name("W H");
 }
 
@@ -97,7 +109,7 @@ int main(int argc, char** argv) {
     shot->add_option("--scene", shotOptions.scene, "Build index of the scene")->required()->check(CLI::NonNegativeNumber);
     shot->add_option("--level", shotOptions.level, "Level written to the carry-over state before the load");
     shot->add_option("--mode", shotOptions.mode, "Mode written to the carry-over state before the load");
-    shot->add_option("--frames", shotOptions.frames, "Frames run before the picture (default 1)")->check(CLI::PositiveNumber);
+    shot->add_option("--frames", shotOptions.frames, "Frames run before the picture (default 1)")->check(CLI::Range(1, 216000));
     shot->add_option("--script", shotOptions.script, "Console script run after the load");
     shot->add_option("--out", shotOptions.out, "PNG file written")->required();
     addScreenOption(*shot, opts, "Picture size in pixels (default 1280 720)");
@@ -116,8 +128,9 @@ int main(int argc, char** argv) {
         validateOptions.first = a;
         validateOptions.last = b;
     }, "Levels to play, A-B or N (default 1-40)");
-    validate->add_option("--max-seconds", validateOptions.maxSeconds, "Game seconds a level may take (default 900)")
-        ->check(CLI::PositiveNumber);
+    validate->add_option("--max-seconds", validateOptions.maxSeconds,
+                         "Game seconds a level may take, and wall seconds too (default 900)")
+        ->check(finitePositive(86400));
     validate->add_option("--mode", validateOptions.mode, "Mode written to the carry-over state (default 0)");
     validate->add_option("--arena", validateOptions.arenaWave, "Also play the endless arena until this wave")
         ->check(CLI::Range(1, 1000));
@@ -129,10 +142,10 @@ int main(int argc, char** argv) {
     auto* bench = app.add_subcommand("bench", "Run a benchmark workload headless");
     bench->require_subcommand(1);
     auto* sim = bench->add_subcommand("sim", "W40 hunting scene: ray-hit checksum, game seconds per wall second, peak memory");
-    sim->add_option("--seconds", simOptions.seconds, "Game seconds to simulate (default 600)")->check(CLI::PositiveNumber);
+    sim->add_option("--seconds", simOptions.seconds, "Game seconds to simulate (default 600)")->check(finitePositive(86400));
     double renderSeconds = 10;
     auto* renderBench = bench->add_subcommand("render", "Bench hunting scene rendered offscreen at 1280 x 720: frames per second");
-    renderBench->add_option("--seconds", renderSeconds, "Wall seconds to render (default 10)")->check(CLI::PositiveNumber);
+    renderBench->add_option("--seconds", renderSeconds, "Wall seconds to render (default 10)")->check(finitePositive(3600));
 
     try {
         app.parse(argc, argv);

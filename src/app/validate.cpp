@@ -99,6 +99,8 @@ LevelRun validateLevel(const RunOptions& run, const ValidateOptions& v, int leve
     double lastGame = start;
     auto healthNow = [](gameManager* m) { return m && m->PLAYERHEALTH ? double(m->PLAYERHEALTH->value()) : -1.0; };
     double lastHealth = healthNow(gm);
+    const double wallLimit = v.maxWallSeconds >= 0 ? v.maxWallSeconds : v.maxSeconds;
+    const auto wallStart = std::chrono::steady_clock::now();
     while (true) {
         gm = gameManager::instance.get();
         if (!gm) {
@@ -139,6 +141,10 @@ LevelRun validateLevel(const RunOptions& run, const ValidateOptions& v, int leve
         double t = world.time().gameTime;
         if (t - start > v.maxSeconds) {
             r.outcome = "timed out";
+            break;
+        }
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count() > wallLimit) {
+            r.outcome = "timed out (wall time)";
             break;
         }
         // Frozen game time (a pause nobody lifts) must not hang the run.

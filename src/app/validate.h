@@ -16,6 +16,9 @@ struct ValidateOptions {
     int first = 1, last = 40;
     /// Game seconds a level may take before it counts as not completed.
     double maxSeconds = 900;
+    /// Wall-clock seconds a level may take; below 0, the same number as maxSeconds (headless
+    /// play runs far faster than real time, so a level slower than that is stuck in its frames).
+    double maxWallSeconds = -1;
     /// Campaign mode written to the carry-over state (0, the first track).
     int mode = 0;
     /// Also play the endless arena (level 41, mode 4) until this wave is reached; 0 skips it.

@@ -1,19 +1,13 @@
 #include "hunt/store_links.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/data/json_util.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 
 namespace storelinks {
 namespace {
-
-struct Links {
-    std::string host = "https://play.google.com";
-    std::string appId = "com.wildscope.sniperhunt";
-    std::string developerId = "Wildscope+Games";
-};
 
 bool plainIdentifier(const std::string& s) {
     if (s.empty() || s.size() > 200) return false;
@@ -28,29 +22,45 @@ const Links& links() {
         ws::Engine* w = ws::Engine::current();
         if (!w) return out;
         std::filesystem::path file = w->config().assetDir / "config" / "store.json";
-        std::ifstream in(file);
-        if (!in) return out;
-        try {
-            nlohmann::json j = nlohmann::json::parse(in);
-            Links read = out;
-            if (j.contains("host")) read.host = j.at("host").get<std::string>();
-            if (j.contains("appId")) read.appId = j.at("appId").get<std::string>();
-            if (j.contains("developerId")) read.developerId = j.at("developerId").get<std::string>();
-            if (read.host.rfind("https://", 0) != 0 || !plainIdentifier(read.appId) || !plainIdentifier(read.developerId)) {
-                ws::logError("STORE LINKS: " + file.string() +
-                             ": the host must start with https:// and the identifiers be plain names; using the shipped ones");
-                return out;
-            }
-            return read;
-        } catch (const std::exception& e) {
-            ws::logError("STORE LINKS: " + file.string() + ": " + e.what() + "; using the shipped addresses");
-            return out;
-        }
+        std::string text, why;
+        if (!ws::readTextFile(file, text, why)) return out;
+        if (!parseLinks(text, out, why))
+            ws::logError("STORE LINKS: " + file.string() + ":" + why + "; using the shipped addresses");
+        return out;
     }();
     return l;
 }
 
 } // namespace
+
+bool parseLinks(const std::string& text, Links& out, std::string& why) {
+    nlohmann::json j;
+    if (std::string bad = ws::parseJsonChecked(text, j); !bad.empty()) {
+        why = bad;
+        return false;
+    }
+    if (!j.is_object()) {
+        why = " the file must hold one object";
+        return false;
+    }
+    Links read = out;
+    for (const char* key : {"host", "appId", "developerId"}) {
+        auto it = j.find(key);
+        if (it == j.end()) continue;
+        if (!it->is_string()) {
+            why = std::string(" \"") + key + "\" must be text";
+            return false;
+        }
+        std::string& to = std::string(key) == "host" ? read.host : std::string(key) == "appId" ? read.appId : read.developerId;
+        to = it->get<std::string>();
+    }
+    if (read.host.rfind("https://", 0) != 0 || !plainIdentifier(read.appId) || !plainIdentifier(read.developerId)) {
+        why = " the host must start with https:// and the identifiers be plain names";
+        return false;
+    }
+    out = std::move(read);
+    return true;
+}
 
 std::string detailsPage() { return links().host + "/store/apps/details?id=" + links().appId; }
 std::string developerPage() { return links().host + "/store/apps/developer?id=" + links().developerId; }

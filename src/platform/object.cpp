@@ -72,8 +72,14 @@ size_t GameObject::siblingIndex() const {
 }
 
 std::string GameObject::path() const {
-    std::string p = name;
-    for (const GameObject* o = parent_; o; o = o->parent_) p = o->name + "/" + p;
+    // Root first, built once: prepending each parent would grow with the square of the depth.
+    std::vector<const GameObject*> chain;
+    for (const GameObject* o = this; o; o = o->parent_) chain.push_back(o);
+    std::string p;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!p.empty() || it != chain.rbegin()) p += '/';
+        p += (*it)->name;
+    }
     return p;
 }
 

@@ -12,6 +12,11 @@ namespace ws {
 
 // ---- templates --------------------------------------------------------------------------
 
+namespace {
+// Templates naming templates load recursively; far above any real chain (about 4).
+constexpr size_t kMaxTemplateNesting = 32;
+} // namespace
+
 TemplateLibrary::TemplateLibrary(std::filesystem::path dir) : dir_(std::move(dir)) {}
 TemplateLibrary::~TemplateLibrary() = default;
 
@@ -26,6 +31,11 @@ const GameObject* TemplateLibrary::get(std::string_view name) {
     }
     if (loading_.count(key)) {
         logError("LOADER: template '" + key + "' contains itself");
+        return nullptr;
+    }
+    if (loading_.size() >= kMaxTemplateNesting) {
+        logError("LOADER: template '" + key + "' is nested in more than " + std::to_string(kMaxTemplateNesting) +
+                 " templates; it is left out");
         return nullptr;
     }
     loading_.insert(key);

@@ -47,7 +47,13 @@ struct Time {
     /// Frame rate the window loop aims for; 0 lets it run free.
     int targetFrameRate = 60;
 
+    /// Below this scale game time does not visibly move (1e-300 would take longer than the
+    /// universe to advance a second); waits treat it as frozen.
+    static constexpr double kFrozenScale = 1e-6;
+
     bool paused() const { return pauseHolds != 0; }
+    /// Whether game time stands: paused, or a scale too small to advance.
+    bool frozen() const { return scale() < kFrozenScale; }
     /// The scale in force: 0 while paused, else the wanted timeScale.
     double scale() const { return paused() ? 0.0 : timeScale; }
     void hold(PauseHold who) { pauseHolds |= unsigned(who); }

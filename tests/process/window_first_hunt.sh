@@ -177,7 +177,7 @@ on_target() {
 }
 shots=0
 looks=0
-hand_end=$(( $(date +%s) + 300 )) # the hand-aimed hunt's share of the time
+hand_end=$(( $(date +%s) + 240 )) # the hand-aimed hunt's share of the time
 complete=0
 tx=640 ty=360 # where the followed stag should be on screen
 last=         # where it was at the last look
@@ -261,14 +261,14 @@ autoplay_fallback() {
     rm -rf "$work/data"
     "$bin" --autoplay --data-dir "$work/data" >"$work/game.log" 2>&1 &
     game_pid=$!
-    printf 'print store.reward\n' >"$work/reward.ws"
-    local t=$(( $(date +%s) + 240 )) r
+    # The store is the running game's alone (one instance per data folder): watch the screen
+    # for the complete panel's offer, and read the store once the game has closed.
+    local t=$(( $(date +%s) + 300 ))
     while :; do
         alive
-        [ "$(date +%s)" -lt "$t" ] && [ "$(left)" -gt 0 ] || fail "the autoplay demo did not complete level 1 in time"
-        r=$(timeout 60 "$bin" script "$work/reward.ws" --data-dir "$work/data" 2>/dev/null)
-        [ "${r:-0}" -ge 1000 ] && break
-        sleep 1
+        [ "$(date +%s)" -lt "$t" ] && [ "$(left)" -gt 0 ] || fail "the autoplay demo did not reach the level-complete panel in time"
+        near 450 380 250 148 31 && break
+        sleep 0.5
     done
     log "the autoplay demo completed level 1"
 }
@@ -301,9 +301,11 @@ expect store._Diamonds == 530
 WS
 else
     cat >"$work/paid.ws" <<'WS'
-# The demo starts in the hunt, not the menu: no starting balances, 1000 and 25 diamonds for level 1.
-expect store.reward == 1000
-expect store._Diamonds == 25
+# The demo starts in the hunt, not the menu: no starting balances; level 1 pays 1000 and 25
+# diamonds (the demo may have gone on to the next level before the game was closed).
+expect store.levelsUnlock >= 1
+expect store.reward >= 1000
+expect store._Diamonds >= 25
 WS
 fi
 timeout 120 "$bin" script "$work/paid.ws" --data-dir "$work/data" || fail "the stored progress does not show the hunt paid"

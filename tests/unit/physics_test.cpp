@@ -267,6 +267,28 @@ TEST_F(PhysicsTest, UnlimitedRaysReachFarAndBadRaysHitNothing) {
     EXPECT_TRUE(physics->raycast({0, 0, 0}, {0, 0, 1}));
 }
 
+TEST_F(PhysicsTest, ARayAtATargetAbsurdlyFarCrossesTheTerrainOnlyWhereItLies) {
+    // The height field was walked cell by cell along the whole segment: 1e19 m froze the frame.
+    TerrainCollider::registerHeightFunction("test-flat", [](float, float) { return 0.0f; });
+    GameObject* ground = world->createObject("Ground");
+    auto* t = ground->addComponent<TerrainCollider>();
+    t->setSamplesX(257);
+    t->setSamplesZ(257);
+    t->setSpacing(2);
+    t->setHeightFunction("test-flat");
+    // Falling 1 m per 10 m: down on the flat ground 100 m out.
+    auto hit = physics->linecast({0, 10, 0}, {1e19f, -1e18f, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object->name, "Ground");
+    EXPECT_NEAR(hit->point.x, 100.0f, 0.01f);
+    EXPECT_NEAR(hit->point.y, 0.0f, 0.01f);
+    // Level with the ground and above it, the same ray meets nothing.
+    EXPECT_FALSE(physics->linecast({0, 10, 0}, {1e19f, 10, 1e19f}));
+    auto all = physics->raycastAll({0, 10, 0}, {1, -0.1f, 0}, 1e19f);
+    ASSERT_EQ(names(all), std::vector<std::string>{"Ground"});
+    EXPECT_NEAR(all[0].point.x, 100.0f, 0.01f);
+}
+
 // ---- contacts --------------------------------------------------------------------------------
 
 TEST_F(PhysicsTest, TriggerEnterStayAndExitReachBothSidesAndTheBodyObject) {

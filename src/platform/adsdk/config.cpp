@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/adsdk/config.h"
+#include "platform/data/json_util.h"
 #include "platform/log.h"
 
 namespace ws {
@@ -54,18 +55,8 @@ std::string adConfigProblem(const AdConfig& c) {
     return "";
 }
 
-bool parseAdConfig(const std::string& text, const std::string& label, AdConfig& out) {
-    auto fail = [&](const std::string& why) {
-        logError("ADS: " + label + ": " + why + "; advertisements are off");
-        return false;
-    };
-    json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        return fail(std::string("not readable as JSON (") + e.what() + ")");
-    }
-    if (!j.is_object()) return fail("the file must hold one object");
+template <class Fail>
+static bool readAdConfig(const json& j, const std::string& label, AdConfig& out, Fail& fail) {
 
     AdConfig c;
     c.source = label;
@@ -148,5 +139,22 @@ bool parseAdConfig(const std::string& text, const std::string& label, AdConfig& 
     out = std::move(c);
     return true;
 }
+
+
+bool parseAdConfig(const std::string& text, const std::string& label, AdConfig& out) {
+    auto fail = [&](const std::string& why) {
+        logError("ADS: " + label + ": " + why + "; advertisements are off");
+        return false;
+    };
+    json j;
+    if (std::string why = parseJsonChecked(text, j); !why.empty()) return fail("not readable as JSON (" + why + ")");
+    if (!j.is_object()) return fail("the file must hold one object");
+    try {
+        return readAdConfig(j, label, out, fail);
+    } catch (const json::exception& e) { // a reader mistake must not escape into the frame loop
+        return fail(std::string("cannot be read (") + e.what() + ")");
+    }
+}
+
 
 } // namespace ws

@@ -49,7 +49,7 @@ bool keyTime(const json& k, const std::string& where, float& t) {
 
 } // namespace
 
-std::unique_ptr<ClipDef> parseClip(const std::string& text, const std::string& name, const std::string& label) {
+static std::unique_ptr<ClipDef> readClip(const std::string& text, const std::string& name, const std::string& label) {
     json j;
     if (!parseJsonText(text, label, j)) return nullptr;
     if (!j.is_object()) {
@@ -259,6 +259,15 @@ Quat sampleKeys(const std::vector<QuatKey>& keys, float t, Interp interp) {
     return Quat(a.value.x + (q.x - a.value.x) * f, a.value.y + (q.y - a.value.y) * f, a.value.z + (q.z - a.value.z) * f,
                 a.value.w + (q.w - a.value.w) * f)
         .normalized();
+}
+
+std::unique_ptr<ClipDef> parseClip(const std::string& text, const std::string& name, const std::string& label) {
+    try {
+        return readClip(text, name, label);
+    } catch (const json::exception& e) { // a value the checks above missed: the clip is not used
+        logError("ANIM: " + label + ": cannot be read (" + e.what() + ")");
+        return nullptr;
+    }
 }
 
 } // namespace ws

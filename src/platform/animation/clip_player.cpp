@@ -69,11 +69,13 @@ void ClipPlayer::onDisable() {
 ClipPlayer::Runtime* ClipPlayer::ensure() const {
     if (rt_ && rt_->bound) return rt_.get();
     if (!rt_) rt_ = std::make_unique<Runtime>();
-    Runtime& rt = *rt_;
     GameObject* o = gameObject();
     Engine* w = o ? o->world() : nullptr;
-    if (!w) return &rt;
-    rt.bound = true;
+    if (!w) return rt_.get();
+    // Built aside and committed whole: a clip that cannot be read never leaves a half-bound player.
+    auto fresh = std::make_unique<Runtime>();
+    fresh->warned = std::move(rt_->warned);
+    Runtime& rt = *fresh;
     Animation& anim = w->module<Animation>();
     std::vector<std::string> names = clips;
     if (!clip.empty() && std::find(names.begin(), names.end(), clip) == names.end()) names.push_back(clip);
@@ -108,8 +110,10 @@ ClipPlayer::Runtime* ClipPlayer::ensure() const {
     rt.finished.assign(rt.states.size(), 0);
     rt.queue.reserve(kQueueLimit);
     rt.pose.bind(o, paths, clipsOfPath, anim);
-    if (playAutomatically && !clip.empty() && rt.index.count(clip)) const_cast<ClipPlayer*>(this)->startClip(rt.index[clip]);
-    return &rt;
+    rt.bound = true;
+    rt_ = std::move(fresh);
+    if (playAutomatically && !clip.empty() && rt_->index.count(clip)) const_cast<ClipPlayer*>(this)->startClip(rt_->index[clip]);
+    return rt_.get();
 }
 
 int ClipPlayer::indexOf(std::string_view name) const {

@@ -404,8 +404,8 @@ std::unique_ptr<StateBehaviour> makeStateBehaviour(const StateBehaviourDef& d) {
     return std::unique_ptr<StateBehaviour>(sb);
 }
 
-std::unique_ptr<ControllerDef> parseController(const std::string& text, const std::string& name, const std::string& label,
-                                               const std::function<const ClipDef*(const std::string&)>& clipOf) {
+static std::unique_ptr<ControllerDef> readController(const std::string& text, const std::string& name, const std::string& label,
+                                                     const std::function<const ClipDef*(const std::string&)>& clipOf) {
     json j;
     if (!parseJsonText(text, label, j)) return nullptr;
     if (!j.is_object()) {
@@ -432,6 +432,16 @@ std::unique_ptr<ControllerDef> parseController(const std::string& text, const st
     }
     r.bindTargets(*c);
     return c;
+}
+
+std::unique_ptr<ControllerDef> parseController(const std::string& text, const std::string& name, const std::string& label,
+                                               const std::function<const ClipDef*(const std::string&)>& clipOf) {
+    try {
+        return readController(text, name, label, clipOf);
+    } catch (const json::exception& e) { // a value the checks above missed: the controller is not used
+        logError("ANIM: " + label + ": cannot be read (" + e.what() + ")");
+        return nullptr;
+    }
 }
 
 } // namespace ws

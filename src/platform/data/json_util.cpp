@@ -1,27 +1,102 @@
 #include "platform/data/json_util.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/log.h"
 
 namespace ws {
+namespace {
 
-bool parseJsonText(const std::string& text, const std::string& label, nlohmann::json& out, const char* prefix) {
+std::string lineCol(const std::string& text, size_t byte) {
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') { ++line; col = 1; } else ++col;
+    }
+    return std::to_string(line) + ":" + std::to_string(col);
+}
+
+/// What the DOM parser would not say before it is too late: nesting past the limit (the readers
+/// walk the tree recursively) and numbers past a double (nlohmann throws out_of_range, not a
+/// parse error, and cannot say where). One lexical pass; malformed text is left to the parser.
+std::string preScan(const std::string& text) {
+    struct Frame {
+        bool array;
+        bool expectKey;
+        size_t index;
+        std::string key;
+    };
+    std::vector<Frame> frames;
+    auto pointer = [&] {
+        std::string p;
+        for (const Frame& f : frames) p += "/" + (f.array ? std::to_string(f.index) : f.key);
+        return p.empty() ? std::string("the top level") : p;
+    };
+    const size_t n = text.size();
+    for (size_t i = 0; i < n; ++i) {
+        char c = text[i];
+        if (c == '"') {
+            size_t start = ++i;
+            while (i < n && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
+            if (!frames.empty() && !frames.back().array && frames.back().expectKey) {
+                frames.back().key = text.substr(start, std::min(i, n) - start);
+                frames.back().expectKey = false;
+            }
+        } else if (c == '[' || c == '{') {
+            if (int(frames.size()) >= kMaxJsonDepth)
+                return lineCol(text, i) + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+            frames.push_back({c == '[', c == '{', 0, {}});
+        } else if (c == ']' || c == '}') {
+            if (!frames.empty()) frames.pop_back();
+        } else if (c == ',') {
+            if (!frames.empty()) {
+                if (frames.back().array) ++frames.back().index;
+                else frames.back().expectKey = true;
+            }
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            size_t start = i;
+            while (i < n && ((text[i] >= '0' && text[i] <= '9') || text[i] == '-' || text[i] == '+' || text[i] == '.' ||
+                              text[i] == 'e' || text[i] == 'E'))
+                ++i;
+            std::string token = text.substr(start, i - start);
+            --i;
+            if (!std::isfinite(std::strtod(token.c_str(), nullptr))) {
+                std::string shown = token.size() > 24 ? token.substr(0, 24) + "..." : token;
+                return lineCol(text, start) + ": the number " + shown + " at " + pointer() +
+                       " is beyond the range of a double";
+            }
+        }
+    }
+    return "";
+}
+
+} // namespace
+
+std::string parseJsonChecked(const std::string& text, nlohmann::json& out) {
+    if (std::string why = preScan(text); !why.empty()) return why;
     try {
         out = nlohmann::json::parse(text);
-        return true;
+        return "";
     } catch (const nlohmann::json::parse_error& e) {
-        size_t line = 1, col = 1;
-        for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') { ++line; col = 1; } else ++col;
-        }
         std::string what = e.what();
         if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
-        logError(std::string(prefix) + label + ":" + std::to_string(line) + ":" + std::to_string(col) +
-                 ": malformed JSON (" + what + ")");
-        return false;
+        return lineCol(text, e.byte ? e.byte - 1 : 0) + ": malformed JSON (" + what + ")";
+    } catch (const nlohmann::json::exception& e) {
+        return "1:1: unreadable JSON (" + std::string(e.what()) + ")";
+    } catch (const std::exception& e) { // out of memory, say
+        return "1:1: unreadable JSON (" + std::string(e.what()) + ")";
     }
+}
+
+bool parseJsonText(const std::string& text, const std::string& label, nlohmann::json& out, const char* prefix) {
+    std::string why = parseJsonChecked(text, out);
+    if (why.empty()) return true;
+    out = nullptr;
+    logError(std::string(prefix) + label + ":" + why);
+    return false;
 }
 
 bool readTextFile(const std::filesystem::path& file, std::string& text, std::string& why) {

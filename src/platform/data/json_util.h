@@ -1,4 +1,4 @@
-// Small JSON helpers shared by every data file reader (scenes, templates, animation, paths).
+// Small JSON helpers shared by every data file reader (scenes, templates, animation, paths, ads).
 #pragma once
 
 #include <filesystem>
@@ -9,7 +9,14 @@
 
 namespace ws {
 
-/// Parses `text`; on failure logs "<prefix><label>:LINE:COL: malformed JSON (...)" and returns false.
+/// Deepest nesting of arrays and objects a data file may have; real scenes stay under 40.
+inline constexpr int kMaxJsonDepth = 256;
+
+/// Parses `text`; "" on success, otherwise "LINE:COL: why" (malformed text, nesting deeper than
+/// kMaxJsonDepth, a number beyond the range of a double, naming its place as a JSON pointer).
+/// Never throws.
+std::string parseJsonChecked(const std::string& text, nlohmann::json& out);
+/// Parses `text`; on failure logs "<prefix><label>:LINE:COL: <why>" and returns false. Never throws.
 bool parseJsonText(const std::string& text, const std::string& label, nlohmann::json& out,
                    const char* prefix = "ANIM: ");
 /// Reads a whole file; false with the reason in `why`.

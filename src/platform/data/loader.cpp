@@ -19,8 +19,7 @@ struct PendingField {
     Component* component;
     const FieldInfo* field;
     const json* value;
-    GameObject* owner;
-    std::string where; // object path for messages
+    GameObject* owner; // its path names the place in messages
 };
 
 class Loader {
@@ -32,17 +31,26 @@ public:
         logWarning("LOADER: " + label_ + ": " + (where.empty() ? "" : where + ": ") + what);
     }
 
-    std::unique_ptr<GameObject> object(const json& j, GameObject* parent, const std::string& parentPath) {
+    /// Builds one object and its children; `path_` holds the parent's path on entry and on return.
+    std::unique_ptr<GameObject> object(const json& j, GameObject* parent) {
         if (!j.is_object()) {
-            problem(parentPath, "an object entry must be a JSON object");
+            problem(path_, "an object entry must be a JSON object");
             return nullptr;
         }
         std::string name = "GameObject";
         if (auto it = j.find("name"); it != j.end()) {
             if (it->is_string()) name = it->get<std::string>();
-            else problem(parentPath, "\"name\" must be text");
+            else problem(path_, "\"name\" must be text");
         }
-        std::string where = parentPath.empty() ? name : parentPath + "/" + name;
+        const size_t parentLength = path_.size();
+        if (!path_.empty()) path_ += '/';
+        path_ += name;
+        struct Restore {
+            std::string& s;
+            size_t n;
+            ~Restore() { s.resize(n); }
+        } restore{path_, parentLength};
+        const std::string& where = path_;
 
         std::unique_ptr<GameObject> o;
         if (auto it = j.find("template"); it != j.end()) {
@@ -92,20 +100,21 @@ public:
         if (auto it = j.find("components"); it != j.end()) {
             if (!it->is_array()) problem(where, "\"components\" must be a list");
             else
-                for (const json& c : *it) component(c, self, where);
+                for (const json& c : *it) component(c, self);
         }
         if (auto it = j.find("children"); it != j.end()) {
             if (!it->is_array()) problem(where, "\"children\" must be a list");
             else
                 for (const json& c : *it) {
-                    auto child = object(c, self, where);
+                    auto child = object(c, self);
                     if (child) children(self).push_back(std::move(child));
                 }
         }
         return o;
     }
 
-    void component(const json& j, GameObject* o, const std::string& where) {
+    void component(const json& j, GameObject* o) {
+        const std::string& where = path_;
         if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
             problem(where, "a component needs a \"type\"");
             return;
@@ -137,7 +146,7 @@ public:
                 problem(where, type + "." + key + ": is process-wide, not set from data");
                 continue;
             }
-            pending_.push_back({c, f, &it.value(), o, where});
+            pending_.push_back({c, f, &it.value(), o});
         }
     }
 
@@ -147,12 +156,12 @@ public:
             std::string what;
             Value v;
             if (!toValue(*p.value, p.field->type, p.field->type.kind, p.owner, v, what)) {
-                problem(p.where, std::string(p.component->typeName()) + "." + p.field->name + ": " + what);
+                problem(p.owner->path(), std::string(p.component->typeName()) + "." + p.field->name + ": " + what);
                 continue;
             }
             std::string err;
             if (!p.field->set(p.component, v, err))
-                problem(p.where, std::string(p.component->typeName()) + "." + p.field->name + ": " + err);
+                problem(p.owner->path(), std::string(p.component->typeName()) + "." + p.field->name + ": " + err);
         }
         pending_.clear();
     }
@@ -271,6 +280,7 @@ private:
     }
 
     std::string label_;
+    std::string path_; // the object being read, "A/B/C"
     TemplateLibrary& templates_;
     std::vector<PendingField> pending_;
 };
@@ -292,11 +302,12 @@ static bool parseJson(const std::string& text, const std::string& label, json& o
     return parseJsonText(text, label, out, "LOADER: ");
 }
 
-static LoadedFile loadParsed(const json& j, const std::string& label, TemplateLibrary& templates, bool isTemplate) {
+static LoadedFile loadParsedUnguarded(const json& j, const std::string& label, TemplateLibrary& templates,
+                                      bool isTemplate) {
     Loader l(label, templates);
     l.out.readable = true;
     if (isTemplate) {
-        auto root = l.object(j, nullptr, "");
+        auto root = l.object(j, nullptr);
         if (root) l.out.roots.push_back(std::move(root));
     } else {
         if (!j.is_object()) {
@@ -310,7 +321,7 @@ static LoadedFile loadParsed(const json& j, const std::string& label, TemplateLi
             l.problem("", "a scene needs an \"objects\" list");
         } else {
             for (const json& o : *objs) {
-                auto root = l.object(o, nullptr, "");
+                auto root = l.object(o, nullptr);
                 if (root) l.out.roots.push_back(std::move(root));
             }
         }
@@ -319,6 +330,19 @@ static LoadedFile loadParsed(const json& j, const std::string& label, TemplateLi
     }
     l.resolveFields();
     return std::move(l.out);
+}
+
+/// A value the checks missed throws from nlohmann; the file is then left out whole rather than
+/// handing the game a half-set tree.
+static LoadedFile loadParsed(const json& j, const std::string& label, TemplateLibrary& templates, bool isTemplate) {
+    try {
+        return loadParsedUnguarded(j, label, templates, isTemplate);
+    } catch (const json::exception& e) {
+        logError("LOADER: " + label + ": cannot be read (" + e.what() + ")");
+        LoadedFile none;
+        none.problems = 1;
+        return none;
+    }
 }
 
 LoadedFile loadSceneText(const std::string& text, const std::string& label, TemplateLibrary& templates) {

@@ -7,7 +7,9 @@
 // here alone, as the cast's error is much smaller than that.
 #include <BulletCollision/CollisionShapes/btCylinderShape.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/physics/internal.h"
 
@@ -262,6 +264,29 @@ bool enters(const Seg& s, const Solid& k, double& t, V3& n) {
     }
 }
 
+/// The part [t0, t1] of the segment from `from` to `to` inside the shape's world box grown by a
+/// metre, in double precision; false when the segment misses the box.
+bool clipToBox(const btVector3& from, const btVector3& to, const btCollisionShape* shape, const btTransform& placed,
+               double& t0, double& t1) {
+    btVector3 lo, hi;
+    shape->getAabb(placed, lo, hi);
+    t0 = 0;
+    t1 = 1;
+    for (int i = 0; i < 3; ++i) {
+        const double a = from[i], d = double(to[i]) - a, l = double(lo[i]) - 1, h = double(hi[i]) + 1;
+        if (std::fabs(d) < 1e-300) {
+            if (a < l || a > h) return false;
+            continue;
+        }
+        double e = (l - a) / d, x = (h - a) / d;
+        if (e > x) std::swap(e, x);
+        t0 = std::max(t0, e);
+        t1 = std::min(t1, x);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool rayShape(const btVector3& from, const btVector3& to, const btCollisionShape* shape, const btTransform& placed,
@@ -288,11 +313,24 @@ bool rayShape(const btVector3& from, const btVector3& to, const btCollisionShape
             if (grown(solid, -band, inner) && enters(s, inner, t, n) && enters(s, solid, t, n)) return exact();
         }
     }
+    // Bullet walks a height field cell by cell along the whole segment: one aimed at a point
+    // 1e19 m away would take billions of steps. Only the part inside the shape's box (plus a
+    // metre) can hit, so a segment far longer than the box goes to Bullet clipped to it, and
+    // the fraction is mapped back. Rays of ordinary length go as they are, so their answers
+    // stay Bullet's to the last bit.
+    double t0 = 0, t1 = 1;
+    if (!clipToBox(from, to, shape, placed, t0, t1)) return false;
+    btVector3 lo, hi;
+    shape->getAabb(placed, lo, hi);
+    if (double((to - from).length()) <= 2.0 * double((hi - lo).length()) + 100.0) t0 = 0, t1 = 1;
+    const btVector3 span = to - from;
+    const btVector3 clippedFrom = from + span * btScalar(t0), clippedTo = from + span * btScalar(t1);
     Closest cb;
     cb.basis = placed.getBasis();
-    const btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
+    const btTransform a(btQuaternion::getIdentity(), clippedFrom), b(btQuaternion::getIdentity(), clippedTo);
     btCollisionWorld::rayTestSingle(a, b, owner, shape, placed, cb);
     if (!cb.hit) return false;
+    cb.m_closestHitFraction = btScalar(t0 + double(cb.m_closestHitFraction) * (t1 - t0));
     // A ray that only grazes the shape keeps Bullet's own point.
     if (solid.kind != Solid::None && enters(s, solid, t, n)) return exact();
     fraction = cb.m_closestHitFraction;

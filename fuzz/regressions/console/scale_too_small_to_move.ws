@@ -1,0 +1,2 @@
+set time.scale 1e-300
+wait 1
