@@ -308,6 +308,15 @@ ConsoleLValue Console::step(const ConsoleLValue& base, const std::string& seg, c
             return lv;
         }
         if (seg == "childCount") return {[live] { return Value(int64_t(live()->childCount())); }, nullptr};
+        // Where a player would tap it: the centre of its screen rectangle, pixels from the
+        // bottom-left corner as `pointer` takes them.
+        if (seg == "screenCenter") return {[live] { return Value(UiRect::screenRectOf(*live()).center()); }, nullptr};
+        if (seg == "screenSize") {
+            return {[live] {
+                const Rect r = UiRect::screenRectOf(*live());
+                return Value(Vec3{r.width, r.height, 0});
+            }, nullptr};
+        }
         if (seg == "layer") return {[live] { return Value(int64_t(live()->layer)); }, nullptr};
         if (seg == "position" || seg == "localPosition" || seg == "eulerAngles" || seg == "localEulerAngles" ||
             seg == "localScale") {

@@ -5,10 +5,11 @@
 # with the FIRE button until the level completes. The picture of the level-complete panel is
 # kept; the stored balances must show the claim and the kill paid.
 #
-# Screen positions are those of the shipped menu and hunting HUD at 1280 x 720 (the UiRect
-# anchors of tools/menu_scene.py and tools/hunt_scenes.py); each step waits for a colour that
-# only the expected screen shows there, so slow frames (llvmpipe, sanitizers, a busy machine)
-# only make it take longer. When the hand-aimed hunt cannot finish in its time, the window's
+# Where each control lies on a 1280 x 720 screen is asked of the game's own layout, headless,
+# before the window opens (`.screenCenter`, `.screenSize` of the shipped scenes: the window is
+# driven by the mouse alone); each step waits for the colour of the next screen's control to
+# show inside it, so slow frames (llvmpipe, sanitizers, a busy machine) only make it take
+# longer. When the hand-aimed hunt cannot finish in its time, the window's
 # autoplay demo plays level 1 instead and the test says so. WS_DEBUG_SHOTS=DIR keeps every look
 # at the hunt there.
 set -u
@@ -44,6 +45,32 @@ done
 start=$(date +%s)
 deadline=$((start + 840))
 left() { echo $((deadline - $(date +%s))); }
+
+# ---- where the controls are ----------------------------------------------------------------
+# where SETUP PATH...: one "PATH X Y W H" line a control, X Y its centre from the top-left
+# corner as xdotool counts, W H its size; SETUP is the script's first lines ("load 2").
+where() {
+    local setup=$1
+    shift
+    {
+        printf '%s\nframes 3\n' "$setup"
+        for p in "$@"; do printf 'print @%s.screenCenter\nprint @%s.screenSize\n' "$p" "$p"; done
+    } | timeout 120 "$bin" script - --screen 1280 720 2>/dev/null |
+        tr -d '(),' | awk -v names="$*" 'BEGIN { n = split(names, nm, " ") }
+            NR % 2 == 1 { cx = $1; cy = $2 } NR % 2 == 0 { i++; printf "%s %d %d %d %d\n", nm[i], cx, 720 - cy, $1, $2 }'
+}
+menu_at=$(where 'load 2' DailyRewardsPanel/Window/Claim DailyRewardsPanel/RewardPanel/Close \
+    DailyRewardsPanel/Window/Close Canvas/MainPanel/Play Canvas/ModesPanel/Campaign/Go \
+    Canvas/LevelPanel/Page1/Level1/Button Canvas/ArmoryPanel/RifleCard/Equip)
+hunt_at=$(where "$(printf 'set MainMenu.currentLevel 1\nload 3')" UI/infoPanel/Start UI/HUD/Fire)
+places=$(printf '%s\n%s\n' "$menu_at" "$hunt_at")
+# at NAME: "X Y" of its centre; inside NAME: a point inside it, clear of its label.
+at() { echo "$places" | awk -v n="$1" '$1 ~ n "$" { print $2, $3; exit }'; }
+inside() { echo "$places" | awk -v n="$1" '$1 ~ n "$" { print $2 - int($4 * 0.4), $3; exit }'; }
+for c in Window/Claim RewardPanel/Close Window/Close MainPanel/Play Campaign/Go Level1/Button RifleCard/Equip \
+    infoPanel/Start HUD/Fire; do
+    [ -n "$(at "$c")" ] || fail "the layout query found no $c (the menu or HUD changed: update this test)"
+done
 
 # ---- the display and the game ------------------------------------------------------------
 exec 3>"$work/display"
@@ -89,16 +116,20 @@ until_near() {
 }
 # A press held long enough for a slow frame to see it (a click inside one frame is lost).
 tap() { x mousemove "$1" "$2"; x mousedown 1; sleep 0.4; x mouseup 1; }
-# step WHAT X Y then-X then-Y R G B: tap until the next screen's colour shows, as a person
-# taps again when nothing happened.
+# step WHAT CONTROL NEXT R G B: tap CONTROL until the colour (R, G, B) of the next screen's
+# control NEXT shows inside it, as a person taps again when nothing happened.
 step() {
-    local what=$1 tx=$2 ty=$3
+    local what=$1 tap_at probe
+    tap_at=$(at "$2")
+    probe=$(inside "$3")
     shift 3
     for _ in 1 2 3 4; do
-        tap "$tx" "$ty"
-        until_near 15 "$@" && { log "$what"; return 0; }
+        # shellcheck disable=SC2086
+        tap $tap_at
+        # shellcheck disable=SC2086
+        until_near 15 $probe "$@" && { log "$what"; return 0; }
     done
-    fail "$what: the screen did not change after four taps at $tx,$ty"
+    fail "$what: the screen did not change after four taps at $tap_at"
 }
 # A drag on the look pad by DX DY pixels.
 drag() {
@@ -113,26 +144,29 @@ drag() {
 # ---- the menu ----------------------------------------------------------------------------
 until_near 180 540 530 51 153 64 || fail "no daily reward panel with its Claim button within 180 s of the start"
 log "menu with the daily reward panel"
-step "claimed the day's 100 cash" 640 548 560 450 51 153 64
-step "closed the reward note" 640 468 1185 125 179 51 51
-step "closed the daily panel" 1205 143 500 350 250 148 31
-step "PLAY: the modes" 640 380 380 515 77 184 84
-step "CAMPAIGN: the levels" 431 530 400 170 61 140 77
-step "level 1: the armory" 455 220 900 380 250 148 31
-tap 1050 400
+step "claimed the day's 100 cash" Window/Claim RewardPanel/Close 51 153 64
+step "closed the reward note" RewardPanel/Close Window/Close 179 51 51
+step "closed the daily panel" Window/Close MainPanel/Play 250 148 31
+step "PLAY: the modes" MainPanel/Play Campaign/Go 77 184 84
+step "CAMPAIGN: the levels" Campaign/Go Level1/Button 61 140 77
+step "level 1: the armory" Level1/Button RifleCard/Equip 250 148 31
+# shellcheck disable=SC2046
+tap $(at RifleCard/Equip)
 log "EQUIP & HUNT"
 # An interstitial may come first; its close control shows once its countdown has run.
 t=$(( $(date +%s) + 120 ))
 while :; do
     alive
     [ "$(date +%s)" -lt "$t" ] || fail "no hunting brief within 120 s of EQUIP & HUNT"
-    near 480 500 250 148 31 && break
+    # shellcheck disable=SC2046
+    near $(inside infoPanel/Start) 250 148 31 && break
     if near 1210 100 231 231 232; then tap 1210 70; log "closed the advertisement"; fi
-    near 900 380 250 148 31 && tap 1050 400 # the armory still there: the tap was lost
+    # shellcheck disable=SC2046
+    near $(inside RifleCard/Equip) 250 148 31 && tap $(at RifleCard/Equip) # the armory still there: the tap was lost
     sleep 0.5
 done
 log "hunting brief"
-step "START HUNT" 640 530 1080 560 176 35 23
+step "START HUNT" infoPanel/Start HUD/Fire 176 35 23
 
 # ---- the hunt ----------------------------------------------------------------------------
 scope_up() { near 100 360 0 0 0; }
@@ -185,7 +219,8 @@ empty=0 unsettled=0 offtarget=0
 fire() {
     shots=$((shots + 1))
     [ "$shots" -le 7 ] || return 1 # the rifle holds eight; keep one
-    tap 1130 600
+    # shellcheck disable=SC2046
+    tap $(at HUD/Fire)
     log "shot $shots at a stag $1"
     # A body goes a few seconds after the kill; wait so it is not shot again.
     sleep 5
