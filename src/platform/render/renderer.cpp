@@ -1402,16 +1402,25 @@ std::unique_ptr<Renderer> Renderer::create(std::string& why) {
     glGenTextures(1, &m.atlasTex);
     glBindTexture(GL_TEXTURE_2D, m.atlasTex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+#ifdef __EMSCRIPTEN__ // WebGL 2 has no swizzle: white texels carrying the coverage as alpha
+    std::vector<uint8_t> atlasRgba(m.font.pixels().size() * 4, 255);
+    for (size_t i = 0; i < m.font.pixels().size(); ++i) atlasRgba[i * 4 + 3] = m.font.pixels()[i];
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, render::FontAtlas::kWidth, render::FontAtlas::kHeight, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, atlasRgba.data());
+#else
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, render::FontAtlas::kWidth, render::FontAtlas::kHeight, 0, GL_RED,
                  GL_UNSIGNED_BYTE, m.font.pixels().data());
+#endif
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+#ifndef __EMSCRIPTEN__
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+#endif
     if (Engine* w = Engine::current()) m.textures.setAssetDir(w->config().assetDir);
     // The primitives wind clockwise seen from outside once the game's left-handed axes
     // are projected (the conversion flips handedness).
