@@ -47,13 +47,13 @@ function(ws_add_web_page)
   set(web ${CMAKE_SOURCE_DIR}/web)
   set_target_properties(wildscope_web PROPERTIES OUTPUT_NAME index SUFFIX ".html"
     RUNTIME_OUTPUT_DIRECTORY ${WS_WEB_OUT}
-    LINK_DEPENDS "${web}/shell.html;${web}/pre.js")
+    LINK_DEPENDS "${web}/shell.html;${web}/pre.js;${web}/library.js")
   target_link_options(wildscope_web PRIVATE
     -sUSE_SDL=0 -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sFULL_ES3=1
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
     -sMINIFY_HTML=0 -sENVIRONMENT=web -sEXIT_RUNTIME=0
-    -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS -sEXPORTED_FUNCTIONS=_main,_ws_web_console,_ws_web_rect,_ws_web_sync_now
-    -lidbfs.js
+    -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS -sEXPORTED_FUNCTIONS=_main,_ws_web_console,_ws_web_rect,_ws_web_screen_of_tag,_ws_web_sync_now
+    -lidbfs.js "SHELL:--js-library ${web}/library.js"
     "SHELL:--shell-file ${web}/shell.html" "SHELL:--pre-js ${web}/pre.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${WS_WEB_FONTS}/DejaVuSans.ttf@/assets/fonts/DejaVuSans.ttf"

@@ -11,6 +11,7 @@
 #include "app/console.h"
 #include "app/game.h"
 #include "platform/audio.h"
+#include "platform/camera.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -95,13 +96,23 @@ EMSCRIPTEN_KEEPALIVE const char* ws_web_console(const char* line) {
     return reply.c_str();
 }
 
-/// Where the active object at `path` ("Canvas/MainPanel/Play") is on the screen, as
-/// "x y width height" in canvas pixels from the top-left corner (as the page measures), or ""
-/// when it is not there. Tests tap controls through it, wherever the layout put them.
-EMSCRIPTEN_KEEPALIVE const char* ws_web_rect(const char* path) {
+/// Where an object is on the screen, named as the console names values (`@Canvas/MainPanel/Play`,
+/// `DailyRewardsInterface.buttonClaim`): "x y width height" in canvas pixels from the top-left
+/// corner, as the page measures, or "" when there is no such object. Tests tap controls
+/// through it, wherever the layout put them.
+EMSCRIPTEN_KEEPALIVE const char* ws_web_rect(const char* word) {
     static std::string reply;
     reply.clear();
-    GameObject* o = page && path ? page->world->find(path) : nullptr;
+    if (!page || !word) return reply.c_str();
+    GameObject* o = nullptr;
+    try {
+        Value v = page->console->resolve(word).get();
+        o = v.asObject();
+        if (!o)
+            if (Component* c = v.asComponent()) o = c->gameObject();
+    } catch (const ConsoleFailure&) {
+        return reply.c_str();
+    }
     if (o) {
         Rect r = UiRect::screenRectOf(*o);
         float top = float(page->window->height()) - (r.y + r.height);
@@ -111,11 +122,38 @@ EMSCRIPTEN_KEEPALIVE const char* ws_web_rect(const char* path) {
     return reply.c_str();
 }
 
+/// Where the nearest active object tagged `tag` is on the screen, `up` metres above its
+/// origin: "x y distance" (canvas pixels from the top-left corner, metres in front of the
+/// main camera), or "" when there is none in front of it. Tests aim with real drags through it.
+EMSCRIPTEN_KEEPALIVE const char* ws_web_screen_of_tag(const char* tag, double up) {
+    static std::string reply;
+    reply.clear();
+    Camera* cam = page && tag ? Camera::main(*page->world) : nullptr;
+    if (!cam) return reply.c_str();
+    std::vector<GameObject*> found;
+    page->world->findAllWithTag(tag, found);
+    float best = 1e30f;
+    for (GameObject* o : found) {
+        Vec3 at = o->position();
+        at.y += float(up);
+        Vec3 s = cam->worldToScreenPoint(at);
+        if (s.z <= 0 || s.z >= best) continue;
+        best = s.z;
+        reply = std::to_string(s.x) + " " + std::to_string(float(page->window->height()) - s.y) + " " +
+                std::to_string(s.z);
+    }
+    return reply.c_str();
+}
+
 /// Copies the player's folder to IndexedDB now (the page calls it when it is hidden).
 EMSCRIPTEN_KEEPALIVE void ws_web_sync_now() { web::PersistWatch::syncNow(); }
 }
 
+/// web/library.js: brings in the emscripten helpers SDL's audio needs.
+extern "C" void ws_web_link_sdl_helpers();
+
 int main() {
+    ws_web_link_sdl_helpers();
     std::printf("Wildscope %s\n", WS_VERSION);
     registerAllTypes();
     page = new Page();
