@@ -160,12 +160,22 @@ async function play(context, url) {
   };
 
   step = 'loading';
+  // A slow connection for the first visit, so the loading bar can be seen.
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 20,
+    downloadThroughput: 3 * 1024 * 1024, uploadThroughput: 1024 * 1024 });
   await page.goto(url);
-  await page.waitForTimeout(150);
+  await until('the loading bar', () => page.evaluate(() => {
+    const fill = document.getElementById('fill');
+    return fill && parseFloat(fill.style.width) > 20;
+  }), 60);
   await shot('01-loading');
+  const bar = await page.evaluate(() => document.getElementById('status').textContent);
+  log(`loading: ${bar}`);
   await until('the game starting', () => page.evaluate(() =>
     !!(window.Module && Module.calledRun && document.getElementById('cover').style.display === 'none')), 120);
 
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
   step = 'splash';
   await shot('02-splash');
   // The splash moves on by itself once the network check is done; a tap never hurts it.
@@ -227,7 +237,8 @@ async function play(context, url) {
   // are learnt from the drags made so far.
   let fired = 0, gain = null;
   const lookFrom = { x: Math.round(W * 0.3), y: Math.round(H * 0.45) };
-  const tolerance = 7;
+  // Half a target's body at 20 to 30 m; one pixel of drag moves the view about 20 pixels.
+  const tolX = 10, tolY = 8;
   for (let tries = 0; !(await won()); ++tries) {
     if (fired >= 15 || tries > 400) fail(`${fired} shots and the hunt is not won`);
     if (await active('@UI/BulletCamSkip/Control') || !(await active('@UI/HUD/Fire'))) {
@@ -241,7 +252,7 @@ async function play(context, url) {
       continue;
     }
     const ex = t.x - W / 2, ey = t.y - H / 2;
-    if (Math.abs(ex) <= tolerance && Math.abs(ey) <= tolerance) {
+    if (Math.abs(ex) <= tolX && Math.abs(ey) <= tolY) {
       fired++;
       log(`fire ${fired} at a target ${t.z.toFixed(1)} m away, ${ex.toFixed(1)}, ${ey.toFixed(1)} px off the crosshair`);
       if (fired === 1) await shot('10-aimed');
@@ -250,11 +261,11 @@ async function play(context, url) {
       continue;
     }
     const g = gain || 20;
-    const step = (e) => Math.abs(e) <= tolerance ? 0 : Math.sign(e) * Math.max(1, Math.min(40, Math.round(Math.abs(e) / g)));
-    const dx = step(ex), dy = step(ey);
+    const step = (e, tol) => Math.abs(e) <= tol ? 0 : Math.sign(e) * Math.max(1, Math.min(40, Math.round(Math.abs(e) / g)));
+    const dx = step(ex, tolX), dy = step(ey, tolY);
     // A drag to the right turns the view right: the target moves left on the screen.
     await drag(lookFrom.x, lookFrom.y, dx, dy);
-    await page.waitForTimeout(450);
+    await page.waitForTimeout(350);
     const after = await target();
     if (after && dx !== 0 && Math.abs(dx) >= Math.abs(dy)) {
       const measured = Math.abs(after.x - t.x) / Math.abs(dx);
@@ -282,6 +293,18 @@ async function play(context, url) {
   if (cashKept !== cashAfterHunt) fail(`the cash was ${cashAfterHunt} before the reload and ${cashKept} after it`);
   if (unlockKept !== unlocked) fail(`levels unlocked went from ${unlocked} to ${unlockKept} over the reload`);
   log(`after the reload: cash ${cashKept}, levels unlocked ${unlockKept}`);
+
+  step = 'page size';
+  // The canvas, and the game's screen with it, follow the page: a phone held upright.
+  await page.setViewportSize({ width: 400, height: 700 });
+  await until('the canvas following the page', () => page.evaluate(() =>
+    Module.canvas.width === 400 && Module.canvas.height === 700), 10);
+  await until('the game following the canvas', async () => {
+    const r = await rect('@Canvas/MainPanel/Play');
+    return r && r.x + r.w <= 400 && r.y + r.h <= 700;
+  }, 10);
+  await page.waitForTimeout(500);
+  await shot('14-upright');
   if (problems.length) fail(problems.join('\n'));
 }
 
