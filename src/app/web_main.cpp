@@ -122,9 +122,9 @@ EMSCRIPTEN_KEEPALIVE const char* ws_web_rect(const char* word) {
     return reply.c_str();
 }
 
-/// Where the nearest active object tagged `tag` is on the screen, `up` metres above its
-/// origin: "x y distance" (canvas pixels from the top-left corner, metres in front of the
-/// main camera), or "" when there is none in front of it. Tests aim with real drags through it.
+/// Where the active object tagged `tag` nearest the middle of the screen is, `up` metres above
+/// its origin: "x y distance" (canvas pixels from the top-left corner, metres in front of the
+/// main camera), or "" when none is in front of it. Tests aim with real drags through it.
 EMSCRIPTEN_KEEPALIVE const char* ws_web_screen_of_tag(const char* tag, double up) {
     static std::string reply;
     reply.clear();
@@ -132,13 +132,15 @@ EMSCRIPTEN_KEEPALIVE const char* ws_web_screen_of_tag(const char* tag, double up
     if (!cam) return reply.c_str();
     std::vector<GameObject*> found;
     page->world->findAllWithTag(tag, found);
+    const float cx = float(page->window->width()) / 2, cy = float(page->window->height()) / 2;
     float best = 1e30f;
     for (GameObject* o : found) {
         Vec3 at = o->position();
         at.y += float(up);
         Vec3 s = cam->worldToScreenPoint(at);
-        if (s.z <= 0 || s.z >= best) continue;
-        best = s.z;
+        float off = (s.x - cx) * (s.x - cx) + (s.y - cy) * (s.y - cy);
+        if (s.z <= 0 || off >= best) continue;
+        best = off;
         reply = std::to_string(s.x) + " " + std::to_string(float(page->window->height()) - s.y) + " " +
                 std::to_string(s.z);
     }

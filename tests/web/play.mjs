@@ -237,7 +237,7 @@ async function play(context, url) {
   // are learnt from the drags made so far.
   let fired = 0, gain = null;
   const lookFrom = { x: Math.round(W * 0.3), y: Math.round(H * 0.45) };
-  // Half a target's body at 20 to 30 m; one pixel of drag moves the view about 20 pixels.
+  // Well inside a target's body at 20 to 30 m.
   const tolX = 10, tolY = 8;
   for (let tries = 0; !(await won()); ++tries) {
     if (fired >= 15 || tries > 400) fail(`${fired} shots and the hunt is not won`);
@@ -260,13 +260,14 @@ async function play(context, url) {
       await page.waitForTimeout(1200);
       continue;
     }
-    const g = gain || 20;
+    const g = gain || 4;
     const step = (e, tol) => Math.abs(e) <= tol ? 0 : Math.sign(e) * Math.max(1, Math.min(40, Math.round(Math.abs(e) / g)));
     const dx = step(ex, tolX), dy = step(ey, tolY);
     // A drag to the right turns the view right: the target moves left on the screen.
     await drag(lookFrom.x, lookFrom.y, dx, dy);
     await page.waitForTimeout(350);
     const after = await target();
+    if (process.env.WS_WEB_DEBUG) log(`aim ${ex.toFixed(0)},${ey.toFixed(0)} drag ${dx},${dy} -> ${after ? (after.x - W / 2).toFixed(0) + ',' + (after.y - H / 2).toFixed(0) : 'lost'} gain ${gain && gain.toFixed(1)}`);
     if (after && dx !== 0 && Math.abs(dx) >= Math.abs(dy)) {
       const measured = Math.abs(after.x - t.x) / Math.abs(dx);
       if (measured > 1) gain = gain ? (gain + measured) / 2 : measured;
