@@ -62,10 +62,34 @@ async function main() {
   });
   try {
     await play(context, url);
+    await withoutWebGL2(url, args, profile);
   } finally {
     await context.close();
     if (server) server.close();
     fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+// Where WebGL 2 is missing the page says so in words, and fetches no game.
+async function withoutWebGL2(url, args, profile) {
+  step = 'no WebGL 2';
+  const browser = await chromium.launch({ executablePath: chromiumPath, headless: true,
+                                          args: [...args, '--disable-webgl2'] });
+  try {
+    const page = await browser.newPage({ viewport: { width: W, height: H } });
+    const fetched = [];
+    page.on('request', (r) => fetched.push(r.url()));
+    page.on('pageerror', (e) => problems.push(`page error without WebGL 2: ${e.message}`));
+    await page.goto(url);
+    await page.waitForTimeout(500);
+    const text = await page.evaluate(() => document.getElementById('status').textContent);
+    await page.screenshot({ path: path.join(shots, '15-no-webgl2.png') });
+    if (!/needs WebGL 2/.test(text)) fail(`the page said '${text}'`);
+    if (fetched.some((u) => /index\.(wasm|data)$/.test(u))) fail('the game was downloaded all the same');
+    if (problems.length) fail(problems.join('\n'));
+    log(`without WebGL 2: ${text}`);
+  } finally {
+    await browser.close();
   }
 }
 
