@@ -4,6 +4,9 @@
 #   ./setup.sh test    install what is missing, build with sanitizers, run every test, then
 #                      build the fuzz targets (clang) and run each for FUZZ_SECONDS (30)
 #   ./setup.sh bench   install what is missing, build Release, run the benchmarks
+#   ./setup.sh web     install what is missing, build the browser version into build/web/ and
+#                      serve it at http://127.0.0.1:8080/ (--build-only: build, do not serve;
+#                      --port N: another port)
 # Extra arguments after `play` go to the game.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -18,6 +21,32 @@ PACKAGES=(
   xvfb xdotool imagemagick
   clang libclang-rt-14-dev
 )
+
+# The browser build: Debian's emscripten, the tools that build its libraries from Debian's
+# sources, and Debian's Chromium for its end-to-end test.
+WEB_PACKAGES=(
+  emscripten dpkg-dev autoconf automake libtool tcl cmake ninja-build fonts-dejavu-core
+  chromium nodejs npm
+)
+
+# apt-get source needs the matching deb-src lines; added once, beside Debian's own list.
+add_deb_src() {
+  local list=/etc/apt/sources.list.d/wildscope-deb-src.sources
+  if grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then return 0; fi
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "setup: apt-get source needs deb-src entries; add them as root (see $list in setup.sh)" >&2
+    exit 1
+  fi
+  echo "setup: adding Debian's source lists ($list)"
+  cat >"$list" <<'SRC'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SRC
+  apt-get update
+}
 
 install_missing() {
   local missing=()
@@ -45,6 +74,12 @@ build() {
 
 cmd=${1:-play}
 shift || true
+if [ "$cmd" = web ]; then
+  PACKAGES=("${WEB_PACKAGES[@]}")
+  # node from elsewhere already does: only Debian's node modules are then needed.
+  command -v node >/dev/null && PACKAGES=("${PACKAGES[@]/nodejs}") && PACKAGES=("${PACKAGES[@]/npm}")
+  PACKAGES=(${PACKAGES[@]})
+fi
 install_missing
 case "$cmd" in
   play)
@@ -64,8 +99,26 @@ case "$cmd" in
     build release
     ./build/release/bench/ws_bench "$@"
     ;;
+  web)
+    serve=1
+    port=8080
+    while [ $# -gt 0 ]; do
+      case "$1" in
+        --build-only) serve=0 ;;
+        --port) port=$2; shift ;;
+        *) echo "setup web: unknown option $1" >&2; exit 2 ;;
+      esac
+      shift
+    done
+    add_deb_src
+    ./web/build.sh
+    if [ "$serve" -eq 1 ]; then
+      echo "setup: serving build/web at http://127.0.0.1:$port/ (Ctrl-C stops)"
+      exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web
+    fi
+    ;;
   *)
-    echo "usage: ./setup.sh play|test|bench [args]" >&2
+    echo "usage: ./setup.sh play|test|bench|web [args]" >&2
     exit 2
     ;;
 esac

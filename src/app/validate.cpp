@@ -26,7 +26,11 @@ bool panelUp(const Ref<GameObject>& p) { return p && p->activeInHierarchy(); }
 // Heap in use, large blocks (their own mappings) included; 0 where the allocator does not
 // report it (a sanitizer's).
 double heapInUseKb() {
+#ifdef __EMSCRIPTEN__ // the browser's allocator reports through the older call
+    const struct mallinfo m = mallinfo();
+#else
     const struct mallinfo2 m = mallinfo2();
+#endif
     return double(m.uordblks + m.hblkhd) / 1024.0;
 }
 

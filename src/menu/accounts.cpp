@@ -12,6 +12,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/no_replace.h"
 
 namespace fs = std::filesystem;
 
@@ -214,9 +215,8 @@ bool writeNew(const fs::path& file, std::string_view content, std::string& why) 
         why = "cannot write " + file.string() + ": " + std::strerror(err);
         return false;
     }
-    // link() never replaces: an account that appeared meanwhile stays as it was.
-    if (::link(tmp.c_str(), file.c_str()) != 0) {
-        err = errno;
+    // Never replaces: an account that appeared meanwhile stays as it was.
+    if ((err = ws::publishNoReplace(tmp.c_str(), file.c_str())) != 0) {
         ::unlink(tmp.c_str());
         why = err == EEXIST ? "the account exists already" : "cannot write " + file.string() + ": " + std::strerror(err);
         return false;

@@ -86,10 +86,16 @@ std::string localStamp() {
 // rename() that refuses to replace an existing target, so two moves in the same second can
 // never overwrite an earlier moved-aside file.
 bool renameNoReplace(const fs::path& from, const fs::path& to, std::error_code& ec) {
+#ifdef __EMSCRIPTEN__
+    // The browser's file system has no renameat2; the page runs on one thread, so the check
+    // below holds until the rename.
+    errno = ENOSYS;
+#else
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
         ec.clear();
         return true;
     }
+#endif
     if (errno == EINVAL || errno == ENOSYS) { // file system without RENAME_NOREPLACE
         if (pathExists(to)) {
             ec = std::make_error_code(std::errc::file_exists);

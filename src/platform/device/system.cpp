@@ -14,6 +14,10 @@
 
 extern char** environ;
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/page.h"
+#endif
+
 namespace ws {
 
 namespace {
@@ -42,6 +46,10 @@ bool carrierName(const char* n) {
 } // namespace
 
 Reachability Device::probeNetwork() {
+#ifdef __EMSCRIPTEN__
+    // A page cannot see the interfaces; the browser knows whether it is online.
+    return web::online() ? Reachability::ViaLocalAreaNetwork : Reachability::NotReachable;
+#endif
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return Reachability::NotReachable;
     Reachability best = Reachability::NotReachable;

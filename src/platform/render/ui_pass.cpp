@@ -3,6 +3,7 @@
 #include "platform/render/ui_pass.h"
 
 #include <filesystem>
+#include <vector>
 
 #include "platform/effects.h"
 #include "platform/engine.h"
@@ -39,17 +40,26 @@ bool UiPass::init(bool es, std::string& why) {
     s_.atlas = GlTexture::make();
     glBindTexture(GL_TEXTURE_2D, s_.atlas.id());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // The glyph atlas reads as white with its coverage as alpha, so one shader serves all.
+#ifdef __EMSCRIPTEN__ // WebGL 2 has no swizzle: white texels carrying the coverage as alpha
+    std::vector<uint8_t> atlasRgba(s_.font.pixels().size() * 4, 255);
+    for (size_t i = 0; i < s_.font.pixels().size(); ++i) atlasRgba[i * 4 + 3] = s_.font.pixels()[i];
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, FontAtlas::kWidth, FontAtlas::kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 atlasRgba.data());
+#else
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kWidth, FontAtlas::kHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
                  s_.font.pixels().data());
+#endif
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    // The glyph atlas reads as white with its coverage as alpha, so one shader serves all.
+#ifndef __EMSCRIPTEN__
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+#endif
     batches_.reserve(64);
     verts_.reserve(4096);
     indices_.reserve(8192);

@@ -123,7 +123,13 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& wh
     impl->offscreen = config.offscreen;
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+#ifdef __EMSCRIPTEN__
+    // The page's canvas: one pixel per CSS pixel, so mouse and touch agree with the drawing;
+    // resizable, so it follows the page's size.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+#else
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (config.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
+#endif
     impl->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
                                     config.height, flags);
     if (!impl->window) {
@@ -136,7 +142,9 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& wh
         why = std::string("neither OpenGL 3.3 nor OpenGL ES 3.0 is available: ") + SDL_GetError();
         return nullptr;
     }
+#ifndef __EMSCRIPTEN__ // the browser paces frames itself (requestAnimationFrame)
     if (!config.offscreen) SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
+#endif
     SDL_GL_GetDrawableSize(impl->window, &impl->width, &impl->height);
     if (impl->width < 1 || impl->height < 1) {
         impl->width = config.width;

@@ -1,0 +1,343 @@
+// The browser build played end to end in Debian's headless Chromium: the page loads, a tap
+// claims the daily reward, taps walk the menu to level 1, drags aim and taps fire until the
+// hunt is won, the win is paid into the store, and a reload keeps the cash and the unlock.
+// Any page error, console error or failed request fails the run. Screenshots go to
+// WS_WEB_SHOTS (default build/web-test-shots).
+//
+//   node play.mjs [PAGE_DIR]       PAGE_DIR defaults to ../../build/web, served here on 127.0.0.1
+//   WS_WEB_URL=http://127.0.0.1:8080/ node play.mjs    to test a page served elsewhere
+import { chromium } from 'playwright-core';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const pageDir = path.resolve(process.argv[2] || path.join(here, '../../build/web'));
+const shots = path.resolve(process.env.WS_WEB_SHOTS || path.join(here, '../../build/web-test-shots'));
+const chromiumPath = process.env.WS_CHROMIUM || '/usr/bin/chromium';
+const W = 960, H = 540;
+
+const problems = [];
+let step = 'start';
+function log(text) { console.log(`[${(performance.now() / 1000).toFixed(1)}s] ${text}`); }
+function fail(text) { throw new Error(`${step}: ${text}`); }
+
+// A small static server, so the test needs nothing running beside it.
+function serve(dir) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                  '.data': 'application/octet-stream' };
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    const file = path.join(dir, path.normalize(name));
+    if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                         'Cache-Control': 'no-store' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+async function main() {
+  let url = process.env.WS_WEB_URL;
+  let server = null;
+  if (!url) {
+    if (!fs.existsSync(path.join(pageDir, 'index.html'))) fail(`no page at ${pageDir}: build it with ./setup.sh web --build-only`);
+    server = await serve(pageDir);
+    url = `http://127.0.0.1:${server.address().port}/`;
+  }
+  fs.mkdirSync(shots, { recursive: true });
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'wildscope-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--use-angle=swiftshader',
+                '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath, headless: true, args, viewport: { width: W, height: H }, hasTouch: true,
+  });
+  try {
+    await play(context, url);
+    await withoutWebGL2(url, args, profile);
+  } finally {
+    await context.close();
+    if (server) server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+// Where WebGL 2 is missing the page says so in words, and fetches no game.
+async function withoutWebGL2(url, args, profile) {
+  step = 'no WebGL 2';
+  const browser = await chromium.launch({ executablePath: chromiumPath, headless: true,
+                                          args: [...args, '--disable-webgl2'] });
+  try {
+    const page = await browser.newPage({ viewport: { width: W, height: H } });
+    const fetched = [];
+    page.on('request', (r) => fetched.push(r.url()));
+    page.on('pageerror', (e) => problems.push(`page error without WebGL 2: ${e.message}`));
+    await page.goto(url);
+    await page.waitForTimeout(500);
+    const text = await page.evaluate(() => document.getElementById('status').textContent);
+    await page.screenshot({ path: path.join(shots, '15-no-webgl2.png') });
+    if (!/needs WebGL 2/.test(text)) fail(`the page said '${text}'`);
+    if (fetched.some((u) => /index\.(wasm|data)$/.test(u))) fail('the game was downloaded all the same');
+    if (problems.length) fail(problems.join('\n'));
+    log(`without WebGL 2: ${text}`);
+  } finally {
+    await browser.close();
+  }
+}
+
+async function play(context, url) {
+  const page = context.pages()[0] || await context.newPage();
+  page.on('crash', () => problems.push('the page crashed'));
+  page.on('close', () => log('the page closed'));
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('console', (m) => {
+    if (m.type() === 'error') problems.push(`console error: ${m.text()}`);
+    else if (m.type() === 'warning' && !/GL Driver Message/.test(m.text())) log(`console warning: ${m.text()}`);
+  });
+  page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()} (${r.failure()?.errorText})`));
+  page.on('response', (r) => { if (r.status() >= 400) problems.push(`HTTP ${r.status()} for ${r.url()}`); });
+  const cdp = await context.newCDPSession(page);
+
+  const con = (line) => page.evaluate((l) => Module.ccall('ws_web_console', 'string', ['string'], [l]), line);
+  const num = async (value) => {
+    const text = (await con(`print ${value}`)).trim();
+    const n = Number(text);
+    if (text === '' || Number.isNaN(n)) fail(`'print ${value}' gave '${text}'`);
+    return n;
+  };
+  const rect = async (p) => {
+    const text = await page.evaluate((q) => Module.ccall('ws_web_rect', 'string', ['string'], [q]), p);
+    if (!text) return null;
+    const [x, y, w, h] = text.split(' ').map(Number);
+    return { x, y, w, h, cx: x + w / 2, cy: y + h / 2 };
+  };
+  const active = async (word) => (await con(`print ${word}.active`)).trim() === 'true';
+  const shot = async (name) => {
+    await page.screenshot({ path: path.join(shots, `${name}.png`) });
+    log(`screenshot ${name}.png`);
+  };
+  const until = async (what, cond, seconds = 30) => {
+    const end = Date.now() + seconds * 1000;
+    for (;;) {
+      if (problems.length) fail(problems.join('\n'));
+      if (await cond()) return;
+      if (Date.now() > end) {
+        await shot(`failed-${step}`);
+        fail(`${what} did not happen within ${seconds} s`);
+      }
+      await page.waitForTimeout(100);
+    }
+  };
+  const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }],
+  });
+  // A finger's tap: down, held for two frames, up.
+  const tap = async (x, y) => {
+    await touch('touchStart', x, y);
+    await page.waitForTimeout(60);
+    await touch('touchEnd');
+    await page.waitForTimeout(60);
+  };
+  // Controls are named as the console names values: @Canvas/MainPanel/Play.
+  const tapControl = async (word) => {
+    const r = await rect(word);
+    if (!r || !(await active(word))) fail(`the control ${word} is not on screen`);
+    await tap(r.cx, r.cy);
+  };
+  // A finger's drag from (x, y) by (dx, dy) pixels, one pixel row at a time over a few frames.
+  const drag = async (x, y, dx, dy) => {
+    await touch('touchStart', x, y);
+    await page.waitForTimeout(40);
+    const steps = Math.max(1, Math.ceil(Math.max(Math.abs(dx), Math.abs(dy)) / 6));
+    for (let i = 1; i <= steps; ++i) {
+      await touch('touchMove', x + Math.round(dx * i / steps), y + Math.round(dy * i / steps));
+      await page.waitForTimeout(20);
+    }
+    await page.waitForTimeout(40);
+    await touch('touchEnd');
+    await page.waitForTimeout(60);
+  };
+  const fps = () => page.evaluate(() => new Promise((resolve) => {
+    let frames = 0;
+    const start = performance.now();
+    const count = () => {
+      frames++;
+      if (performance.now() - start < 2000) requestAnimationFrame(count);
+      else resolve(frames * 1000 / (performance.now() - start));
+    };
+    requestAnimationFrame(count);
+  }));
+  const loadPage = async () => {
+    const started = Date.now();
+    await page.goto(url);
+    await until('the game starting', () => page.evaluate(() =>
+      !!(window.Module && Module.calledRun && document.getElementById('cover').style.display === 'none')), 120);
+    log(`started in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+  };
+
+  step = 'loading';
+  // A slow connection for the first visit, so the loading bar can be seen.
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 20,
+    downloadThroughput: 3 * 1024 * 1024, uploadThroughput: 1024 * 1024 });
+  await page.goto(url);
+  await until('the loading bar', () => page.evaluate(() => {
+    const fill = document.getElementById('fill');
+    return fill && parseFloat(fill.style.width) > 20;
+  }), 60);
+  await shot('01-loading');
+  const bar = await page.evaluate(() => document.getElementById('status').textContent);
+  log(`loading: ${bar}`);
+  await until('the game starting', () => page.evaluate(() =>
+    !!(window.Module && Module.calledRun && document.getElementById('cover').style.display === 'none')), 120);
+
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  step = 'splash';
+  await shot('02-splash');
+  // The splash moves on by itself once the network check is done; a tap never hurts it.
+  await until('the menu', async () => (await num('scene.index')) === 2, 60);
+
+  step = 'daily reward';
+  const claim = 'DailyRewardsInterface.buttonClaim';
+  await until('the daily reward', () => active(claim), 20);
+  await shot('03-daily-reward');
+  const cashAtStart = await num('store.reward');
+  await tapControl(claim);
+  await until('the claimed cash', async () => (await num('store.reward')) === cashAtStart + 100, 10);
+  log(`daily reward claimed: cash ${cashAtStart} -> ${cashAtStart + 100}`);
+  await shot('04-claimed');
+  if (await active('DailyRewardsInterface.buttonCloseReward')) await tapControl('DailyRewardsInterface.buttonCloseReward');
+  await tapControl('@DailyRewardsPanel/Window/Close');
+  await until('the daily reward closing', async () => (await con('print @DailyRewardsPanel.active')).trim() === 'false', 10);
+  const menuFps = await fps();
+  log(`menu: ${menuFps.toFixed(1)} fps`);
+
+  step = 'menu';
+  await tapControl('@Canvas/MainPanel/Play');
+  await until('the modes', () => active('@Canvas/ModesPanel/Campaign'), 10);
+  await shot('05-modes');
+  await tapControl('@Canvas/ModesPanel/Campaign');
+  await until('the levels', () => active('@Canvas/LevelPanel/Page1/Level1/Button'), 10);
+  await shot('06-levels');
+  // The slowest look speed (the settings' LOOK SPEED at 25): a touch moves in whole pixels,
+  // and at the slowest speed one pixel turns the view least.
+  await con('store-set LookSensitivity 25');
+  await tapControl('@Canvas/LevelPanel/Page1/Level1/Button');
+  await until('the armory', () => active('@Canvas/ArmoryPanel/RifleCard/Equip'), 10);
+  await shot('07-armory');
+  await tapControl('@Canvas/ArmoryPanel/RifleCard/Equip');
+  await until('the hunt', async () => [3, 4, 5].includes(await num('scene.index')), 60);
+
+  step = 'hunt';
+  await until('the level brief', () => active('@UI/infoPanel/Start'), 30);
+  await shot('08-brief');
+  await tapControl('@UI/infoPanel/Start');
+  await until('the rifle', () => active('@UI/HUD/Fire'), 20);
+  await page.waitForTimeout(500);
+  await shot('09-hunt');
+  const huntFps = await fps();
+  log(`hunt: ${huntFps.toFixed(1)} fps`);
+  const cashBeforeHunt = await num('store.reward');
+  log(`look: ${await con('print FPSController.lookSensitivity')} ${await con('print store.LookSensitivity')} ${await con('print FPSController.sensitivityX')}`);
+
+  // Aim: drag the view until the nearest target sits under the crosshair, then tap fire.
+  const target = async () => {
+    const text = await page.evaluate(() => Module.ccall('ws_web_screen_of_tag', 'string', ['string', 'number'], ['Enemy', 1.0]));
+    if (!text) return null;
+    const [x, y, z] = text.split(' ').map(Number);
+    return { x, y, z };
+  };
+  const won = () => active('@UI/LevelCompletePanel');
+  // The view eases toward where the drag points it and sways a little: each drag is
+  // measured once the view has settled, and the pixels the target moves per pixel of drag
+  // are learnt from the drags made so far.
+  let fired = 0, gain = null;
+  const lookFrom = { x: Math.round(W * 0.3), y: Math.round(H * 0.45) };
+  // Well inside a target's body at 20 to 30 m.
+  const tolX = 10, tolY = 8;
+  for (let tries = 0; !(await won()); ++tries) {
+    if (fired >= 15 || tries > 400) fail(`${fired} shots and the hunt is not won`);
+    if (await active('@UI/BulletCamSkip/Control') || !(await active('@UI/HUD/Fire'))) {
+      await page.waitForTimeout(250); // the bullet's flight, the kill's replay
+      continue;
+    }
+    const t = await target();
+    if (!t) {
+      await drag(lookFrom.x, lookFrom.y, 40, 0); // look around for one
+      await page.waitForTimeout(400);
+      continue;
+    }
+    const ex = t.x - W / 2, ey = t.y - H / 2;
+    if (Math.abs(ex) <= tolX && Math.abs(ey) <= tolY) {
+      fired++;
+      log(`fire ${fired} at a target ${t.z.toFixed(1)} m away, ${ex.toFixed(1)}, ${ey.toFixed(1)} px off the crosshair`);
+      if (fired === 1) await shot('10-aimed');
+      await tapControl('@UI/HUD/Fire');
+      await page.waitForTimeout(1200);
+      continue;
+    }
+    const g = gain || 4;
+    const step = (e, tol) => Math.abs(e) <= tol ? 0 : Math.sign(e) * Math.max(1, Math.min(40, Math.round(Math.abs(e) / g)));
+    const dx = step(ex, tolX), dy = step(ey, tolY);
+    // A drag to the right turns the view right: the target moves left on the screen.
+    await drag(lookFrom.x, lookFrom.y, dx, dy);
+    await page.waitForTimeout(350);
+    const after = await target();
+    if (process.env.WS_WEB_DEBUG) log(`aim ${ex.toFixed(0)},${ey.toFixed(0)} drag ${dx},${dy} -> ${after ? (after.x - W / 2).toFixed(0) + ',' + (after.y - H / 2).toFixed(0) : 'lost'} gain ${gain && gain.toFixed(1)}`);
+    if (after && dx !== 0 && Math.abs(dx) >= Math.abs(dy)) {
+      const measured = Math.abs(after.x - t.x) / Math.abs(dx);
+      if (measured > 1) gain = gain ? (gain + measured) / 2 : measured;
+    }
+  }
+  await page.waitForTimeout(1000);
+  await shot('11-level-complete');
+  // The win is paid: through the offer's "no thanks" when it is up, else at once.
+  if (await active('@UI/LevelCompletePanel/DoubleOffer/NoThanks')) await tapControl('@UI/LevelCompletePanel/DoubleOffer/NoThanks');
+  await until('the kill paid', async () => (await num('store.reward')) > cashBeforeHunt, 20);
+  const cashAfterHunt = await num('store.reward');
+  const unlocked = await num('store.levelsUnlock');
+  log(`hunt won with ${fired} shots: cash ${cashBeforeHunt} -> ${cashAfterHunt}, levels unlocked ${unlocked}`);
+  await shot('12-paid');
+  // Saved to IndexedDB once the copy after the last commit is done.
+  await until('the save', () => page.evaluate(() => !Module.wsSyncBusy && !Module.wsSyncAgain), 10);
+
+  step = 'reload';
+  await loadPage();
+  await until('the menu after the reload', async () => (await num('scene.index')) === 2, 60);
+  await page.waitForTimeout(500);
+  await shot('13-after-reload');
+  const cashKept = await num('store.reward'), unlockKept = await num('store.levelsUnlock');
+  if (cashKept !== cashAfterHunt) fail(`the cash was ${cashAfterHunt} before the reload and ${cashKept} after it`);
+  if (unlockKept !== unlocked) fail(`levels unlocked went from ${unlocked} to ${unlockKept} over the reload`);
+  log(`after the reload: cash ${cashKept}, levels unlocked ${unlockKept}`);
+
+  step = 'page size';
+  // The canvas, and the game's screen with it, follow the page: a phone held upright.
+  await page.setViewportSize({ width: 400, height: 700 });
+  await until('the canvas following the page', () => page.evaluate(() =>
+    Module.canvas.width === 400 && Module.canvas.height === 700), 10);
+  await until('the game following the canvas', async () => {
+    const r = await rect('@Canvas/MainPanel/Play');
+    return r && r.x + r.w <= 400 && r.y + r.h <= 700;
+  }, 10);
+  await page.waitForTimeout(500);
+  await shot('14-upright');
+  if (problems.length) fail(problems.join('\n'));
+}
+
+try {
+  await main();
+  console.log('1 passed, 0 failed');
+} catch (e) {
+  console.error(e.message);
+  console.log('0 passed, 1 failed');
+  process.exit(1);
+}
