@@ -465,6 +465,7 @@ public:
         int colliders = 0;   ///< colliders in the world
         int bodies = 0;      ///< rigid bodies in the world
         int touching = 0;    ///< pairs in contact after the last step
+        int overlapping = 0; ///< pairs the step's broadphase keeps for contact work
         int64_t steps = 0;   ///< physics steps run
     };
     Stats stats();

@@ -355,6 +355,32 @@ TEST_F(PhysicsTest, AFallingBodyReportsItsLanding) {
     EXPECT_NEAR(body->velocity().y, 0.0f, 0.05f);
 }
 
+TEST_F(PhysicsTest, AHerdOnOneSpotCostsNoContactWorkButATriggerAndAFallingCrateStillCount) {
+    floor();
+    // 200 kinematic animals (two parts each) on one spot: they touch the floor and each other,
+    // which no one is told, so the step keeps no pair for them.
+    for (int i = 0; i < 200; ++i) {
+        GameObject* a = world->createObject("Animal");
+        a->setPosition({0.01f * float(i % 7), 0.6f, 0.01f * float(i % 5)});
+        a->addComponent<RigidBody>()->setKinematic(true);
+        box("Body", {0.01f * float(i % 7), 0.6f, 0.01f * float(i % 5)}, {1.2f, 1, 2}, 0, a);
+        box("Head", {0.01f * float(i % 7), 1.3f, 1.1f}, {0.4f, 0.4f, 0.4f}, 0, a);
+    }
+    steps(3);
+    EXPECT_EQ(physics->stats().overlapping, 0);
+    // An exit trigger under the herd still tells every animal that enters it, and a crate
+    // dropped on the herd still lands.
+    GameObject* exit = sphere("Exit", {0, 0.6f, 0}, 0.5f, 0, true);
+    auto* exitProbe = exit->addComponent<ContactProbe>();
+    GameObject* crate = box("Crate", {1.0f, 4, 0}); // clear of the exit, over the herd's backs
+    crate->addComponent<RigidBody>();
+    auto* crateProbe = crate->addComponent<ContactProbe>();
+    for (int i = 0; i < 120 && crateProbe->collisionEnter == 0; ++i) steps(1);
+    EXPECT_EQ(exitProbe->triggerEnter, 200);
+    EXPECT_GE(crateProbe->collisionEnter, 1);
+    EXPECT_GT(physics->stats().overlapping, 200);
+}
+
 // ---- rigid bodies -----------------------------------------------------------------------------
 
 TEST_F(PhysicsTest, SwitchingABodyKinematicStopsItAndBackLetsItFall) {

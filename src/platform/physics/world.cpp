@@ -75,7 +75,11 @@ struct PairInfo {
     int layer = 0;
     const BodyState* body = nullptr;
     bool movable = false;
+    /// Something that can make a pair matter: a dynamic body, a trigger or the mover. Two
+    /// kinematic or static colliders without one only touch, and no one is told.
+    bool reportable = false;
 };
+bool dynamicBody(const BodyState* b) { return b && b->body && !b->body->isKinematic(); }
 PairInfo infoOf(const btCollisionObject* co) {
     PairInfo i;
     if (co->getUserIndex() == kOwnsProxy) {
@@ -83,11 +87,14 @@ PairInfo infoOf(const btCollisionObject* co) {
         i.layer = p->object->layer;
         i.body = p->body;
         i.movable = p->body || p->isMover();
+        i.reportable = p->isTrigger() || p->isMover() || dynamicBody(p->body);
     } else if (co->getUserIndex() == kOwnsBody) {
         auto* b = static_cast<const BodyState*>(co->getUserPointer());
         i.layer = b->object->layer;
         i.body = b;
         i.movable = true;
+        i.reportable = dynamicBody(b);
+        for (const Proxy* c : b->children) i.reportable = i.reportable || c->isTrigger();
     }
     return i;
 }
@@ -99,6 +106,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     PairInfo ia = infoOf(a), ib = infoOf(b);
     if (ia.body && ia.body == ib.body) return false; // parts of one body
     if (!ia.movable && !ib.movable) return false;    // nothing static meets anything static
+    if (!ia.reportable && !ib.reportable) return false; // kinematic animals on the ground and each other
     if (ia.layer < 0 || ia.layer > 31 || ib.layer < 0 || ib.layer > 31) return false;
     return (world.collidesWith[ia.layer] & layerBit(ib.layer)) != 0;
 }
@@ -626,6 +634,7 @@ Physics::Stats Physics::stats() {
     for (auto& p : w_->proxies) s.colliders += p->valid ? 1 : 0;
     s.bodies = int(w_->bodies.size());
     s.touching = int(w_->previous.size());
+    s.overlapping = w_->dynamics.getPairCache()->getNumOverlappingPairs();
     s.steps = w_->steps;
     return s;
 }
