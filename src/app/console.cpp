@@ -12,6 +12,7 @@
 #include "platform/render/text_layout.h"
 #include "platform/ui.h"
 #include "platform/audio.h"
+#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/format.h"
 #include "platform/log.h"
@@ -315,6 +316,17 @@ ConsoleLValue Console::step(const ConsoleLValue& base, const std::string& seg, c
             return {[live] {
                 const Rect r = UiRect::screenRectOf(*live());
                 return Value(Vec3{r.width, r.height, 0});
+            }, nullptr};
+        }
+        // Where the main camera shows it: its world position in screen pixels from the
+        // bottom-left corner, z its depth in world units; (0, 0, -1) when it is behind the
+        // camera or no main camera is on.
+        if (seg == "screenPoint") {
+            return {[live] {
+                GameObject* g = live();
+                Camera* cam = g->world() ? Camera::main(*g->world()) : nullptr;
+                Vec3 p = cam ? cam->worldToScreenPoint(g->position()) : Vec3{0, 0, -1};
+                return Value(p.z > 0 ? p : Vec3{0, 0, -1});
             }, nullptr};
         }
         if (seg == "layer") return {[live] { return Value(int64_t(live()->layer)); }, nullptr};
