@@ -545,7 +545,7 @@ void GoogleAdsNewHunting::placeMediumRectangle() {
         Cameras& cams = world().module<Cameras>();
         std::optional<Rect> banner;
         if (s.bannerVisible(bannerAdUnitId)) banner = s.bannerRect(AdKind::Banner);
-        const auto items = adObstacles(world());
+        const auto& items = adObstacles(world(), layoutScratch_); // checked every frame: no allocation
         std::optional<BannerPosition> at =
             clearPlace(AdKind::MediumRectangle, kMrecPlaces, items, banner, cams.screenWidth(), cams.screenHeight());
         if (!at) {

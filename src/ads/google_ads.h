@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ad_clearance.h"
 #include "platform/audio.h"
 #include "platform/behaviour.h"
 
@@ -165,6 +166,7 @@ private:
     bool mrecWanted_ = false;   // asked for (before it existed, or while it has no clear place)
     bool mrecPlaced_ = false;   // shown at a clear place
     bool mrecWaiting_ = false;  // wanted, hidden for want of a clear place
+    ws::render::LayoutScratch layoutScratch_;
     // The game's last word on the banner: a refresh or load shows it only when it is wanted.
     // It shows on its first load unless the game hid it before.
     bool bannerWanted_ = true;

@@ -15,6 +15,8 @@ namespace ws {
 /// The seen texts and reachable controls of the game's own canvases (the canvases of the
 /// strips and of a full-screen advertisement left out), screen pixels.
 std::vector<render::ScreenItem> adObstacles(Engine& world);
+/// The same into `scratch`'s storage, for a caller that checks every frame.
+const std::vector<render::ScreenItem>& adObstacles(Engine& world, render::LayoutScratch& scratch);
 
 /// The first item `r` crosses by more than a pixel each way, or null.
 const render::ScreenItem* firstCrossed(const std::vector<render::ScreenItem>& items, const Rect& r);

@@ -22,6 +22,10 @@ std::vector<render::ScreenItem> adObstacles(Engine& world) {
     return render::findScreenItems(world, render::layoutFont(world), advertCanvas);
 }
 
+const std::vector<render::ScreenItem>& adObstacles(Engine& world, render::LayoutScratch& scratch) {
+    return render::findScreenItems(world, render::layoutFont(world), scratch, advertCanvas);
+}
+
 const render::ScreenItem* firstCrossed(const std::vector<render::ScreenItem>& items, const Rect& r) {
     for (const auto& i : items)
         if (crosses(i.rect, r)) return &i;

@@ -57,22 +57,15 @@ TextLayout layoutText(const Text& t, const FontAtlas& font, float scale) {
 }
 
 namespace {
+using Drawn = LayoutScratch::Drawn;
+using Cover = LayoutScratch::Cover;
+
 Canvas* drawnCanvas(const GameObject& o) {
     Canvas* cv = Canvas::rootOf(o);
     if (!cv || !cv->isActiveAndEnabled() || cv->renderMode == CanvasRenderMode::WorldSpace) return nullptr;
     return cv;
 }
 
-struct Drawn {
-    const GameObject* object;
-    Rect box;
-    size_t order; // drawing order
-    bool control;
-};
-struct Cover {
-    Rect rect;
-    size_t order;
-};
 
 bool contains(const Rect& outer, const Rect& r) {
     return r.x >= outer.x - 1 && r.y >= outer.y - 1 && r.xMax() <= outer.xMax() + 1 && r.yMax() <= outer.yMax() + 1;
@@ -109,29 +102,32 @@ void walk(const GameObject& o, float scale, const FontAtlas& font, bool controls
 }
 
 // What a player can see (and, with `controls`, reach): drawn, and not under a later modal
-// panel that covers it.
-void collect(Engine& world, const FontAtlas& font, std::vector<Drawn>& out, bool controls = false,
+// panel that covers it. Works in `w`'s lists, which keep their storage between calls.
+void collect(Engine& world, const FontAtlas& font, LayoutScratch& w, bool controls = false,
              const std::function<bool(const Canvas&)>& skip = {}) {
-    std::vector<Component*> found;
-    world.findAllOfType(registeredTypeOf(typeid(Canvas)), found);
-    std::vector<Canvas*> canvases;
-    for (Component* c : found) {
+    w.drawn.clear();
+    world.findAllOfType(registeredTypeOf(typeid(Canvas)), w.found);
+    w.canvases.clear();
+    for (Component* c : w.found) {
         auto* cv = static_cast<Canvas*>(c);
         if (cv->renderMode != CanvasRenderMode::WorldSpace && Canvas::rootOf(*cv->gameObject()) == cv &&
             !(skip && skip(*cv)))
-            canvases.push_back(cv);
+            w.canvases.push_back(cv);
     }
-    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // A stable insertion sort: a handful of canvases, and std::stable_sort takes a buffer each call.
+    for (size_t i = 1; i < w.canvases.size(); ++i)
+        for (size_t j = i; j > 0 && w.canvases[j]->sortOrder < w.canvases[j - 1]->sortOrder; --j)
+            std::swap(w.canvases[j], w.canvases[j - 1]);
     auto& cams = world.module<Cameras>();
     const float area = float(cams.screenWidth()) * float(cams.screenHeight());
-    std::vector<Drawn> texts;
-    std::vector<Cover> covers;
+    w.texts.clear();
+    w.covers.clear();
     size_t order = 0;
-    for (Canvas* cv : canvases) walk(*cv->gameObject(), cv->scale(), font, controls, area, texts, covers, order);
-    for (const Drawn& d : texts) {
+    for (Canvas* cv : w.canvases) walk(*cv->gameObject(), cv->scale(), font, controls, area, w.texts, w.covers, order);
+    for (const Drawn& d : w.texts) {
         bool hidden = false;
-        for (const Cover& c : covers) hidden = hidden || (c.order > d.order && contains(c.rect, d.box));
-        if (!hidden) out.push_back(d);
+        for (const Cover& c : w.covers) hidden = hidden || (c.order > d.order && contains(c.rect, d.box));
+        if (!hidden) w.drawn.push_back(d);
     }
 }
 } // namespace
@@ -142,8 +138,9 @@ Rect textBox(const Text& t, const FontAtlas& font) {
 }
 
 std::vector<TextOverlap> findTextOverlaps(Engine& world, const FontAtlas& font) {
-    std::vector<Drawn> d;
-    collect(world, font, d);
+    LayoutScratch scratch;
+    collect(world, font, scratch);
+    const std::vector<Drawn>& d = scratch.drawn;
     std::vector<TextOverlap> out;
     constexpr float kSlack = 1; // pixels: boxes that only touch do not count
     for (size_t i = 0; i < d.size(); ++i)
@@ -157,8 +154,9 @@ std::vector<TextOverlap> findTextOverlaps(Engine& world, const FontAtlas& font) 
 }
 
 std::vector<std::string> findTextsOffScreen(Engine& world, const FontAtlas& font) {
-    std::vector<Drawn> d;
-    collect(world, font, d);
+    LayoutScratch w;
+    collect(world, font, w);
+    const std::vector<Drawn>& d = w.drawn;
     auto& cams = world.module<Cameras>();
     const float W = float(cams.screenWidth()), H = float(cams.screenHeight());
     constexpr float kSlack = 1;
@@ -182,13 +180,17 @@ const FontAtlas& layoutFont(Engine& world) {
     return *font;
 }
 
+const std::vector<ScreenItem>& findScreenItems(Engine& world, const FontAtlas& font, LayoutScratch& scratch,
+                                               const std::function<bool(const Canvas&)>& skip) {
+    collect(world, font, scratch, true, skip);
+    scratch.items.clear();
+    for (const Drawn& x : scratch.drawn) scratch.items.push_back({x.object, x.box, x.control});
+    return scratch.items;
+}
+
 std::vector<ScreenItem> findScreenItems(Engine& world, const FontAtlas& font, const std::function<bool(const Canvas&)>& skip) {
-    std::vector<Drawn> d;
-    collect(world, font, d, true, skip);
-    std::vector<ScreenItem> out;
-    out.reserve(d.size());
-    for (const Drawn& x : d) out.push_back({x.object, x.box, x.control});
-    return out;
+    LayoutScratch w;
+    return findScreenItems(world, font, w, skip);
 }
 
 } // namespace ws::render

@@ -47,6 +47,25 @@ struct ScreenItem {
     Rect rect;
     bool control;
 };
+/// The working lists of the layout walks, kept by a caller that measures every frame so the
+/// walk allocates nothing once they have grown.
+struct LayoutScratch {
+    struct Drawn {
+        const GameObject* object;
+        Rect box;
+        size_t order; // drawing order
+        bool control;
+    };
+    struct Cover {
+        Rect rect;
+        size_t order;
+    };
+    std::vector<Component*> found;
+    std::vector<Canvas*> canvases;
+    std::vector<Drawn> texts, drawn;
+    std::vector<Cover> covers;
+    std::vector<ScreenItem> items;
+};
 /// The seen texts (as findTextOverlaps) and the reachable controls: active, enabled
 /// Selectables (buttons, sliders, input fields) and TouchButtons on screen-space canvases, not
 /// under a later nearly opaque ModalPanel that contains them. TouchPads and tap-anywhere
@@ -54,6 +73,9 @@ struct ScreenItem {
 /// is every canvas `skip` names.
 std::vector<ScreenItem> findScreenItems(Engine& world, const FontAtlas& font,
                                         const std::function<bool(const Canvas&)>& skip = {});
+/// The same into `scratch`'s storage; the list lives until the next call with it.
+const std::vector<ScreenItem>& findScreenItems(Engine& world, const FontAtlas& font, LayoutScratch& scratch,
+                                               const std::function<bool(const Canvas&)>& skip = {});
 /// The font the layout checks measure with: the game's fonts (then DejaVu), as the window
 /// bakes them, baked once a process.
 const FontAtlas& layoutFont(Engine& world);
