@@ -398,7 +398,7 @@ def mode_only(obj, modes):
 
 def button(name, label, anchor, pos, size, calls, color=ORANGE, font=30):
     return {"name": name, "components": [at(anchor, pos, size),
-                                         {"type": "RoundRectGraphic", "color": color, "radius": 14},
+                                         {"type": "RoundRectGraphic", "color": color, "radius": 14, "hasTop": True},
                                          {"type": "Button", "onClick": calls}],
             "children": [{"name": "Label", "components": [fill(), {
                 "type": "Text", "text": label, "fontSize": font, "color": WHITE, "alignment": "MiddleCenter",
@@ -496,11 +496,11 @@ def hud():
                                                                     "op": "FPSInputController.SliderValueForZoom"}]}],
          "children": slider_kids},
         {"name": "Fire", "components": [at(br, (-150, 120), (150, 150)),
-                                        {"type": "RoundRectGraphic", "color": [0.75, 0.12, 0.08, 0.85], "radius": 75},
+                                        {"type": "RoundRectGraphic", "color": [0.75, 0.12, 0.08, 0.85], "radius": 75, "hasTop": True},
                                         {"type": "TouchButton", "buttonName": "Fire1"}],
          "children": [text("Label", "FIRE", c, (0, 0), (150, 60), 32, bold=True)]},
         {"name": "Zoom", "components": [at(br, (-320, BANNER_CLEAR + 55), (110, 110)),
-                                        {"type": "RoundRectGraphic", "color": [0.15, 0.15, 0.15, 0.8], "radius": 55},
+                                        {"type": "RoundRectGraphic", "color": [0.15, 0.15, 0.15, 0.8], "radius": 55, "hasTop": True},
                                         {"type": "TouchButton", "buttonName": "Fire2"}],
          "children": [text("Label", "SCOPE", c, (0, 0), (110, 40), 22, bold=True)]},
         # The distance to the animal under the crosshair ("38 m"), just below right of it.
