@@ -9,6 +9,7 @@
 #include "app/console.h"
 #include "app/data_folder.h"
 #include "app/game.h"
+#include "app/gallery.h"
 #include "app/shot.h"
 #include "app/validate.h"
 #include "platform/log.h"
@@ -115,6 +116,12 @@ int main(int argc, char** argv) {
     addScreenOption(*shot, opts, "Picture size in pixels (default 1280 720)");
     addWorldOptions(*shot, opts);
 
+    GalleryOptions galleryOptions;
+    auto* gallery = app.add_subcommand("gallery", "Render a contact sheet of every species, rifle and hunting ground");
+    gallery->add_option("--out", galleryOptions.out, "PNG file written")->required();
+    gallery->add_option("--columns", galleryOptions.columns, "Tiles per row (default 6)")->check(CLI::Range(1, 32));
+    addWorldOptions(*gallery, opts);
+
     ValidateOptions validateOptions;
     auto* validate = app.add_subcommand("validate", "Play campaign levels headless with the autoplayer and print a table");
     validate->add_option_function<std::string>("--levels", [&validateOptions](const std::string& s) {
@@ -156,6 +163,7 @@ int main(int argc, char** argv) {
     registerAllTypes();
     if (*script) return runScript(opts, scriptFile);
     if (*shot) return runShot(opts, shotOptions);
+    if (*gallery) return runGallery(opts, galleryOptions);
     if (*validate) return runValidate(opts, validateOptions, stdout);
     if (*renderBench) {
         RenderBenchResult r;
