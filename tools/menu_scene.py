@@ -3,6 +3,8 @@
 # The JSON files are what the game loads; edit this and run it again
 # (python3 tools/menu_scene.py) rather than editing them by hand.
 import json, os, sys
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import rifles  # noqa: E402  (the rifles' designs, shared with the hunter's view)
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
@@ -161,44 +163,9 @@ def shape(name, kind, size, pos, color, rot=None):
 
 
 def rifle_model(i):
-    woods = [[0.45, 0.27, 0.13, 1], [0.36, 0.21, 0.10, 1], [0.55, 0.36, 0.18, 1], [0.22, 0.24, 0.20, 1],
-             [0.40, 0.30, 0.18, 1], [0.50, 0.33, 0.16, 1], [0.80, 0.82, 0.85, 1], [0.16, 0.16, 0.17, 1],
-             [0.33, 0.36, 0.24, 1], [0.30, 0.16, 0.08, 1], [0.72, 0.56, 0.20, 1]]
-    metals = [[0.25, 0.26, 0.28, 1], [0.20, 0.21, 0.23, 1], [0.35, 0.36, 0.38, 1], [0.12, 0.13, 0.14, 1],
-              [0.28, 0.29, 0.31, 1], [0.18, 0.18, 0.19, 1], [0.30, 0.33, 0.38, 1], [0.08, 0.08, 0.09, 1],
-              [0.22, 0.24, 0.20, 1], [0.26, 0.24, 0.22, 1], [0.85, 0.68, 0.25, 1]]
-    wood, metal = woods[i], metals[i]
-    barrel = 1.35 + 0.06 * i
-    thick = 0.055 + 0.004 * i
-    scope_len = 0.55 + 0.03 * i
-    scope_r = 0.09 + 0.006 * i
-    parts = [
-        shape("Stock", "Box", (0.95, 0.22, 0.12), (-1.05, -0.06, 0), wood),
-        shape("Butt", "Box", (0.10, 0.34, 0.13), (-1.55, -0.10, 0), [c * 0.6 for c in wood[:3]] + [1]),
-        shape("Grip", "Box", (0.14, 0.30, 0.10), (-0.55, -0.20, 0), wood, (0, 0, -18)),
-        shape("Receiver", "Box", (0.75, 0.17, 0.13), (-0.15, 0.03, 0), metal),
-        shape("Forend", "Box", (0.75, 0.14, 0.12), (0.55, -0.04, 0), wood),
-        shape("Barrel", "Cylinder", (thick, barrel, thick), (0.22 + barrel / 2, 0.06, 0), metal, (0, 0, 90)),
-        shape("Muzzle", "Cylinder", (thick * 1.6, 0.12, thick * 1.6), (0.22 + barrel, 0.06, 0), metal, (0, 0, 90)),
-        shape("Magazine", "Box", (0.16, 0.22, 0.08), (-0.05, -0.16, 0), metal, (0, 0, 8)),
-        shape("Trigger", "Box", (0.22, 0.05, 0.05), (-0.35, -0.13, 0), metal),
-        shape("Scope", "Cylinder", (scope_r, scope_len, scope_r), (-0.12, 0.24, 0), [0.07, 0.07, 0.08, 1], (0, 0, 90)),
-        shape("ScopeFront", "Cylinder", (scope_r * 1.45, 0.14, scope_r * 1.45), (-0.12 + scope_len / 2, 0.24, 0),
-              [0.07, 0.07, 0.08, 1], (0, 0, 90)),
-        shape("ScopeBack", "Cylinder", (scope_r * 1.3, 0.12, scope_r * 1.3), (-0.12 - scope_len / 2, 0.24, 0),
-              [0.07, 0.07, 0.08, 1], (0, 0, 90)),
-        shape("Lens", "Cylinder", (scope_r * 1.2, 0.02, scope_r * 1.2), (-0.12 + scope_len / 2 + 0.075, 0.24, 0),
-              [0.25, 0.55, 0.85, 1], (0, 0, 90)),
-        shape("MountA", "Box", (0.05, 0.10, 0.05), (-0.30, 0.14, 0), metal),
-        shape("MountB", "Box", (0.05, 0.10, 0.05), (0.06, 0.14, 0), metal),
-        shape("Bolt", "Sphere", (0.07, 0.07, 0.07), (-0.25, 0.06, -0.11), metal),
-    ]
-    if i >= 5:
-        parts.append(shape("Bipod", "Box", (0.04, 0.34, 0.04), (0.85, -0.22, 0), metal, (0, 0, 12)))
-    if i >= 8:
-        parts.append(shape("Brake", "Box", (0.14, thick * 2.2, thick * 2.2), (0.28 + barrel, 0.06, 0), metal))
+    """The armory's rifle i, drawn from its design in tools/rifles.py (forward is +x)."""
     return {"name": "Rifle%d" % i, "components": [{"type": "GunsPurchasing"}], "children": [
-        {"name": "Model", "rotation": [0, 0, 0], "children": parts}]}
+        {"name": "Model", "rotation": [0, 0, 0], "children": rifles.armory_parts(i)}]}
 
 
 def bullet_model(i):
