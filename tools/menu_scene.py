@@ -168,11 +168,14 @@ def rifle_model(i):
         {"name": "Model", "rotation": [0, 0, 0], "children": rifles.armory_parts(i)}]}
 
 
+BULLET_TIPS = [[0.72, 0.45, 0.25, 1], [0.80, 0.55, 0.35, 1], [0.55, 0.32, 0.20, 1], [0.85, 0.15, 0.12, 1],
+               [0.62, 0.42, 0.28, 1], [0.75, 0.60, 0.45, 1], [0.35, 0.37, 0.40, 1], [0.95, 0.35, 0.08, 1],
+               [0.95, 0.55, 0.10, 1], [0.86, 0.88, 0.92, 1], [0.70, 0.95, 1.0, 1]]
+
+
 def bullet_model(i):
     brass = [0.85, 0.66, 0.28, 1]
-    tips = [[0.72, 0.45, 0.25, 1], [0.80, 0.55, 0.35, 1], [0.55, 0.32, 0.20, 1], [0.85, 0.15, 0.12, 1],
-            [0.62, 0.42, 0.28, 1], [0.75, 0.60, 0.45, 1], [0.35, 0.37, 0.40, 1], [0.95, 0.35, 0.08, 1],
-            [0.95, 0.55, 0.10, 1], [0.86, 0.88, 0.92, 1], [0.70, 0.95, 1.0, 1]]
+    tips = BULLET_TIPS
     r = 0.16 + 0.006 * i
     case_len = 0.42 + 0.015 * i
     tip = tips[i]
@@ -181,6 +184,23 @@ def bullet_model(i):
         shape("Rim", "Cylinder", (r * 1.08, 0.04, r * 1.08), (0, 0.02, 0), [0.70, 0.52, 0.20, 1]),
         shape("Neck", "Cylinder", (r * 0.92, 0.06, r * 0.92), (0, case_len + 0.03, 0), brass),
         shape("Tip", "Cone", (r * 0.9, 0.26 + 0.01 * i, r * 0.9), (0, case_len + 0.06 + 0.13 + 0.005 * i, 0), tip),
+    ]}
+
+
+def projectile_model(i):
+    """The bullet in flight, as the bullet camera follows it: the armory bullet's tip on a copper
+    jacket with a boat tail, nose along +y from a base at y = 0 (0.5 long), and a faint trail
+    of fading specks that stay where the bullet passed."""
+    jacket = [0.72, 0.45, 0.25, 1]
+    r = 0.14 + 0.004 * i
+    return {"name": "Projectile%d" % i, "children": [
+        shape("BoatTail", "Cone", (r, 0.08, r), (0, 0.04, 0), [c * 0.85 for c in jacket[:3]] + [1], (180, 0, 0)),
+        shape("Jacket", "Cylinder", (r, 0.22, r), (0, 0.19, 0), jacket),
+        shape("Tip", "Cone", (r * 0.98, 0.2, r * 0.98), (0, 0.4, 0), BULLET_TIPS[i]),
+        {"name": "Trail", "position": [0, 0.02, 0], "components": [
+            {"type": "ParticleSystem", "looping": True, "playOnAwake": True, "rate": 1200, "maxParticles": 600,
+             "lifetime": 0.25, "speedMin": 0, "speedMax": 0.05, "size": 0.025, "coneAngle": 0,
+             "color": [0.62, 0.66, 0.76, 0.3]}]},
     ]}
 
 
@@ -624,5 +644,6 @@ def write(rel, v):
 for i in range(11):
     write("assets/templates/menu/rifle%d.json" % i, rifle_model(i))
     write("assets/templates/menu/bullet%d.json" % i, bullet_model(i))
+    write("assets/templates/weapon/projectile%d.json" % i, projectile_model(i))
 write("assets/templates/menu/level_lock.json", lock_shape())
 write("assets/scenes/menu.json", scene())

@@ -13,17 +13,17 @@ using namespace ws;
 namespace bulletchoice {
 
 namespace {
-// The armory models stand on their base along +y, about 0.75 m tall; the flying stand-in
-// is 0.12 m long along +z.
-constexpr float kModelScale = 0.16f;
-constexpr float kModelLength = 0.75f;
+// The flight models stand on their base along +y, 0.5 long; the flying stand-in is 0.12 m
+// long along +z.
+constexpr float kModelScale = 0.24f;
+constexpr float kModelLength = 0.5f;
 } // namespace
 
 int normalized(int bullet) { return bullet >= 0 && bullet < kBullets ? bullet : 0; }
 
 int flightOf(int bullet) { return normalized(bullet) % kFlights; }
 
-std::string modelTemplate(int bullet) { return "menu/bullet" + std::to_string(normalized(bullet)); }
+std::string modelTemplate(int bullet) { return "weapon/projectile" + std::to_string(normalized(bullet)); }
 
 GameObject* dress(GameObject& rig, int bullet) {
     std::vector<AS_Bullet*> found;

@@ -9,10 +9,10 @@ TEST(BulletChoice, EachArmoryBulletHasAFlightAndItsOwnModel) {
         int bullet, flight;
         const char* model;
     };
-    const Case cases[] = {{0, 0, "menu/bullet0"}, {3, 3, "menu/bullet3"},  {5, 5, "menu/bullet5"},
-                          {6, 0, "menu/bullet6"}, {7, 1, "menu/bullet7"},  {10, 4, "menu/bullet10"},
+    const Case cases[] = {{0, 0, "weapon/projectile0"}, {3, 3, "weapon/projectile3"},  {5, 5, "weapon/projectile5"},
+                          {6, 0, "weapon/projectile6"}, {7, 1, "weapon/projectile7"},  {10, 4, "weapon/projectile10"},
                           // A damaged carry-over flies bullet 0 rather than nothing.
-                          {-1, 0, "menu/bullet0"}, {11, 0, "menu/bullet0"}, {42, 0, "menu/bullet0"}};
+                          {-1, 0, "weapon/projectile0"}, {11, 0, "weapon/projectile0"}, {42, 0, "weapon/projectile0"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bullet);
         EXPECT_EQ(bulletchoice::flightOf(c.bullet), c.flight);
