@@ -465,7 +465,7 @@ def armory_panel():
         button("NextB", ">", (104, 105), (36, 70), [0.2, 0.27, 0.24, 1], [dispatch("nextbulleta")], 32, amin=(0, 0)),
     ], amin=(0, 0), color=[0, 0, 0, 0], radius=24)
     # The strip's own card starts right of the bullet model so the model is not covered.
-    bullet_strip["components"][0] = rect((0, 0), None, (340, BANNER_CLEAR), (510, 210), (0, 0))
+    bullet_strip["components"][0] = rect((0.5, 0), None, (340 - 640, BANNER_CLEAR), (510, 210), (0, 0))
     bullet_strip["children"].insert(0, node("Back", [rect((0, 0), (1, 1), (70, 0), (-140, 0), (0.5, 0.5)), rr(CARD, 24)]))
     bullet_card = card("BulletCard", (-225, 30), (400, 250), [
         node("Powers", [fill()], bpower),
@@ -481,8 +481,13 @@ def armory_panel():
     return node("ArmoryPanel", [fill()], [
         node("Title", [rect((0.5, 1), None, (0, -46), (600, 70)), txt("ARMORY", 44, CREAM, "MiddleCenter", True)]),
         back_button([dispatch("back")]),
-        button("PrevGun", "<", (365, 110), (56, 100), [0.2, 0.27, 0.24, 0.9], [dispatch("prevGun")], 50, amin=(0, 0.5)),
-        button("NextGun", ">", (820, 110), (56, 100), [0.2, 0.27, 0.24, 0.9], [dispatch("nextGun")], 50, amin=(0, 0.5)),
+        # The rifle and bullet models stand where the camera puts them, about the screen's
+        # middle, so what frames them is anchored there too (on a wide screen a left anchor
+        # put the ">" over the rifle and the strip over the bullet).
+        button("PrevGun", "<", (365 - 640, 110), (56, 100), [0.2, 0.27, 0.24, 0.9], [dispatch("prevGun")], 50,
+               amin=(0.5, 0.5)),
+        button("NextGun", ">", (820 - 640, 110), (56, 100), [0.2, 0.27, 0.24, 0.9], [dispatch("nextGun")], 50,
+               amin=(0.5, 0.5)),
         rifle_card, bullet_strip, bullet_card,
     ], active=False)
 
@@ -614,7 +619,8 @@ def scene():
     }
     return {"name": "Start Menu", "objects": [
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, 0], "components": [
-            {"type": "Camera", "fieldOfView": 60, "depth": -1, "clearFlags": "SolidColor",
+            # The armory's models keep their place beside the interface on a 4:3 screen too.
+            {"type": "Camera", "fieldOfView": 60, "fitAspect": 1.7778, "depth": -1, "clearFlags": "SolidColor",
              "backgroundColor": [0.20, 0.34, 0.38, 1]}, {"type": "AudioListener"}]},
         backdrop(),
         armory_stage(),

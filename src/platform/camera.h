@@ -85,6 +85,14 @@ public:
     /// (0, 180) are refused with a log line and the old value kept.
     float fieldOfView() const { return fieldOfView_; }
     void setFieldOfView(float degrees);
+    /// Width over height below which the camera keeps its horizontal view instead of its
+    /// vertical one (typical 16/9; 0, the default, always keeps the vertical view): on a
+    /// narrower screen the drawn vertical view widens, so what a 16:9 screen shows edge to edge
+    /// stays in view, as the interface does.
+    float fitAspect = 0;
+    /// The vertical field of view the camera draws and casts rays with, degrees: fieldOfView,
+    /// widened as fitAspect asks.
+    float drawnFieldOfView() const;
     /// Nearest distance drawn, world units (typical 0.3); must be above 0.
     float nearClipPlane() const { return near_; }
     void setNearClipPlane(float d);

@@ -103,6 +103,45 @@ TEST_F(CameraTest, ScreenAndWorldConvertBackAndForth) {
     }
 }
 
+TEST_F(CameraTest, FitAspectKeepsTheHorizontalViewOnNarrowerScreens) {
+    // A 60 degree camera that keeps a 16:9 screen's width: on 16:9 and wider it is as set; on
+    // 4:3 the vertical view widens to 2 atan(tan 30 * (16/9) / (4/3)) = 75.16 degrees, so a
+    // point on a 16:9 screen's right edge is on the 4:3 screen's right edge.
+    struct Case {
+        const char* what;
+        float fitAspect;
+        Rect viewport; // on the 1280 x 720 screen
+        bool ortho;
+        float drawn;
+    };
+    const Case cases[] = {
+        {"16:9, off", 0, {0, 0, 1, 1}, false, 60},
+        {"16:9, fitting", 1.7778f, {0, 0, 1, 1}, false, 60},
+        {"4:3, off", 0, {0, 0, 0.75f, 1}, false, 60},
+        {"4:3, fitting", 1.7778f, {0, 0, 0.75f, 1}, false, 75.18f},
+        {"a tall strip", 1.7778f, {0, 0, 0.25f, 1}, false, 133.18f},
+        {"orthographic", 1.7778f, {0, 0, 0.75f, 1}, true, 60},
+        {"not a number", std::nanf(""), {0, 0, 0.75f, 1}, false, 60},
+    };
+    for (const Case& c : cases) {
+        Camera* cam = camera(c.what);
+        cam->setFieldOfView(60);
+        cam->fitAspect = c.fitAspect;
+        cam->setRect(c.viewport);
+        cam->orthographic = c.ortho;
+        EXPECT_NEAR(cam->drawnFieldOfView(), c.drawn, 0.05f) << c.what;
+        EXPECT_FLOAT_EQ(cam->fieldOfView(), 60) << c.what << ": the set value stays";
+    }
+    Camera* narrow = camera("narrow");
+    narrow->setFieldOfView(60);
+    narrow->fitAspect = 1.7778f;
+    narrow->setRect({0, 0, 0.75f, 1}); // 960 x 720
+    // tan 30 * 16/9 * 10 = 10.264: the right edge of a 16:9 view at depth 10.
+    expectNear(narrow->worldToScreenPoint({10.264f, 0, 10}), {960, 360, 10}, 0.5f, "the 16:9 edge is the edge");
+    Ray edge = narrow->screenPointToRay({960, 360, 0});
+    expectNear(edge.direction, Vec3{10.264f, 0, 10}.normalized(), 1e-3f, "rays use the drawn view");
+}
+
 TEST_F(CameraTest, MainCameraIsAnEnabledTaggedCameraOnAnActiveObject) {
     EXPECT_EQ(Camera::main(*world), nullptr);
     Camera* untagged = camera("untagged");

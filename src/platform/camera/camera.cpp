@@ -113,11 +113,18 @@ float Camera::aspect() const {
     return p.height > 0 ? p.width / p.height : 1.0f;
 }
 
+float Camera::drawnFieldOfView() const {
+    const float a = aspect();
+    if (!(fitAspect > 0) || !std::isfinite(fitAspect) || a >= fitAspect || orthographic) return fieldOfView_;
+    const float t = std::tan(fieldOfView_ * 0.5f * kDeg2Rad) * fitAspect / a;
+    return std::min(170.0f, 2 * std::atan(t) / kDeg2Rad);
+}
+
 // Camera-space point (x right, y up, z forward) under viewport point (0..1) at `distance`.
 Vec3 Camera::viewportToLocal(Vec3 v, float distance) const {
     float nx = v.x * 2 - 1, ny = v.y * 2 - 1;
     if (orthographic) return {nx * orthoSize_ * aspect(), ny * orthoSize_, distance};
-    float t = std::tan(fieldOfView_ * 0.5f * kDeg2Rad);
+    float t = std::tan(drawnFieldOfView() * 0.5f * kDeg2Rad);
     return {nx * t * aspect() * distance, ny * t * distance, distance};
 }
 
@@ -148,7 +155,7 @@ Vec3 Camera::worldToViewportPoint(Vec3 world) const {
     } else {
         // A point in the camera's own plane has no screen position; keep the numbers finite.
         float z = std::fabs(l.z) < 1e-6f ? std::copysign(1e-6f, l.z) : l.z;
-        float t = std::tan(fieldOfView_ * 0.5f * kDeg2Rad);
+        float t = std::tan(drawnFieldOfView() * 0.5f * kDeg2Rad);
         halfH = t * z;
         halfW = t * aspect() * z;
     }
@@ -317,6 +324,7 @@ void registerCameraTypes(Registry& r) {
         .property(
             "fieldOfView", +[](const Camera& c) { return c.fieldOfView(); },
             +[](Camera& c, float v) { c.setFieldOfView(v); })
+        .field("fitAspect", &Camera::fitAspect)
         .property(
             "nearClipPlane", +[](const Camera& c) { return c.nearClipPlane(); },
             +[](Camera& c, float v) { c.setNearClipPlane(v); })

@@ -114,11 +114,11 @@ void Renderer::Impl::drawCamera(Engine& world, Camera& cam, int width, int heigh
     render::FrameView& v = shared.view;
     v.view = render::viewMatrix(eye, q);
     v.cull = !cam.orthographic;
-    v.tanY = std::tan(cam.fieldOfView() * kDeg2Rad * 0.5f);
+    v.tanY = std::tan(cam.drawnFieldOfView() * kDeg2Rad * 0.5f);
     v.tanX = v.tanY * cam.aspect();
     v.nearZ = cam.nearClipPlane();
     v.farZ = cam.farClipPlane();
-    v.viewProj = render::projection(cam.orthographic, cam.fieldOfView(), cam.aspect(), cam.nearClipPlane(),
+    v.viewProj = render::projection(cam.orthographic, cam.drawnFieldOfView(), cam.aspect(), cam.nearClipPlane(),
                                     cam.farClipPlane(), cam.orthographicSize()) *
                  v.view;
     v.eye = eye;

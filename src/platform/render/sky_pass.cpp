@@ -40,7 +40,7 @@ void SkyPass::draw(Shared& shared, const Camera& cam) const {
     const SkyLook& sky = shared.sky;
     const Vec3 fwd = cam.gameObject()->rotation() * Vec3::forward();
     glUseProgram(program_.id());
-    float ty = std::tan(cam.fieldOfView() * kDeg2Rad * 0.5f);
+    float ty = std::tan(cam.drawnFieldOfView() * kDeg2Rad * 0.5f);
     glUniform3f(uForward_, fwd.x, fwd.y, fwd.z);
     glUniform3f(uRight_, v.right.x, v.right.y, v.right.z);
     glUniform3f(uUp_, v.up.x, v.up.y, v.up.z);
