@@ -514,6 +514,10 @@ void MainMenu::NewLevelSystem(int Level) {
 }
 
 void MainMenu::levelSelection(int level) {
+    if (!allPresent(*this, "levelSelection",
+                    {needAt("GunSelection", GunSelection, 0), needAt("GunSelection", GunSelection, 1),
+                     need("LevelSelection", LevelSelection)}))
+        return;
     currentLevel = level;
     showAt(GunSelection, 0, true, "GunSelection");
     show(LevelSelection, false, "LevelSelection");
@@ -561,6 +565,7 @@ int MainMenu::takeIntoHunt(const char* what, const char* ownedPrefix, const char
 }
 
 void MainMenu::startHunt(double delay) {
+    if (!allPresent(*this, "equip", {need("guns", guns), need("loadingPanel", loadingPanel)})) return;
     currentGun = takeIntoHunt("rifle", keys::gunPrefix, menukeys::EquippedGun, gunIndex);
     currentbullet = takeIntoHunt("bullet", keys::bulPrefix, menukeys::EquippedBullet, BulletIndex);
     show(guns, false, "guns");
