@@ -98,4 +98,31 @@ TEST(MissingReference, PauseWithoutOneOfItsPanelsLeavesTheHuntAsItWas) {
     setLogQuiet(false);
 }
 
+TEST(MissingReference, TheMenusPlayWithoutTheLevelListLeavesTheMainPanelUp) {
+    registerAllTypes();
+    setLogQuiet(true);
+    EngineConfig c;
+    c.assetDir = WS_ASSET_DIR;
+    Engine world(c);
+    ASSERT_TRUE(world.scenes().load("Start Menu"));
+    world.runFrame();
+    MainMenu* menu = MainMenu::instance.get();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(menu->Mainpanel.empty());
+    GameObject* main = menu->Mainpanel[0].get();
+    ASSERT_NE(main, nullptr);
+    main->setActive(true);
+    menu->ModesSelection->setActive(true);
+    menu->LevelSelection = nullptr;
+
+    const uint64_t mark = logNextSeq();
+    menu->ButtonsArgument("play");
+    menu->ButtonsArgument("play");
+    EXPECT_TRUE(main->activeSelf());
+    EXPECT_TRUE(menu->ModesSelection->activeSelf());
+    EXPECT_EQ(logCountSince(mark, "MISSING:"), 1u);
+    EXPECT_TRUE(logContainsSince(mark, "\"play\" needs 'LevelSelection'"));
+    setLogQuiet(false);
+}
+
 } // namespace
