@@ -364,6 +364,8 @@ void gameManager::bind(Registry& r) {
         .op("opponentplayercountgameplay", &gameManager::opponentplayercountgameplay)
         .op("ButtonsArgs", &gameManager::ButtonsArgs)
         .staticOp("Command", &gameManager::Command)
+        .opArgs("ButtonsArgs", commandNames())
+        .opArgs("Command", commandNames())
         .op("starttextshotR", &gameManager::starttextshotR)
         .op("isactionwa", &gameManager::isactionwa)
         .op("Amarket", &gameManager::Amarket)

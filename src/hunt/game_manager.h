@@ -238,6 +238,8 @@ public:
     static void Command(const std::string& BtnName);
     /// Whether ButtonsArgs knows this command name.
     static bool hasCommand(std::string_view name);
+    /// Every command name ButtonsArgs knows, so a scene binding an unknown one fails its load.
+    static std::vector<std::string> commandNames();
     void starttextshotR();
     void isactionwa();
     void Amarket();

@@ -13,6 +13,7 @@
 #include "platform/device.h"
 #include "platform/format.h"
 #include "platform/log.h"
+#include "platform/needs.h"
 #include "platform/scenes.h"
 #include "weapon/gun.h"
 #include "weapon/slow_motion.h"
@@ -54,6 +55,12 @@ bool gameManager::hasCommand(std::string_view name) {
                        [&](const ButtonCommand& c) { return name == c.name; });
 }
 
+std::vector<std::string> gameManager::commandNames() {
+    std::vector<std::string> names;
+    for (const ButtonCommand& c : kCommands) names.emplace_back(c.name);
+    return names;
+}
+
 void gameManager::ButtonsArgs(const std::string& BtnName) {
     for (const ButtonCommand& c : kCommands)
         if (BtnName == c.name) {
@@ -71,6 +78,11 @@ void gameManager::Command(const std::string& BtnName) {
 // ---- pause ------------------------------------------------------------------------------------
 
 void gameManager::cmdPause() {
+    if (!allPresent(*this, "pause",
+                    {need("Player", Player), need("CanvasCamera", CanvasCamera), need("HUD", HUD),
+                     need("LevelPausePanel", LevelPausePanel), need("ispannelendless", ispannelendless),
+                     need("ispannelendless2cgf", ispannelendless2cgf)}))
+        return;
     show(Player, false);
     show(CanvasCamera, true);
     show(HUD, false);
@@ -86,6 +98,11 @@ void gameManager::cmdPause() {
 }
 
 void gameManager::cmdResume() {
+    if (!allPresent(*this, "resume",
+                    {need("Player", Player), need("CanvasCamera", CanvasCamera), need("HUD", HUD),
+                     need("LevelPausePanel", LevelPausePanel), need("ispannelendless", ispannelendless),
+                     need("ispannelendless2cgf", ispannelendless2cgf)}))
+        return;
     show(Player, true);
     show(CanvasCamera, false);
     show(LevelPausePanel, false);
@@ -103,17 +120,20 @@ void gameManager::cmdResume() {
 // ---- leaving, replaying and advancing -----------------------------------------------------------
 
 void gameManager::cmdHome() {
+    if (!allPresent(*this, "home", {need("loadingPanal", loadingPanal)})) return;
     returnToMenu();
     ads::mediumRectangle();
 }
 
 void gameManager::cmdHomeToModes() {
+    if (!allPresent(*this, "homemu", {need("loadingPanal", loadingPanal)})) return;
     MainMenu::ishomemu = true;
     returnToMenu();
     ads::hideMediumRectangle();
 }
 
 void gameManager::cmdRestart() {
+    if (!allPresent(*this, "restart", {need("loadingPanal", loadingPanal)})) return;
     show(loadingPanal, true);
     world().time().timeScale = 1; // a paused level must not restart frozen
     world().scenes().load(world().scenes().activeIndex());
@@ -122,20 +142,24 @@ void gameManager::cmdRestart() {
 }
 
 void gameManager::cmdNextFromPanel() {
+    if (!allPresent(*this, "nextt", {need("loadingPanal", loadingPanal)})) return;
     if (modes::paysLevels(mode())) cmdNext();
     ads::hideMediumRectangle();
 }
 
 void gameManager::cmdNext() {
+    if (!allPresent(*this, "next", {need("loadingPanal", loadingPanal)})) return;
     advance();
     ads::smallBanner();
     ads::mediumRectangle();
 }
 
 void gameManager::cmdContinue() {
+    const bool hasPanel = LevelCompletePanel && LevelCompletePanel->child(0);
+    if (!allPresent(*this, "continue", {{"LevelCompletePanel (with a first child)", hasPanel}})) return;
     LevelCompletePanel->child(0)->setActive(true);
     if (GameObject* c1 = LevelCompletePanel->child(1)) c1->setActive(false);
-    if (GameObject* c0 = CanvasCamera->child(0)) c0->setActive(true);
+    if (GameObject* c0 = CanvasCamera ? CanvasCamera->child(0) : nullptr) c0->setActive(true);
     ads::smallBanner();
     ads::mediumRectangle();
 }
@@ -175,6 +199,15 @@ void gameManager::advance() {
 // ---- the start of the hunt -----------------------------------------------------------------------
 
 void gameManager::startHunt() {
+    const bool endless = mode() == modes::kEndless, versusPanels = mode() > modes::kHardHunt;
+    if (!allPresent(*this, "info",
+                    {need("HUD", HUD), need("wavetextshow", wavetextshow, endless),
+                     need("isnavi", isnavi, !endless && campaign()), need("infoPanel", infoPanel),
+                     need("isskiptrue", isskiptrue), need("Player", Player),
+                     need("ispannelendless", ispannelendless, versusPanels),
+                     need("ispannelendless2cgf", ispannelendless2cgf, versusPanels),
+                     need("ANIMALINTROALL", ANIMALINTROALL)}))
+        return;
     show(HUD, true);
     if (mode() == modes::kEndless) {
         show(wavetextshow, true);
@@ -205,8 +238,14 @@ void gameManager::startHunt() {
 
 // ---- videos and their panels ----------------------------------------------------------------------
 
-void gameManager::cmdNoVideoOpen() { show(NEtworkerrorpannel, true); }
-void gameManager::cmdNoVideoClose() { show(NEtworkerrorpannel, false); }
+void gameManager::cmdNoVideoOpen() {
+    if (allPresent(*this, "networkvideopannelopen", {need("NEtworkerrorpannel", NEtworkerrorpannel)}))
+        show(NEtworkerrorpannel, true);
+}
+void gameManager::cmdNoVideoClose() {
+    if (allPresent(*this, "networkvideopannelclose", {need("NEtworkerrorpannel", NEtworkerrorpannel)}))
+        show(NEtworkerrorpannel, false);
+}
 
 void gameManager::cmdReviveWatch() {
     iswatchrevive = true;
@@ -215,12 +254,17 @@ void gameManager::cmdReviveWatch() {
 }
 
 void gameManager::cmdReviveClose() {
+    if (!allPresent(*this, "reviveclose", {need("revivepannel", revivepannel)})) return;
     world().time().timeScale = 1;
     show(revivepannel, false);
     failLevel(reviveReason_);
 }
 
 void gameManager::cmdRevived() {
+    if (!allPresent(*this, "TAPTOSKIPREVIVE",
+                    {need("PLAYERHEALTH", PLAYERHEALTH), need("Player", Player), need("revivepannel", revivepannel),
+                     need("ispannelendless", ispannelendless), need("taptoskip", taptoskip)}))
+        return;
     ammo += 30;
     PLAYERHEALTH->setValue(PLAYERHEALTH->value() + 1550);
     show(Player, true);
@@ -236,6 +280,10 @@ void gameManager::cmdRevived() {
 // ---- endless waves and versus ---------------------------------------------------------------------
 
 void gameManager::cmdNextWave() {
+    if (!allPresent(*this, "Wavepannelshow",
+                    {need("isstartcamtrue", isstartcamtrue), need("waveshowpannel", waveshowpannel),
+                     need("wavetextshow", wavetextshow)}))
+        return;
     show(isstartcamtrue, true);
     show(waveshowpannel, false);
     world().time().timeScale = 1;
@@ -248,6 +296,12 @@ void gameManager::cmdNextWave() {
 }
 
 void gameManager::cmdRematch() {
+    if (!allPresent(*this, "rematch",
+                    {need("betselectionpannel", betselectionpannel), need("connectingpannel", connectingpannel),
+                     need("playerdetailecompleteandfail", playerdetailecompleteandfail),
+                     need("ismultiplayercomplete", ismultiplayercomplete),
+                     need("ismultiplayerlevelfail", ismultiplayerlevelfail)}))
+        return;
     show(betselectionpannel, true);
     show(connectingpannel, false);
     show(playerdetailecompleteandfail, false);
@@ -258,6 +312,11 @@ void gameManager::cmdRematch() {
 }
 
 void gameManager::cmdMatchStart() {
+    if (!allPresent(*this, "rematchone",
+                    {need("loadingPanal", loadingPanal), need("ismultiplayerlevelfail", ismultiplayerlevelfail),
+                     need("playerdetailecompleteandfail", playerdetailecompleteandfail),
+                     need("connectingpannel", connectingpannel)}))
+        return;
     world().time().timeScale = 1;
     if (GameObject* match = Levels ? Levels->child(size_t(std::max(0, MainMenu::currentMode))) : nullptr)
         if (GameObject* first = match->child(0)) first->setActive(true);
@@ -278,6 +337,9 @@ void gameManager::cmdBet5000() { bet(5000); }
 void gameManager::cmdBet10000() { bet(10000); }
 
 void gameManager::cmdBetClose() {
+    if (!allPresent(*this, "BETFALSE",
+                    {need("inapppannelbet", inapppannelbet), need("betselectionpannel", betselectionpannel)}))
+        return;
     show(inapppannelbet, false);
     show(betselectionpannel, true);
 }
@@ -297,6 +359,7 @@ void gameManager::starttextshotR() {
 
 void gameManager::isactionwa() {
     if (mode() == modes::kEndless || mode() > modes::kVersus) return;
+    if (!allPresent(*this, "isactionwa", {need("isslowmotionfalse", isslowmotionfalse)})) return;
     world().callRegistered("stopCam", "CameraObjOff", Value());
     Time& t = world().time();
     t.timeScale = 1;

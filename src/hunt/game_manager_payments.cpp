@@ -7,6 +7,7 @@
 #include "hunt/levels.h"
 #include "hunt/stored_keys.h"
 #include "platform/log.h"
+#include "platform/needs.h"
 
 using namespace ws;
 using namespace gm_detail;
@@ -67,6 +68,10 @@ void gameManager::payCompletion() {
 void gameManager::payDoubledReward() {
     // The level's reward once more, once: a second video or a second tap pays nothing.
     if (doubled_ || levelPaid_ <= 0) return;
+    // It ends as "continue" does, so it needs what that needs before anything is paid.
+    const bool hasPanel = LevelCompletePanel && LevelCompletePanel->child(0);
+    if (!allPresent(*this, "reward", {{"LevelCompletePanel (with a first child)", hasPanel}, need("rewardText", rewardText)}))
+        return;
     doubled_ = true;
     payCash(levelPaid_);
     setText(rewardText, cashText(2 * levelPaid_));
@@ -96,6 +101,10 @@ void gameManager::payEndlessWave() {
 // ---- the versus stake --------------------------------------------------------------------------
 
 void gameManager::bet(int stake) {
+    if (!allPresent(*this, "bet",
+                    {need("inapppannelbet", inapppannelbet), need("betselectionpannel", betselectionpannel),
+                     need("waitingpannel", waitingpannel)}))
+        return;
     // The stake is checked against the stored balance it comes out of, so a bet can never
     // push the cash below zero; the menu's cached copy follows.
     const int balance = store().getInt(keys::reward);
@@ -137,6 +146,8 @@ void gameManager::isnextskipcomplete() {
 }
 
 void gameManager::SkipRewardedAfterVideo() {
+    // It ends as "next" does: nothing is recorded when that cannot go on.
+    if (!allPresent(*this, "next", {need("loadingPanal", loadingPanal)})) return;
     if (campaign()) {
         isCashDoubler = false;
         SettingsStore& s = store();

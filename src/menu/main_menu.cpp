@@ -14,6 +14,7 @@
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/needs.h"
 #include "platform/registry.h"
 #include "platform/scenes.h"
 #include "platform/store.h"
@@ -270,21 +271,37 @@ void MainMenu::refreshSoundObjects() {
 
 // ---- the dispatch -------------------------------------------------------------------------------
 
+// Kept in step with the branches of ButtonsArgument below.
+std::vector<std::string> MainMenu::buttonWords() {
+    return {"play",     "quit",       "store",   "setting",     "back",        "Yes",         "rateUs",
+            "MoreGames", "nextGun",   "nextGuna", "prevGun",    "prevGuna",    "nextanimals", "prevanimals",
+            "nextbullet", "prevbullet", "nextbulleta", "prevbulleta", "equipb", "equip",      "equipl",
+            "purchase", "purchasebb", "sound",   "music",       "SSS",         "pla",         "SSSb"};
+}
+
 void MainMenu::ButtonsArgument(std::string btn) {
     if (btn == "play") {
+        if (!allPresent(*this, "play",
+                        {needAt("Mainpanel", Mainpanel, 0), need("ModesSelection", ModesSelection),
+                         need("LevelSelection", LevelSelection)}))
+            return;
         showAt(Mainpanel, 0, false, "Mainpanel");
         show(ModesSelection, false, "ModesSelection");
         show(LevelSelection, true, "LevelSelection");
     } else if (btn == "quit") {
+        if (!allPresent(*this, "quit", {needAt("Mainpanel", Mainpanel, 0), need("quitPanel", quitPanel)})) return;
         showAt(Mainpanel, 0, false, "Mainpanel");
         show(quitPanel, true, "quitPanel");
         ads::call("test_MediumRectangle");
     } else if (btn == "store") {
+        if (!allPresent(*this, "store", {need("InAppPanel", InAppPanel)})) return;
         show(InAppPanel, true, "InAppPanel");
     } else if (btn == "setting") {
         if (isShownAt(Mainpanel, 0)) {
             showAt(Mainpanel, 0, false, "Mainpanel");
         } else {
+            if (!allPresent(*this, "setting", {needAt("GunSelection", GunSelection, 0), needAt("GunSelection", GunSelection, 1)}))
+                return;
             showAt(GunSelection, 0, false, "GunSelection");
             showAt(GunSelection, 1, false, "GunSelection");
         }
@@ -348,6 +365,8 @@ void MainMenu::ButtonsArgument(std::string btn) {
         refreshSoundObjects();
     } else if (btn == "SSS") {
         if (gunIndex == 0) {
+            if (!allPresent(*this, "SSS", {need("equipButton", equipButton), need("purchaseScnerio", purchaseScnerio)}))
+                return;
             show(equipButton, true, "equipButton");
             show(purchaseScnerio, false, "purchaseScnerio");
         }
@@ -355,6 +374,8 @@ void MainMenu::ButtonsArgument(std::string btn) {
         setEnabled(true);
     } else if (btn == "SSSb") {
         if (BulletIndex == 0) {
+            if (!allPresent(*this, "SSSb", {need("equipButtonb", equipButtonb), need("purchaseScneriob", purchaseScneriob)}))
+                return;
             show(equipButtonb, true, "equipButtonb");
             show(purchaseScneriob, false, "purchaseScneriob");
         }
@@ -365,23 +386,31 @@ void MainMenu::ButtonsArgument(std::string btn) {
 }
 
 void MainMenu::BackOperation() {
+    // Each step checks what it switches before switching anything.
     if (isShown(InAppPanel)) {
+        const bool armory = isShownAt(GunSelection, 0);
+        if (armory && !allPresent(*this, "back", {needAt("GunSelection", GunSelection, 1)})) return;
         InAppPanel->setActive(false);
-        if (isShownAt(GunSelection, 0)) showAt(GunSelection, 1, true, "GunSelection");
+        if (armory) GunSelection[1]->setActive(true);
     } else if (isShown(quitPanel)) {
+        if (!allPresent(*this, "back", {needAt("Mainpanel", Mainpanel, 0)})) return;
         quitPanel->setActive(false);
         ads::call("hideLargeBanner");
-        showAt(Mainpanel, 0, true, "Mainpanel");
+        Mainpanel[0]->setActive(true);
     } else if (isShownAt(Mainpanel, 0)) {
+        if (!allPresent(*this, "back", {need("quitPanel", quitPanel)})) return;
         Mainpanel[0]->setActive(false);
-        show(quitPanel, true, "quitPanel");
+        quitPanel->setActive(true);
     } else if (isShown(LevelSelection)) {
+        if (!allPresent(*this, "back", {needAt("Mainpanel", Mainpanel, 0)})) return;
         LevelSelection->setActive(false);
-        showAt(Mainpanel, 0, true, "Mainpanel");
+        Mainpanel[0]->setActive(true);
     } else if (isShownAt(GunSelection, 0)) {
+        if (!allPresent(*this, "back", {needAt("GunSelection", GunSelection, 1), need("LevelSelection", LevelSelection)}))
+            return;
         GunSelection[0]->setActive(false);
-        showAt(GunSelection, 1, false, "GunSelection");
-        show(LevelSelection, true, "LevelSelection");
+        GunSelection[1]->setActive(false);
+        LevelSelection->setActive(true);
     }
 }
 
@@ -485,6 +514,10 @@ void MainMenu::NewLevelSystem(int Level) {
 }
 
 void MainMenu::levelSelection(int level) {
+    if (!allPresent(*this, "levelSelection",
+                    {needAt("GunSelection", GunSelection, 0), needAt("GunSelection", GunSelection, 1),
+                     need("LevelSelection", LevelSelection)}))
+        return;
     currentLevel = level;
     showAt(GunSelection, 0, true, "GunSelection");
     show(LevelSelection, false, "LevelSelection");
@@ -532,6 +565,7 @@ int MainMenu::takeIntoHunt(const char* what, const char* ownedPrefix, const char
 }
 
 void MainMenu::startHunt(double delay) {
+    if (!allPresent(*this, "equip", {need("guns", guns), need("loadingPanel", loadingPanel)})) return;
     currentGun = takeIntoHunt("rifle", keys::gunPrefix, menukeys::EquippedGun, gunIndex);
     currentbullet = takeIntoHunt("bullet", keys::bulPrefix, menukeys::EquippedBullet, BulletIndex);
     show(guns, false, "guns");
@@ -660,6 +694,7 @@ void MainMenu::bind(Registry& r) {
         .field("rewardedvideofile", &MainMenu::rewardedvideofile)
         .field("novideopanel", &MainMenu::novideopanel)
         .op("ButtonsArgument", &MainMenu::ButtonsArgument)
+        .opArgs("ButtonsArgument", buttonWords())
         .op("BackOperation", &MainMenu::BackOperation)
         .op("modeSelection", &MainMenu::modeSelection)
         .op("lockedLevel", &MainMenu::lockedLevel)

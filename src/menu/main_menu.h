@@ -162,6 +162,8 @@ public:
     // ---- menu operations ------------------------------------------------------------------
     /// The button dispatch: exact, case-sensitive texts; an unknown text does nothing.
     void ButtonsArgument(std::string btn);
+    /// Every text ButtonsArgument acts on, so a scene binding another fails its load.
+    static std::vector<std::string> buttonWords();
     /// One step back through the panels (store, quit, main, levels, armory).
     void BackOperation();
     /// Sets the mode, names it in the level list and shows each level's lock as the stored

@@ -53,4 +53,12 @@ bool logContainsSince(uint64_t fromSeq, std::string_view needle) {
     return false;
 }
 
+size_t logCountSince(uint64_t fromSeq, std::string_view needle) {
+    const LogState& s = state();
+    size_t start = fromSeq > s.firstSeq ? size_t(fromSeq - s.firstSeq) : 0, n = 0;
+    for (size_t i = start; i < s.lines.size(); ++i)
+        if (s.lines[i].find(needle) != std::string::npos) ++n;
+    return n;
+}
+
 } // namespace ws

@@ -5,6 +5,7 @@
 // console's `expect-log` reads the recent lines back.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,5 +30,7 @@ uint64_t logNextSeq();
 /// True when a line numbered at least `fromSeq` contains `needle`. Only the most recent
 /// few thousand lines are kept.
 bool logContainsSince(uint64_t fromSeq, std::string_view needle);
+/// How many lines numbered at least `fromSeq` contain `needle` (a warning said once, not twice).
+size_t logCountSince(uint64_t fromSeq, std::string_view needle);
 
 } // namespace ws

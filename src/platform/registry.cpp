@@ -69,6 +69,12 @@ const TypeInfo* Registry::find(std::string_view name) const {
     return it == byName_.end() ? nullptr : it->second;
 }
 
+bool Registry::anyTypeHasOp(std::string_view op) const {
+    for (const auto& t : types_)
+        if (t->op(op)) return true;
+    return false;
+}
+
 const TypeInfo* Registry::typeOf(const Component* c) const {
     if (!c) return nullptr;
     if (c->typeInfo()) return c->typeInfo();

@@ -73,6 +73,9 @@ struct FieldInfo {
     std::function<Value(const Component* self)> get;
     /// Writes the field; on a type mismatch returns false and says why in `error`.
     std::function<bool(Component* self, const Value& v, std::string& error)> set;
+    /// The text names an operation sent as a message at run time; the loader checks that some
+    /// registered type has it.
+    bool namesOperation = false;
 };
 
 struct OpInfo {
@@ -82,6 +85,9 @@ struct OpInfo {
     bool returnsRoutine = false;
     /// The argument may be left out (an overload without it).
     bool argOptional = false;
+    /// For an operation that dispatches on a text argument: the words it knows. Empty: any text.
+    /// The loader refuses a binding whose fixed argument is not one of them.
+    std::vector<std::string> argWords;
     /// Calls the operation; the argument is already converted to `arg`'s kind.
     std::function<Value(Component* self, const Value& arg)> call;
     /// For operations returning a routine: makes it without starting it.
@@ -320,6 +326,20 @@ public:
         add(std::move(f));
         return *this;
     }
+    /// A text field naming an operation that is sent as a message ("ApplyDamage"); checked at load.
+    template <class C>
+    TypeBuilder& messageField(const char* name, std::string C::*member) {
+        field(name, member);
+        for (auto& f : t_.fields)
+            if (f.name == name) f.namesOperation = true;
+        return *this;
+    }
+    /// The words an already registered operation taking text dispatches on (its commands).
+    TypeBuilder& opArgs(const char* opName, std::vector<std::string> words) {
+        for (auto& o : t_.ops)
+            if (o.name == opName) o.argWords = words;
+        return *this;
+    }
     /// An enumeration field with member names the loader and the console accept.
     template <class C, class E>
     TypeBuilder& enumField(const char* name, E C::*member, const std::vector<std::string>* names) {
@@ -492,6 +512,8 @@ public:
     }
 
     const TypeInfo* find(std::string_view name) const;
+    /// True when some registered type has an operation of this name (messages by name).
+    bool anyTypeHasOp(std::string_view op) const;
     /// The registered type of C++ class T, or null.
     template <class T>
     const TypeInfo* infoOf() const {

@@ -315,6 +315,12 @@ struct UiCall {
 void invokeUiCalls(Engine& world, const std::vector<UiCall>& calls, const Value* eventValue, const Component* source,
                    const char* event);
 
+/// What is wrong with a binding as a scene file gives it, or empty when nothing is: the target,
+/// the operation on one of its components (or SetActive), and, when the event passes no value of
+/// its own (`fixedArgument`), the binding's argument in the operation's kind and, for an operation
+/// that dispatches on words, one of those. `member` is set to the member at fault ("op").
+std::string checkUiCall(const UiCall& call, bool fixedArgument, std::string& member);
+
 /// How a control looks to the player at the moment.
 enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
 const std::vector<std::string>& enumNames(SelectionState);

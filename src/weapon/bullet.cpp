@@ -250,7 +250,7 @@ void AS_Bullet::resolve(const RayHit& hit, Vec3 dir, bool first) {
         }
     }
     if (dm) struckAnimal_ = true;
-    gameObject()->sendMessageUpwards(DoHitMethodName, Value());
+    if (!DoHitMethodName.empty()) gameObject()->sendMessageUpwards(DoHitMethodName, Value());
 
     if (effect) {
         effect->setRotation(Quat::lookRotation(hit.normal));
@@ -380,8 +380,8 @@ void AS_Bullet::bind(Registry& r) {
         .field("ParticleSticky", &AS_Bullet::ParticleSticky)
         .field("Homing", &AS_Bullet::Homing)
         .field("Damage", &AS_Bullet::Damage)
-        .field("DamageMethodName", &AS_Bullet::DamageMethodName)
-        .field("DoHitMethodName", &AS_Bullet::DoHitMethodName)
+        .messageField("DamageMethodName", &AS_Bullet::DamageMethodName)
+        .messageField("DoHitMethodName", &AS_Bullet::DoHitMethodName)
         .field("MuzzleVelocity", &AS_Bullet::MuzzleVelocity)
         .field("LifeTime", &AS_Bullet::LifeTime)
         .field("DestroyDuration", &AS_Bullet::DestroyDuration)

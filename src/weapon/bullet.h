@@ -69,7 +69,9 @@ public:
     /// Damage carried. Typical 10.
     int Damage = 10;
     std::string DamageMethodName = "ApplyDamage";
-    std::string DoHitMethodName = "DoHit";
+    /// Sent up from the bullet's own object on every hit; empty sends nothing (no part of the
+    /// game listens for it today).
+    std::string DoHitMethodName;
     /// Speed, units per second. Typical 100.
     float MuzzleVelocity = 100;
     /// Seconds before the bullet goes in any case.

@@ -12,6 +12,7 @@
 #include "platform/format.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/needs.h"
 #include "platform/registry.h"
 #include "platform/store.h"
 #include "weapon/bullet.h"
@@ -315,7 +316,7 @@ void FPSInputController::Killpanel() {
         if (gm->animalkillcominpannel[i]) gm->animalkillcominpannel[i]->setActive(false);
 }
 void FPSInputController::EnableShot() {
-    if (shootButton) shootButton->setActive(true);
+    if (allPresent(*this, "EnableShot", {need("shootButton", shootButton)})) shootButton->setActive(true);
 }
 void FPSInputController::cancelZoom() {
     if (MainMenu::currentMode <= 3) {

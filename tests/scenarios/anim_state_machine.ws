@@ -1,5 +1,5 @@
 #! args --assets $TESTS/data/anim
-#! stderr clip 'stag_walk' event 'Footstep': no component takes it
+#! stderr clip 'stag_walk' event 'ApplyDamage': no component takes it
 # An animal's state machine: a bool starts a blended transition, a trigger from any state
 # leads into the death state, whose entry callback marks the animal; the clips move its head.
 load "Stag Field"

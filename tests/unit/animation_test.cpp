@@ -392,15 +392,15 @@ TEST_F(AnimationTest, ClipEventsReachTheObjectOncePerPass) {
 TEST_F(AnimationTest, EventWithoutReceiverLogsOnce) {
     ASSERT_TRUE(anim->addClipText("shout", R"({"duration": 0.5, "wrap": "loop",
         "tracks": [{"path": "Head", "position": [{"time": 0, "value": [0, 1, 0]}]}],
-        "events": [{"time": 0.1, "function": "Roar"}]})"));
+        "events": [{"time": 0.1, "function": "Shout"}]})"));
     ASSERT_TRUE(anim->addControllerText("roarer", R"({"states": [{"name": "Roar", "clip": "shout"}]})"));
     animal("roarer");
     uint64_t mark = logNextSeq();
     frames(20);
-    EXPECT_TRUE(logged(mark, "event 'Roar': no component takes it"));
+    EXPECT_TRUE(logged(mark, "event 'Shout': no component takes it"));
     uint64_t later = logNextSeq();
     frames(20);
-    EXPECT_FALSE(logged(later, "event 'Roar'"));
+    EXPECT_FALSE(logged(later, "event 'Shout'"));
 }
 
 TEST_F(AnimationTest, CopiesStartAfresh) {
@@ -597,6 +597,7 @@ TEST(ClipTest, LinearAndSmoothKeys) {
 }
 
 TEST(ClipTest, ParseRepairsWhatItCanAndNamesTheRest) {
+    Registry::get().type<Ears>("TestEars").op("Footstep", &Ears::Footstep).op("Shout", &Ears::Shout);
     setLogQuiet(true);
     uint64_t mark = logNextSeq();
     auto clip = parseClip(R"({
@@ -607,7 +608,7 @@ TEST(ClipTest, ParseRepairsWhatItCanAndNamesTheRest) {
           {"path": "Tail", "rotation": [{"time": 0, "quat": [0, 0, 0, 0]}]},
           {"position": []}
         ],
-        "events": [{"time": 5, "function": "Late"}, {"time": 0.2}],
+        "events": [{"time": 5, "function": "Footstep"}, {"time": 0.2}],
         "colour": "red"})",
                           "odd", "odd.json");
     setLogQuiet(false);

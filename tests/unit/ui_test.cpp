@@ -192,34 +192,44 @@ TEST_F(UiTest, ButtonBindingsCallTheirOperationsWithConvertedArguments) {
     EXPECT_EQ(take(), want);
 }
 
+// A scene file's bindings are checked as it loads (bindings_test.cpp); these are made in code,
+// as the daily rewards make theirs, and the click still refuses what cannot run.
 TEST_F(UiTest, ABindingThatCannotRunIsNamedAndSkippedAndTheRestRun) {
     struct Case {
-        const char* binding;
+        const char* op;
+        const char* arg;
+        double number;
+        bool targeted;
         const char* message;
     };
     const Case cases[] = {
-        {R"("target": "Probe", "op": "Count", "number": 2.5)",
-         "onClick 0 (Count): the operation takes a whole number, got 2.5"},
-        {R"("target": "Probe", "op": "Count", "arg": "many")", "takes a whole number, got \"many\""},
-        {R"("target": "Probe", "op": "Flag", "arg": "yes")", "takes true or false, got \"yes\""},
-        {R"("target": "Probe", "op": "Offset", "arg": "1 2 3 4")", "takes a vector"},
-        {R"("target": "Probe", "op": "Nope")", "no component on 'Probe' has an operation 'Nope'"},
-        {R"("target": "Probe", "op": "Slider.SetValue")", "'Probe' has no Slider"},
-        {R"("target": "Probe", "op": "Ghost.Do")", "unknown type 'Ghost'"},
-        {R"("target": "Probe", "op": "UiProbe.Fly")", "UiProbe has no operation 'Fly'"},
-        {R"("target": "Probe", "op": "GameObject.Explode")", "GameObject has no operation 'Explode'"},
-        {R"("target": "Probe", "op": "")", "no operation named"},
-        {R"("target": null, "op": "Ping")", "the target is empty or destroyed"},
+        {"Count", "", 2.5, true, "onClick 0 (Count): the operation takes a whole number, got 2.5"},
+        {"Count", "many", 0, true, "takes a whole number, got \"many\""},
+        {"Flag", "yes", 0, true, "takes true or false, got \"yes\""},
+        {"Offset", "1 2 3 4", 0, true, "takes a vector"},
+        {"Nope", "", 0, true, "no component on 'Probe' has an operation 'Nope'"},
+        {"Slider.SetValue", "", 0, true, "'Probe' has no Slider"},
+        {"Ghost.Do", "", 0, true, "unknown type 'Ghost'"},
+        {"UiProbe.Fly", "", 0, true, "UiProbe has no operation 'Fly'"},
+        {"GameObject.Explode", "", 0, true, "GameObject has no operation 'Explode'"},
+        {"", "", 0, true, "no operation named"},
+        {"Ping", "", 0, false, "the target is empty or destroyed"},
     };
     for (const Case& c : cases) {
         make(1280, 720);
-        build(std::string(R"({"name": "Probe", "components": [{"type": "UiProbe"}]},
-                 {"name": "Button", "components": [{"type": "Button", "onClick": [{)") +
-              c.binding + R"(}, {"target": "Probe", "op": "Ping"}]}]})");
-        ASSERT_EQ(run("click @Button"), 0) << c.binding;
-        EXPECT_EQ(take(), std::vector<std::string>{"Ping"}) << c.binding << ": the next binding still runs";
-        EXPECT_TRUE(logged("UI: Button on 'Button': onClick 0")) << c.binding;
-        EXPECT_TRUE(logged(c.message)) << c.binding;
+        build(R"({"name": "Probe", "components": [{"type": "UiProbe"}]},
+                 {"name": "Button", "components": [{"type": "Button", "onClick": [{"target": "Probe", "op": "Ping"}]}]})");
+        UiCall bad;
+        if (c.targeted) bad.target = world->find("Probe");
+        bad.op = c.op;
+        bad.arg = c.arg;
+        bad.number = c.number;
+        auto* button = world->find("Button")->getComponent<Button>();
+        button->onClick.insert(button->onClick.begin(), bad);
+        ASSERT_EQ(run("click @Button"), 0) << c.op;
+        EXPECT_EQ(take(), std::vector<std::string>{"Ping"}) << c.op << ": the next binding still runs";
+        EXPECT_TRUE(logged("UI: Button on 'Button': onClick 0")) << c.op;
+        EXPECT_TRUE(logged(c.message)) << c.op;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/data/json_util.h"
 #include "platform/log.h"
+#include "platform/registry.h"
 
 namespace ws {
 
@@ -164,6 +165,13 @@ static std::unique_ptr<ClipDef> readClip(const std::string& text, const std::str
                 }
                 EventDef e;
                 e.function = ej["function"].get<std::string>();
+                // The receiver is whatever sits on the animated object at run time; a name no
+                // type has can never be received.
+                if (!Registry::get().anyTypeHasOp(e.function)) {
+                    logWarning("ANIM: " + where + ": \"function\": no type has an operation '" + e.function +
+                               "'; left out");
+                    continue;
+                }
                 e.time = 0;
                 if (auto tj = ej.find("time"); tj != ej.end()) {
                     if (!tj->is_number() || !std::isfinite(tj->get<double>())) {

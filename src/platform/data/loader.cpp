@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/scenes.h"
+#include "platform/ui.h"
 
 namespace ws {
 namespace {
@@ -159,6 +160,11 @@ public:
                 problem(p.owner->path(), std::string(p.component->typeName()) + "." + p.field->name + ": " + what);
                 continue;
             }
+            const std::string where = std::string(p.component->typeName()) + "." + p.field->name;
+            if (p.field->type.kind == ValueKind::List && p.field->type.record == detail::recordInfoOf<UiCall>())
+                v = checkedBindings(v, p.field->name != "onClick", p.owner->path(), where);
+            else if (p.field->namesOperation && !v.asString().empty() && !Registry::get().anyTypeHasOp(v.asString()))
+                problem(p.owner->path(), where + ": no type has an operation '" + v.asString() + "' to receive it");
             std::string err;
             if (!p.field->set(p.component, v, err))
                 problem(p.owner->path(), std::string(p.component->typeName()) + "." + p.field->name + ": " + err);
@@ -169,6 +175,23 @@ public:
     LoadedFile out;
 
 private:
+    /// The bindings of a control's event with every one that could never run left out, each
+    /// named in a message; only a click passes no value of its own, so only there the
+    /// binding's argument is the one that goes.
+    Value checkedBindings(const Value& list, bool eventPassesValue, const std::string& owner, const std::string& where) {
+        Value::List kept;
+        const Value::List& all = list.asList();
+        for (size_t i = 0; i < all.size(); ++i) {
+            UiCall call;
+            detail::FieldTraits<UiCall>::from(all[i], call);
+            std::string member;
+            std::string why = checkUiCall(call, !eventPassesValue, member);
+            if (why.empty()) kept.push_back(all[i]);
+            else problem(owner, where + "[" + std::to_string(i) + "]." + member + ": " + why);
+        }
+        return Value(std::move(kept));
+    }
+
     static void attachParent(GameObject* o, GameObject* parent);
     static void setTag(GameObject* o, const std::string& t) { o->setTag(t); }
     static void setActiveSelf(GameObject* o, bool on) { o->setActive(on); }

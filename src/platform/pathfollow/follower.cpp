@@ -194,7 +194,7 @@ void PathFollower::bind(Registry& r) {
         .field("keepUpright", &PathFollower::keepUpright)
         .field("turnSpeed", &PathFollower::turnSpeed)
         .field("followOnStart", &PathFollower::followOnStart)
-        .field("endMessage", &PathFollower::endMessage)
+        .messageField("endMessage", &PathFollower::endMessage)
         .property<bool>("following", &followerFollowing, nullptr)
         .property<bool>("finished", &followerFinished, nullptr)
         .property<int>("segment", &followerSegment, nullptr)

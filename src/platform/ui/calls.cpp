@@ -5,6 +5,7 @@
 
 #include "platform/format.h"
 #include "platform/log.h"
+#include "platform/registry.h"
 #include "platform/ui.h"
 
 namespace ws {
@@ -148,7 +149,60 @@ bool argumentFor(ValueKind kind, const UiCall& c, const Value* ev, Value& out, s
     }
 }
 
+std::string componentList(const GameObject& o) {
+    std::string names;
+    for (const auto& k : o.components()) names += (names.empty() ? "" : ", ") + std::string(k->typeName());
+    return names.empty() ? "it has none" : names;
+}
+
 } // namespace
+
+std::string checkUiCall(const UiCall& c, bool fixedArgument, std::string& member) {
+    member = "target";
+    const GameObject* target = c.target.get();
+    if (!target) return "no target object";
+    member = "op";
+    std::string_view op = c.op, typeName;
+    if (size_t dot = op.find('.'); dot != std::string_view::npos) {
+        typeName = op.substr(0, dot);
+        op = op.substr(dot + 1);
+    }
+    if (op.empty()) return "no operation named";
+
+    const OpInfo* info = nullptr;
+    if (typeName.empty()) {
+        for (const auto& k : target->components())
+            if (k->typeInfo() && (info = k->typeInfo()->op(op))) break;
+        if (!info && op != "SetActive")
+            return "no operation " + inQuotes(op) + " on its components (" + componentList(*target) + ")";
+    } else if (typeName == "GameObject") {
+        if (op != "SetActive") return "GameObject has no operation " + inQuotes(op) + " (it has SetActive)";
+    } else {
+        const TypeInfo* t = Registry::get().find(typeName);
+        if (!t) return "unknown type " + inQuotes(typeName);
+        info = t->op(op);
+        if (!info) return t->name + " has no operation " + inQuotes(op);
+        if (!info->isStatic) {
+            bool found = false;
+            for (const auto& k : target->components())
+                if (k->typeInfo() && k->typeInfo()->derivesFrom(t)) found = true;
+            if (!found) return inQuotes(target->path()) + " has no " + t->name + " (" + componentList(*target) + ")";
+        }
+    }
+    if (!fixedArgument) return {};
+
+    member = "arg";
+    Value a;
+    std::string why;
+    if (!argumentFor(info ? info->arg : ValueKind::Bool, c, nullptr, a, why)) return why;
+    if (info && !info->argWords.empty()) {
+        const std::string& word = a.asString();
+        bool known = false;
+        for (const std::string& w : info->argWords) known |= w == word;
+        if (!known) return info->name + " knows no command \"" + word + "\"";
+    }
+    return {};
+}
 
 void invokeUiCalls(Engine& world, const std::vector<UiCall>& list, const Value* ev, const Component* source,
                    const char* event) {
