@@ -6,23 +6,25 @@
 #include <exception>
 
 #include "hunt/game_manager.h"
-#include "hunt/hunt_rules.h"
-#include "hunt/levels.h"
-#include "hunt/stored_keys.h"
-#include "menu/daily_rewards.h"
 #include "menu/main_menu.h"
 #include "platform/ad_clearance.h"
 #include "platform/adsdk.h"
-#include "platform/camera.h"
 #include "platform/animation.h"
+#include "platform/camera.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/notices.h"
+#include "platform/registered.h"
 #include "platform/registry.h"
 #include "platform/scenes.h"
 #include "platform/store.h"
 #include "platform/ui.h"
+#include "state/carry_over.h"
+#include "state/hunt_rules.h"
+#include "state/levels.h"
+#include "state/stored_keys.h"
+#include "weapon/slow_motion.h"
 
 using namespace ws;
 
@@ -427,18 +429,18 @@ void GoogleAdsNewHunting::GetReward() {
         if (m.flag("iswatchbool")) {
             SettingsStore& s = store();
             s.setInt(keys::reward, rules::addToBalance(s.getInt(keys::reward), 1000));
-            MainMenu::totalCash = s.getInt(keys::reward);
+            carry::totalCash = s.getInt(keys::reward);
             m.clear("iswatchbool");
             m.show("rewardedvideofile", false);
         } else if (m.flag("iswatchboolgun")) {
             payItem(m, "gunIndex", "gun", "equipButton", "purchaseScnerio");
             m.clear("iswatchboolgun");
             // The card shows the rifle as owned now (status and buttons).
-            world().callRegistered("MainMenu", "gunAssembler", Value());
+            if (MainMenu* menu = registered<MainMenu>(world())) menu->gunAssembler();
         } else if (m.flag("iswatchboolbullet")) {
             payItem(m, "BulletIndex", "bul", "equipButtonb", "purchaseScneriob");
             m.clear("iswatchboolbullet");
-            world().callRegistered("MainMenu", "BulletAssembler", Value());
+            if (MainMenu* menu = registered<MainMenu>(world())) menu->BulletAssembler();
         }
         return;
     }
@@ -446,7 +448,7 @@ void GoogleAdsNewHunting::GetReward() {
     gameManager* g = gameManager::instance.get();
     if (!g) return;
     if (g->isskipwatch) {
-        world().callRegistered("stopCam", "CameraObjOff", Value());
+        if (stopCam* flight = registered<stopCam>(world())) flight->CameraObjOff();
         g->isskipwatch = false;
     }
     if (g->iswatchrevive) {
@@ -462,7 +464,7 @@ void GoogleAdsNewHunting::GetReward() {
         g->payDoubledReward();
     } else if (g->isnextbool) {
         // The numbered levels skip on to the next; the endless arena to its next wave.
-        if (!modes::paysLevels(MainMenu::currentMode)) {
+        if (!modes::paysLevels(carry::currentMode)) {
             g->ButtonsArgs("Wavepannelshow");
             g->isnextbool = false;
             show(g->LevelFailPanel, false);
@@ -596,6 +598,10 @@ void GoogleAdsNewHunting::DisableLoadingPanel() { show(loadingPanel, false); }
 // ---- registration ---------------------------------------------------------------------------
 
 void GoogleAdsNewHunting::bind(Registry& r) {
+    Adverts::liveHook = []() -> Adverts* {
+        Engine* w = Engine::current();
+        return w ? registered<GoogleAdsNewHunting>(*w) : nullptr;
+    };
     r.type<GoogleAdsNewHunting>("GoogleAdsNewHunting")
         .field("adUnitId", &GoogleAdsNewHunting::adUnitId)
         .field("bannerAdUnitId", &GoogleAdsNewHunting::bannerAdUnitId)

@@ -3,17 +3,18 @@
 #include <climits>
 #include <cmath>
 
-#include "hunt/hunt_rules.h"
-#include "hunt/stored_keys.h"
 #include "menu/main_menu.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/format.h"
 #include "platform/log.h"
+#include "platform/registered.h"
 #include "platform/registry.h"
 #include "platform/scenes.h"
 #include "platform/store.h"
 #include "platform/ui.h"
+#include "state/hunt_rules.h"
+#include "state/stored_keys.h"
 
 using namespace ws;
 
@@ -198,13 +199,16 @@ void DailyRewards::grantUnlockAll() {
     s.setString(keys::UnlockAllWeapons, "True");
     // The menu owns the grant; without a live menu (or its armory) the keys are written here,
     // so the grant is never lost.
-    if (!w.callRegistered("MainMenu", "UnlockAllGunsFunc", Value()))
+    if (MainMenu* m = registered<MainMenu>(w)) m->UnlockAllGunsFunc();
+    else
         for (int i = 0; i <= 10; ++i) s.setInt(keys::gunPrefix + std::to_string(i), 1);
     s.setString(keys::UnlockAllWeaponsbul, "True");
-    if (!w.callRegistered("MainMenu", "UnlockAllbulletsFunc", Value()))
+    if (MainMenu* m = registered<MainMenu>(w)) m->UnlockAllbulletsFunc();
+    else
         for (int i = 0; i <= 10; ++i) s.setInt(keys::bulPrefix + std::to_string(i), 1);
-    for (const char* op : {"gunAssembler", "gunset", "guncheck", "BulletAssembler", "bulletset", "bulletcheck"})
-        w.callRegistered("MainMenu", op, Value());
+    for (void (MainMenu::*op)() : {&MainMenu::gunAssembler, &MainMenu::gunset, &MainMenu::guncheck,
+                                   &MainMenu::BulletAssembler, &MainMenu::bulletset, &MainMenu::bulletcheck})
+        if (MainMenu* m = registered<MainMenu>(w)) (m->*op)();
     logInfo("REWARDS: two days away: every rifle and bullet unlocked");
 }
 
