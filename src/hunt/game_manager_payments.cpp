@@ -133,7 +133,8 @@ void gameManager::SkipFailLevel() {
 void gameManager::isnextskipcomplete() {
     if (!campaign()) return;
     SettingsStore& s = store();
-    if (s.getInt(keys::SelectedLevel) >= s.getInt(keys::levelsUnlock)) s.setInt(keys::levelsUnlock, carry::UnlockLevels);
+    if (s.getInt(keys::SelectedLevel) >= s.getInt(keys::levelsUnlock))
+        s.setInt(keys::levelsUnlock, carry::UnlockLevels);
 }
 
 void gameManager::SkipRewardedAfterVideo() {

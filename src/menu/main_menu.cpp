@@ -76,7 +76,8 @@ std::string indexedKey(const char* prefix, int i) { return std::string(prefix) +
 
 // The prices outlive the menu scene: a hunting scene shows them after it is gone.
 void MainMenu::keepPrices() const {
-    carry::keptAnimalPrices = {true, entryOr0(animalsPrices, animalIndex), entryOr0(animalsdiamondsPrices, animalIndex)};
+    carry::keptAnimalPrices = {true, entryOr0(animalsPrices, animalIndex),
+                               entryOr0(animalsdiamondsPrices, animalIndex)};
 }
 
 // ---- creation, first frame, frame ---------------------------------------------------------------
@@ -159,7 +160,8 @@ void MainMenu::start() {
     carry::totalDiamonds = s.getInt(keys::Diamonds);
     if (carry::totalCash < 0 || carry::totalDiamonds < 0)
         logWarning("MENU: the stored balances are negative (cash " + std::to_string(carry::totalCash) + ", diamonds " +
-                   std::to_string(carry::totalDiamonds) + "); they are kept, and nothing with a price above them can be bought");
+                   std::to_string(carry::totalDiamonds) +
+                   "); they are kept, and nothing with a price above them can be bought");
 
     if (!s.hasKey(indexedKey(keys::gunPrefix, 0))) s.setInt(indexedKey(keys::gunPrefix, 0), 1);
     if (!s.hasKey(indexedKey(keys::bulPrefix, 0))) s.setInt(indexedKey(keys::bulPrefix, 0), 1);

@@ -13,8 +13,8 @@
 
 class HuntBoard : public ws::Behaviour {
 public:
-    /// The scene's live board, or null when the scene has none (its controller is missing or
-    /// being destroyed).
+    /// The scene's live board, or null when the scene has none (no hunting controller, or it is
+    /// gone).
     static HuntBoard* live() { return liveHook ? liveHook() : nullptr; }
     /// Filled in by the hunting controller when it registers.
     static inline HuntBoard* (*liveHook)() = nullptr;
@@ -57,9 +57,11 @@ public:
     ws::Ref<ws::GameObject> ismultiplayerlevelfail;
     ws::Ref<ws::GameObject> ismultiplayercomplete;
     ws::Ref<ws::GameObject> iscircleobj;
+    /// The hit-zone effects a scoring shot spawns (templates).
     ws::Ref<ws::GameObject> ishead;
     ws::Ref<ws::GameObject> islungs;
     ws::Ref<ws::GameObject> isbody;
+    /// Cleared by the last-target shot.
     bool timerIsRunning = false;
 
     // ---- outcome calls --------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "weapon/bullet.h"
 #include "weapon/fps_controller.h"
 #include "weapon/gun.h"
+#include "weapon/slow_motion.h"
 
 using namespace ws;
 
@@ -232,15 +233,9 @@ void FPSInputController::update() {
         invoke("EnableShot", 2.6);
         if (carry::currentMode <= 3 && Gun::isZooming && !isLast) invoke("cancelZoom", 1);
         if (lastShot) {
-            // The bullet-time director comes with its own issue; until then the shot is ordinary.
-            if (const TypeInfo* t = Registry::get().find("slowMotionBulletImpact")) {
-                if (const FieldInfo* f = t->field("isSloMotionStart"); f && f->isStatic) {
-                    std::string err;
-                    f->set(nullptr, Value(true), err);
-                }
-                if (Component* c = gameObject()->componentByType("slowMotionBulletImpact"))
-                    world().callOperation(c, "InstantiateCamera", Value());
-            }
+            // Without a bullet-time director on the rig the shot is an ordinary one.
+            slowMotionBulletImpact::isSloMotionStart = true;
+            if (auto* director = gameObject()->getComponent<slowMotionBulletImpact>()) director->InstantiateCamera();
             pos = world().findWithTag("Enemy");
             if (gh && carry::currentMode <= 3 && gh->CurrentGun && gh->CurrentGun->Zooming) gh->CurrentGun->Zoom();
             if (GameObject* mz = world().findWithTag("muzzle"))
