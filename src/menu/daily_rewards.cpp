@@ -86,17 +86,8 @@ void DailyRewards::awake() {
     if (DailyRewards* live = instance.get(); live && live != this) {
         duplicate_ = true;
         // The menu of this scene points at this copy; let it drive the calendar that stays.
-        if (MainMenu* menu = MainMenu::instance.get() ? MainMenu::instance.get() : world().findObjectOfType<MainMenu>(true)) {
-            const TypeInfo* t = Registry::get().typeOf(menu);
-            const FieldInfo* f = t ? t->field("dailyRewardsss") : nullptr;
-            if (f && !f->isStatic) {
-                Value v = f->get(menu);
-                if (v.kind() == ValueKind::Object && v.asObject() == gameObject()) {
-                    std::string err;
-                    f->set(menu, Value(Ref<GameObject>(live->gameObject())), err);
-                }
-            }
-        }
+        if (MainMenu* menu = MainMenu::instance.get() ? MainMenu::instance.get() : world().findObjectOfType<MainMenu>(true))
+            if (menu->dailyRewardsss.get() == gameObject()) menu->dailyRewardsss = live->gameObject();
         // This copy wakes only when shown (the menu may have hidden it first): show the kept one.
         live->gameObject()->setActive(true);
         world().destroy(gameObject());
