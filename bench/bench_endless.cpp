@@ -15,11 +15,11 @@
 #include "app/game.h"
 #include "hunt/game_manager.h"
 #include "hunt/level_up_closer.h"
-#include "menu/main_menu.h"
 #include "platform/engine.h"
 #include "platform/registry.h"
 #include "platform/scenes.h"
 #include "platform/ui.h"
+#include "state/carry_over.h"
 
 namespace wsbench {
 namespace {
@@ -77,9 +77,9 @@ void BM_EndlessToWave30(benchmark::State& state) {
         ws::EngineConfig c;
         c.assetDir = WS_ASSET_DIR;
         ws::Engine world(c);
-        MainMenu::currentMode = 4;
-        MainMenu::currentLevel = 41;
-        MainMenu::currentCash = 1000;
+        carry::currentMode = 4;
+        carry::currentLevel = 41;
+        carry::currentCash = 1000;
         GameObject* player = world.createObject("Player");
         player->setTag("Player");
         gameManager* gm = makeController(world, player);

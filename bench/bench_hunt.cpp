@@ -5,8 +5,8 @@
 #include "alloc_count.h"
 #include "app/game.h"
 #include "hunt/game_manager.h"
-#include "menu/main_menu.h"
 #include "platform/ui.h"
+#include "state/carry_over.h"
 #include "worlds.h"
 
 namespace wsbench {
@@ -21,8 +21,8 @@ void BM_Enemycount(benchmark::State& state) {
     auto world = makeWorld();
     addHerds(*world, others);
     for (int i = 0; i < targets; ++i) world->createObject("Deer" + std::to_string(i))->setTag("Enemy");
-    MainMenu::currentMode = 0;
-    MainMenu::currentLevel = 1;
+    carry::currentMode = 0;
+    carry::currentLevel = 1;
     ws::GameObject* ui = world->createObject("UI");
     ws::GameObject* host = world->createObject("GameManager");
     host->setActive(false); // its creation would set up a level; only the tally is measured

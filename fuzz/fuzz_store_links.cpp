@@ -1,6 +1,6 @@
 // The store configuration file (config/store.json).
 #include "fuzz_common.h"
-#include "hunt/store_links.h"
+#include "state/store_links.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     wsfuzz::quietOnce();

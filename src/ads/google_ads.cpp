@@ -6,23 +6,25 @@
 #include <exception>
 
 #include "hunt/game_manager.h"
-#include "hunt/hunt_rules.h"
-#include "hunt/levels.h"
-#include "hunt/stored_keys.h"
-#include "menu/daily_rewards.h"
 #include "menu/main_menu.h"
 #include "platform/ad_clearance.h"
 #include "platform/adsdk.h"
-#include "platform/camera.h"
 #include "platform/animation.h"
+#include "platform/camera.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/notices.h"
+#include "platform/registered.h"
 #include "platform/registry.h"
 #include "platform/scenes.h"
 #include "platform/store.h"
 #include "platform/ui.h"
+#include "state/carry_over.h"
+#include "state/hunt_rules.h"
+#include "state/levels.h"
+#include "state/stored_keys.h"
+#include "weapon/slow_motion.h"
 
 using namespace ws;
 
@@ -47,64 +49,23 @@ constexpr int kMenuScene = levels::kMenuScene;
 /// Real seconds a notice stays up.
 constexpr double kNoticeSeconds = 3;
 
-/// The menu's video flags and armory fields, reached by name: the menu may not have them yet
-/// in a given build, and then nothing is paid and nothing breaks.
-class MenuFields {
-public:
-    MenuFields() : type_(Registry::get().find("MainMenu")), self_(MainMenu::instance.get()) {}
-
-    bool flag(const char* name) const {
-        Value v = get(name);
-        return v.kind() == ValueKind::Bool && v.asBool();
-    }
-    int integer(const char* name) const {
-        Value v = get(name);
-        return v.kind() == ValueKind::Int ? int(v.asInt()) : 0;
-    }
-    void clear(const char* name) const { set(name, Value(false)); }
-    void show(const char* name, bool on) const {
-        Value v = get(name);
-        GameObject* o = nullptr;
-        if (v.kind() == ValueKind::Object || v.kind() == ValueKind::Component) o = v.asObject();
-        if (o) o->setActive(on);
-    }
-
-private:
-    const FieldInfo* field(const char* name) const { return type_ ? type_->field(name) : nullptr; }
-    Value get(const char* name) const {
-        const FieldInfo* f = field(name);
-        if (!f || (!f->isStatic && !self_)) return Value();
-        return f->get(f->isStatic ? nullptr : self_);
-    }
-    void set(const char* name, const Value& v) const {
-        const FieldInfo* f = field(name);
-        if (!f || (!f->isStatic && !self_)) return;
-        std::string err;
-        if (!f->set(f->isStatic ? nullptr : self_, v, err))
-            logWarning("ADS: MainMenu." + std::string(name) + " " + err);
-    }
-
-    const TypeInfo* type_;
-    Component* self_;
-};
-
 void show(const Ref<GameObject>& o, bool on) {
     if (GameObject* g = o.get()) g->setActive(on);
 }
 
 /// Owned items of the armory run 1..10; index 0 is owned from the start and never paid.
-bool payItem(const MenuFields& m, const char* indexField, const char* keyPrefix, const char* equip,
-             const char* purchase) {
-    const int index = m.integer(indexField);
+/// `indexName` names the menu's index field in the log.
+bool payItem(int index, const char* indexName, const char* keyPrefix, const Ref<GameObject>& equip,
+             const Ref<GameObject>& purchase) {
     if (index <= 0) return false;
     if (index > 10) {
-        logWarning("ADS: MainMenu." + std::string(indexField) + " is " + std::to_string(index) +
+        logWarning("ADS: MainMenu." + std::string(indexName) + " is " + std::to_string(index) +
                    ", past the last item (10); the video unlocks nothing");
         return false;
     }
     store().setInt(keyPrefix + std::to_string(index), 1);
-    m.show(equip, true);
-    m.show(purchase, false);
+    show(equip, true);
+    show(purchase, false);
     return true;
 }
 
@@ -371,9 +332,9 @@ void GoogleAdsNewHunting::ShowRewardBasedVideo() {
 
 void GoogleAdsNewHunting::dropRewardRequests() {
     if (world().scenes().activeIndex() == kMenuScene) {
-        if (!MainMenu::instance) return;
-        MenuFields m;
-        for (const char* f : {"iswatchbool", "iswatchboolgun", "iswatchboolbullet"}) m.clear(f);
+        MainMenu* m = MainMenu::instance.get();
+        if (!m) return;
+        m->iswatchbool = m->iswatchboolgun = m->iswatchboolbullet = false;
         return;
     }
     if (gameManager* g = gameManager::instance.get())
@@ -384,9 +345,7 @@ void GoogleAdsNewHunting::noVideo() {
     logInfo("ADS: a rewarded video was asked for but none is loaded; the request is dropped");
     dropRewardRequests();
     if (world().scenes().activeIndex() == kMenuScene) {
-        if (!MainMenu::instance) return;
-        MenuFields m;
-        m.show("novideopanel", true);
+        if (MainMenu* m = MainMenu::instance.get()) show(m->novideopanel, true);
         return;
     }
     if (gameManager* g = gameManager::instance.get()) show(g->NEtworkerrorpannel, true);
@@ -422,23 +381,23 @@ void GoogleAdsNewHunting::admobRewarded_kestro() {
 // same video (displayed, then the reward event) pays nothing.
 void GoogleAdsNewHunting::GetReward() {
     if (world().scenes().activeIndex() == kMenuScene) {
-        if (!MainMenu::instance) return;
-        MenuFields m;
-        if (m.flag("iswatchbool")) {
+        MainMenu* m = MainMenu::instance.get();
+        if (!m) return;
+        if (m->iswatchbool) {
             SettingsStore& s = store();
             s.setInt(keys::reward, rules::addToBalance(s.getInt(keys::reward), 1000));
-            MainMenu::totalCash = s.getInt(keys::reward);
-            m.clear("iswatchbool");
-            m.show("rewardedvideofile", false);
-        } else if (m.flag("iswatchboolgun")) {
-            payItem(m, "gunIndex", "gun", "equipButton", "purchaseScnerio");
-            m.clear("iswatchboolgun");
+            carry::totalCash = s.getInt(keys::reward);
+            m->iswatchbool = false;
+            show(m->rewardedvideofile, false);
+        } else if (m->iswatchboolgun) {
+            payItem(m->gunIndex, "gunIndex", "gun", m->equipButton, m->purchaseScnerio);
+            m->iswatchboolgun = false;
             // The card shows the rifle as owned now (status and buttons).
-            world().callRegistered("MainMenu", "gunAssembler", Value());
-        } else if (m.flag("iswatchboolbullet")) {
-            payItem(m, "BulletIndex", "bul", "equipButtonb", "purchaseScneriob");
-            m.clear("iswatchboolbullet");
-            world().callRegistered("MainMenu", "BulletAssembler", Value());
+            if (MainMenu* menu = registered<MainMenu>(world())) menu->gunAssembler();
+        } else if (m->iswatchboolbullet) {
+            payItem(m->BulletIndex, "BulletIndex", "bul", m->equipButtonb, m->purchaseScneriob);
+            m->iswatchboolbullet = false;
+            if (MainMenu* menu = registered<MainMenu>(world())) menu->BulletAssembler();
         }
         return;
     }
@@ -446,7 +405,7 @@ void GoogleAdsNewHunting::GetReward() {
     gameManager* g = gameManager::instance.get();
     if (!g) return;
     if (g->isskipwatch) {
-        world().callRegistered("stopCam", "CameraObjOff", Value());
+        if (stopCam* flight = registered<stopCam>(world())) flight->CameraObjOff();
         g->isskipwatch = false;
     }
     if (g->iswatchrevive) {
@@ -462,7 +421,7 @@ void GoogleAdsNewHunting::GetReward() {
         g->payDoubledReward();
     } else if (g->isnextbool) {
         // The numbered levels skip on to the next; the endless arena to its next wave.
-        if (!modes::paysLevels(MainMenu::currentMode)) {
+        if (!modes::paysLevels(carry::currentMode)) {
             g->ButtonsArgs("Wavepannelshow");
             g->isnextbool = false;
             show(g->LevelFailPanel, false);
@@ -596,6 +555,10 @@ void GoogleAdsNewHunting::DisableLoadingPanel() { show(loadingPanel, false); }
 // ---- registration ---------------------------------------------------------------------------
 
 void GoogleAdsNewHunting::bind(Registry& r) {
+    Adverts::liveHook = []() -> Adverts* {
+        Engine* w = Engine::current();
+        return w ? registered<GoogleAdsNewHunting>(*w) : nullptr;
+    };
     r.type<GoogleAdsNewHunting>("GoogleAdsNewHunting")
         .field("adUnitId", &GoogleAdsNewHunting::adUnitId)
         .field("bannerAdUnitId", &GoogleAdsNewHunting::bannerAdUnitId)

@@ -5,8 +5,8 @@
 // application is out of focus, and pays rewarded videos by their callers' request flags.
 //
 // It lives on a root object of the splash scene and survives every load; a duplicate from a
-// reloaded splash destroys its own object. Other parts reach it by name
-// (Engine::callRegistered("GoogleAdsNewHunting", ...)) and are skipped when there is none.
+// reloaded splash destroys its own object. The hunt and the menu reach it as their Adverts
+// (state/adverts.h) and skip the call when there is none.
 // All delays are game time, so they wait while the time scale is 0.
 #pragma once
 
@@ -16,6 +16,7 @@
 #include "platform/ad_clearance.h"
 #include "platform/audio.h"
 #include "platform/behaviour.h"
+#include "state/adverts.h"
 
 namespace ws {
 class Registry;
@@ -26,7 +27,7 @@ struct AdReward;
 struct SdkConfiguration;
 } // namespace ws
 
-class GoogleAdsNewHunting : public ws::Behaviour {
+class GoogleAdsNewHunting : public ws::Behaviour, public Adverts {
 public:
     // ---- designer and working fields, in declaration order ------------------------------
     /// Ad-unit identifiers (16 lowercase hex digits), taken from the ad configuration at
@@ -76,7 +77,7 @@ public:
     void InitializeOpenApp();
     /// Shows a loaded app-open advertisement on later starts; otherwise ends the app-open
     /// step and loads the menu.
-    void ShowAdIfReady();
+    void ShowAdIfReady() override;
     void LoadingNextScene();
     void ShowAppOpenAds();
 
@@ -85,7 +86,7 @@ public:
     void LoadInterstitial();
     /// Overlay for 1.2 s and the interstitial when one is ready and one is due: never in
     /// a new player's first level, at most one per interstitialGapSeconds.
-    void LoadssssAd();
+    void LoadssssAd() override;
     /// Whether an interstitial may interrupt play now.
     bool interstitialDue() const;
     /// A ready interstitial with no overlay.
@@ -99,7 +100,7 @@ public:
     /// Overlay for 2 s and the rewarded video when one is ready; when none is, the player is
     /// told so (the hunt's NEtworkerrorpannel, the menu's novideopanel) and every request
     /// flag is cleared, so a later video cannot pay an old request.
-    void ShowRewardBasedVideo();
+    void ShowRewardBasedVideo() override;
     /// As ShowRewardBasedVideo, and switches on the animation of this object.
     void _Show_kestro_rewarded_Ad();
     /// A ready rewarded video with no overlay; without one, as ShowRewardBasedVideo.
@@ -111,19 +112,19 @@ public:
     // ---- banner and medium rectangle -------------------------------------------------------
     void InitializeBannerAds();
     void InitializeMRecAds();
-    void _test_banner_small();
-    void _test_smart_banner();
+    void _test_banner_small() override;
+    void _test_smart_banner() override;
     void show_Banner();
     void _show_admob_Banner_Smart();
     /// Hides the banner; the argument is ignored.
-    void hideBanner(bool isFocus);
+    void hideBanner(bool isFocus) override;
     void SmartBannerHide();
     void SmallBannerHide();
     /// Hides the banner (it is never destroyed); the argument is ignored.
     void DestroyBanner(bool isFocus);
-    void test_MediumRectangle();
+    void test_MediumRectangle() override;
     void show_Banner_Large();
-    void hideLargeBanner();
+    void hideLargeBanner() override;
     void hideMenuBanner();
 
     void DisableLoadingPanel();

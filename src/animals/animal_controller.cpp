@@ -3,7 +3,6 @@
 #include "animals/bite.h"
 #include "animals/damage_manager.h"
 #include "animals/walking.h"
-#include "hunt/game_manager.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -12,6 +11,7 @@
 #include "platform/physics.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
+#include "state/hunt_board.h"
 
 using namespace ws;
 
@@ -202,7 +202,7 @@ void Animal_Controller::Attack() {
             a->setTrigger("attack");
             animals::refreshAttackWarning();
         }
-        gameManager* gm = gameManager::instance.get();
+        HuntBoard* gm = HuntBoard::live();
         Slider* health = gm ? gm->PLAYERHEALTH.get() : nullptr;
         if (!health) {
             warnOnce(gm ? kNoHealth : kNoManager,
@@ -252,7 +252,7 @@ void Animal_Controller::lane() {
 void Animal_Controller::AttackCivilian() {
     Animator* a = anim_.get();
     if (!a) return;
-    if (gameManager* gm = gameManager::instance.get())
+    if (HuntBoard* gm = HuntBoard::live())
         if (gm->LevelFailPanel && gm->LevelFailPanel->activeInHierarchy()) return;
     GameObject* civ = Civillians.get();
     if (!civ) {
@@ -291,12 +291,12 @@ bool Animal_Controller::shot() const {
 void Animal_Controller::onTriggerEnter(Collider& other) {
     if (!other.gameObject() || !other.gameObject()->compareTag("endPoint")) return;
     if (shot()) return;
-    gameManager* gm = gameManager::instance.get();
+    HuntBoard* gm = HuntBoard::live();
     if (!gm) {
         warnOnce(kNoManager, "reached an \"endPoint\" but the scene has no gameManager to fail the level");
         return;
     }
-    gm->failLevel(gameManager::FailReason::TargetEscaped);
+    gm->failLevel(HuntBoard::FailReason::TargetEscaped);
 }
 
 void Animal_Controller::bind(Registry& r) {

@@ -1,9 +1,9 @@
 #include "animals/animation_script.h"
 
-#include "hunt/game_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/registry.h"
+#include "state/hunt_board.h"
 
 using namespace ws;
 
@@ -16,7 +16,7 @@ void AnimationScript::onStateEnter(Animator& a, const AnimatorStateInfo&, int) {
         // A machine that comes back into its death state must not count the same kill twice.
         if (a.getBool("isDead")) return;
         a.setBool("isDead", true);
-        if (gameManager* gm = gameManager::instance.get()) --gm->totalTarget;
+        if (HuntBoard* gm = HuntBoard::live()) --gm->totalTarget;
         else logWarning("ANIMALS: AnimationScript \"dead\" on " + where(a) + ": no gameManager to count the kill");
     } else if (args == "run") {
         a.setBool("isRun", true);
@@ -31,7 +31,7 @@ void AnimationScript::onStateEnter(Animator& a, const AnimatorStateInfo&, int) {
         if (s) s->play();
         else logWarning("ANIMALS: AnimationScript \"roar\" on " + where(a) + ": no object \"Roar\" with an AudioSource");
     } else if (args == "girlDead") {
-        if (gameManager* gm = gameManager::instance.get()) gm->failLevel(gameManager::FailReason::CivilianKilled);
+        if (HuntBoard* gm = HuntBoard::live()) gm->failLevel(HuntBoard::FailReason::CivilianKilled);
         else logWarning("ANIMALS: AnimationScript \"girlDead\" on " + where(a) + ": no gameManager to fail the level");
     }
 }

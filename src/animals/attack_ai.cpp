@@ -3,12 +3,12 @@
 #include "animals/bite.h"
 #include "animals/damage_manager.h"
 #include "animals/walking.h"
-#include "hunt/game_manager.h"
 #include "platform/animation.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
+#include "state/hunt_board.h"
 
 using namespace ws;
 
@@ -74,7 +74,7 @@ void Attack_AI::update() {
         animalType = AnimalType::Attack;
     }
     if (a->getBool("Attack")) {
-        gameManager* gm = gameManager::instance.get();
+        HuntBoard* gm = HuntBoard::live();
         Slider* health = gm ? gm->PLAYERHEALTH.get() : nullptr;
         if (killed()) {
             // A dead attacker bites no more: its attack ends with its life, not with its body.
@@ -110,7 +110,7 @@ void Attack_AI::Attackplayer() {
     if (animals::inReach(self.position(), hunter->position(), float(AttackAnimalMinDistance))) {
         if (!a->getBool("Attack")) {
             // The attack begins: its first one plays in slow motion for five seconds.
-            gameManager* gm = gameManager::instance.get();
+            HuntBoard* gm = HuntBoard::live();
             invoke("isslowattack", 5.0);
             isattackslowaaa = false;
             if (isattackslow) a->speed = 0.2f;

@@ -4,11 +4,11 @@
 
 #include "animals/animal_controller.h"
 #include "animals/attack_ai.h"
-#include "hunt/game_manager.h"
 #include "platform/engine.h"
 #include "platform/object.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
+#include "state/hunt_board.h"
 
 using namespace ws;
 
@@ -40,7 +40,7 @@ bool anyOnHunter(Engine& w, std::vector<Component*>& scratch) {
 
 void refreshAttackWarning() {
     Engine* w = Engine::current();
-    gameManager* gm = gameManager::instance.get();
+    HuntBoard* gm = HuntBoard::live();
     if (!w || !gm || !gm->iscircleobj) return;
     std::vector<Component*> scratch;
     const bool on = anyOnHunter<Animal_Controller>(*w, scratch) || anyOnHunter<Attack_AI>(*w, scratch);

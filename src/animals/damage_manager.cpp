@@ -1,12 +1,12 @@
 #include "animals/damage_manager.h"
 
-#include "hunt/game_manager.h"
-#include "menu/main_menu.h"
 #include "platform/animation.h"
 #include "platform/effects.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/registry.h"
+#include "state/carry_over.h"
+#include "state/hunt_board.h"
 
 using namespace ws;
 
@@ -28,7 +28,7 @@ void DamageManager::Dead(int suffix) {
     hp = 0;
     GameObject* self = gameObject();
     int targets;
-    if (gameManager* gm = gameManager::instance.get()) {
+    if (HuntBoard* gm = HuntBoard::live()) {
         targets = gm->totalTarget;
     } else {
         // Without a hunting controller the live count stands in for its tally.
@@ -38,7 +38,7 @@ void DamageManager::Dead(int suffix) {
     // The last target keeps "Enemy" until its body goes, which gives the death camera time.
     if (targets >= 2) self->setTag("DeadEnemy");
     invoke("DEATTT", 0.1);
-    w.destroy(self, MainMenu::currentMode > 3 ? 2.0 : 4.3);
+    w.destroy(self, carry::currentMode > 3 ? 2.0 : 4.3);
     AfterDead(suffix);
 }
 

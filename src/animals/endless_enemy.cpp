@@ -1,7 +1,5 @@
 #include "animals/endless_enemy.h"
 
-#include "hunt/hunt_rules.h"
-#include "hunt/stored_keys.h"
 #include "platform/animation.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -9,6 +7,8 @@
 #include "platform/registry.h"
 #include "platform/store.h"
 #include "platform/ui.h"
+#include "state/hunt_rules.h"
+#include "state/stored_keys.h"
 
 using namespace ws;
 

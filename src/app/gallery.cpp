@@ -12,7 +12,7 @@
 #include "app/console.h"
 #include "app/data_folder.h"
 #include "app/shot.h"
-#include "hunt/levels.h"
+#include "state/levels.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/paths.h"

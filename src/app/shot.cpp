@@ -6,11 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include "app/autoplay.h"
 #include "app/console.h"
 #include "app/data_folder.h"
-#include "app/autoplay.h"
 #include "app/validate.h"
-#include "hunt/levels.h"
 #include "menu/main_menu.h"
 #include "platform/audio.h"
 #include "platform/device.h"
@@ -20,6 +19,8 @@
 #include "platform/render.h"
 #include "platform/scenes.h"
 #include "platform/window.h"
+#include "state/carry_over.h"
+#include "state/levels.h"
 
 namespace ws {
 
@@ -161,8 +162,8 @@ int playWindowed(const RunOptions& o) {
     if (o.autoplay) {
         // The watchable demo: straight into the first level, the autoplayer at the controls
         // and moving on level after level.
-        MainMenu::currentMode = 0;
-        MainMenu::currentLevel = 1;
+        carry::currentMode = 0;
+        carry::currentLevel = 1;
         world.scenes().load(levels::sceneForLevel(1, true));
         world.module<Autoplayer>().setEnabled(true);
     } else if (world.scenes().sceneCount() > 0) {

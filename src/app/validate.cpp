@@ -9,13 +9,13 @@
 
 #include "app/autoplay.h"
 #include "hunt/game_manager.h"
-#include "hunt/levels.h"
-#include "menu/main_menu.h"
 #include "platform/object.h"
 #include "platform/paths.h"
 #include "platform/render.h"
-#include "platform/window.h"
 #include "platform/scenes.h"
+#include "platform/window.h"
+#include "state/carry_over.h"
+#include "state/levels.h"
 
 namespace ws {
 
@@ -75,9 +75,9 @@ LevelRun validateLevel(const RunOptions& run, const ValidateOptions& v, int leve
         return r;
     }
     // What the menu writes when a level button starts a hunt.
-    MainMenu::currentMode = mode;
-    MainMenu::currentLevel = level;
-    MainMenu::UnlockLevels = std::max(MainMenu::UnlockLevels, level);
+    carry::currentMode = mode;
+    carry::currentLevel = level;
+    carry::UnlockLevels = std::max(carry::UnlockLevels, level);
     world.scenes().load(r.scene);
     world.runFrame();
     if (!world.scenes().lastLoadOk()) {

@@ -1,12 +1,12 @@
 #include "hunt/environment_placer.h"
 
 #include "hunt/game_manager.h"
-#include "hunt/levels.h"
-#include "menu/main_menu.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/scenes.h"
+#include "state/carry_over.h"
+#include "state/levels.h"
 
 using namespace ws;
 
@@ -24,7 +24,7 @@ bool place(const std::vector<Ref<GameObject>>& list, int i) {
 void enviornmentinstieaiate::awake() {
     Engine& w = *Engine::current();
     gameManager* gm = gameManager::instance.get();
-    const int level = MainMenu::currentLevel;
+    const int level = carry::currentLevel;
     auto broken = [&](const std::string& why) {
         if (gm) gm->markBroken(why);
         else logError("HUNT: " + why);

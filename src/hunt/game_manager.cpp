@@ -6,19 +6,18 @@
 #include <cmath>
 
 #include "hunt/game_manager_detail.h"
-#include "hunt/levels.h"
-#include "hunt/stored_keys.h"
 #include "platform/audio.h"
 #include "platform/format.h"
 #include "platform/log.h"
 #include "platform/registry.h"
+#include "state/levels.h"
+#include "state/stored_keys.h"
 #include "weapon/gun.h"
 
 using namespace ws;
 using namespace gm_detail;
 
 Ref<gameManager> gameManager::instance;
-int gameManager::ammo = 0;
 bool gameManager::isLevelComplete = false;
 int gameManager::Wavescount = 0;
 
@@ -26,39 +25,11 @@ int gameManager::Wavescount = 0;
 
 namespace gm_detail {
 
-void ads::call(const char* op, const Value& arg) { world().callRegistered("GoogleAdsNewHunting", op, arg); }
-
 void resetRifleZoom() {
     Gun* g = Gun::ins.get();
     if (!g) return;
     g->Zooming = false;
     if (g->zoomDelt) g->zoomDelt->setValue(0);
-}
-
-void enablePlayerControl(GameObject* player, const char* typeName) {
-    if (!player) return;
-    const TypeInfo* t = Registry::get().find(typeName);
-    if (!t) return;
-    std::vector<GameObject*> stack{player};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        for (auto& c : o->components())
-            if (t->isInstance(c.get()))
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->setEnabled(true);
-        for (auto& ch : o->children()) stack.push_back(ch.get());
-    }
-}
-
-void setRegistered(const char* typeName, const char* field, const Value& v) {
-    const TypeInfo* t = Registry::get().find(typeName);
-    if (!t) return;
-    const FieldInfo* f = t->field(field);
-    if (!f) return;
-    Component* c = f->isStatic ? nullptr : world().registeredInstance(t);
-    if (!f->isStatic && !c) return;
-    std::string err;
-    f->set(c, v, err);
 }
 
 } // namespace gm_detail
@@ -71,10 +42,10 @@ void gameManager::switchAll(std::vector<Ref<GameObject>>& list, bool on, size_t 
 }
 
 void gameManager::awake() {
-    const int level = MainMenu::currentLevel;
+    const int level = carry::currentLevel;
     if (level >= 0 && size_t(level) < ANIMALS.size() && ANIMALS[size_t(level)]) {
         ANIMALS[size_t(level)]->setActive(true);
-    } else if (MainMenu::currentMode <= modes::kWildTrack) {
+    } else if (carry::currentMode <= modes::kWildTrack) {
         markBroken("level " + plain(level) + " has no animal group (ANIMALS has " + plain(int(ANIMALS.size())) +
                    " entries)");
     }
@@ -82,7 +53,7 @@ void gameManager::awake() {
         isnavi = nav;
         nav->setActive(false);
     }
-    MainMenu::TotalUnlockedLevels = store().getInt(keys::TotalUnlockedLevels);
+    carry::TotalUnlockedLevels = store().getInt(keys::TotalUnlockedLevels);
     newPlayersFirstHunt_ = store().getInt(keys::levelsUnlock) <= 0 && store().getInt(keys::levelsUnlockunlock) <= 0;
     instance = this;
     world().time().timeScale = 1;
@@ -103,23 +74,23 @@ void gameManager::start() {
     if (GameObject* roar = world().find("Roar")) audio_ = roar->getComponent<AudioSource>();
     CheckForAnimalSound();
     show(HUD, false);
-    ammo = MainMenu::currentAmmo + 3;
+    ammo = carry::currentAmmo + 3;
     world().time().timeScale = 1;
     isLevelComplete = false;
     if (campaign()) {
-        if (levels::isWaveLevel(MainMenu::currentLevel)) ammo += 30;
+        if (levels::isWaveLevel(carry::currentLevel)) ammo += 30;
         world().module<Audio>().setPaused(store().getInt(keys::sound) != 0);
     }
     const int targets = world().countTag("Enemy");
     if (modes::paysLevels(mode()) && targets == 0)
-        markBroken("level " + plain(MainMenu::currentLevel) + " has no targets (no active object tagged \"Enemy\")");
+        markBroken("level " + plain(carry::currentLevel) + " has no targets (no active object tagged \"Enemy\")");
     if (campaign() || mode() == modes::kWildTrack) {
         setText(infoTargetText, plain(targets));
     } else if (mode() == modes::kEndless) {
         setText(infoTargetText, plain(targets));
         show(wavepannel, true);
     }
-    setText(infoRewardText, plain(MainMenu::currentCash) + " $");
+    setText(infoRewardText, plain(carry::currentCash) + " $");
     if (mode() != modes::kEndless) {
         GameObject* spots = POSITIONS.get();
         GameObject* spot = spots ? spots->child(0) : nullptr;
@@ -129,7 +100,7 @@ void gameManager::start() {
         } else if (mode() == modes::kVersus) {
             logWarning("HUNT: the versus level has no firing spot; the player stays where the scene put it");
         } else {
-            markBroken("level " + plain(MainMenu::currentLevel) +
+            markBroken("level " + plain(carry::currentLevel) +
                        " has no firing spot (no object tagged \"level\" with a child)");
         }
     }
@@ -173,7 +144,7 @@ void gameManager::update() {
 
 void gameManager::writeAnimalPrices(bool completePanelTexts, bool introTexts) {
     int cash = 0, diamonds = 0;
-    if (!MainMenu::chosenAnimalPrices(cash, diamonds)) return; // no menu ran in this process
+    if (!carry::chosenAnimalPrices(cash, diamonds)) return; // no menu ran in this process
     if (completePanelTexts) {
         setText(PriceTextanimals, plain(cash));
         setText(PriceDiamondsanimals, plain(diamonds));
@@ -213,6 +184,7 @@ void gameManager::BBBB() {
 // ---- registration -----------------------------------------------------------------------
 
 void gameManager::bind(Registry& r) {
+    HuntBoard::liveHook = []() -> HuntBoard* { return instance.get(); };
     r.type<gameManager>("gameManager")
         .instanceField("instance", &gameManager::instance)
         .staticField("ammo", &gameManager::ammo)

@@ -6,11 +6,11 @@
 // texts), counts the objects tagged "Enemy" every frame, completes or fails the level and
 // pays into the settings store, and runs the named commands of ButtonsArgs. Parts of
 // the game a scene may lack (the ad manager, the rifle, the bullet-time director, the
-// attackers, the intro) are reached by name and skipped when absent.
+// attackers, the intro) are looked up as their types (ws::registered) and skipped when absent.
 //
 // Its source is split by concern: game_manager.cpp (setup, frame tick, registration),
 // game_manager_outcome.cpp (tally, completion, failure), game_manager_payments.cpp (what is
-// paid; the rules are in hunt_rules.h), game_manager_commands.cpp (the command table) and
+// paid; the rules are in state/hunt_rules.h), game_manager_commands.cpp (the command table) and
 // game_manager_modes.cpp (endless waves and versus).
 #pragma once
 
@@ -18,42 +18,35 @@
 #include <string_view>
 #include <vector>
 
-#include "hunt/hunt_rules.h"
 #include "platform/audio.h"
 #include "platform/behaviour.h"
 #include "platform/ui.h"
+#include "state/hunt_board.h"
+#include "state/hunt_rules.h"
 
 namespace ws {
 class Registry;
 }
 
-class gameManager : public ws::Behaviour {
+/// The fields and calls the rifle, the cameras and the animals share are in its board
+/// (state/hunt_board.h); the rest is the controller's own.
+class gameManager : public HuntBoard {
 public:
     // ---- process-wide shared state ----------------------------------------------------
     /// The current hunting controller.
     static ws::Ref<gameManager> instance;
-    /// Shots left.
-    static int ammo;
     /// The player left a completed level by "next".
     static bool isLevelComplete;
     /// Current endless wave index.
     static int Wavescount;
 
     // ---- designer fields, in declaration order ----------------------------------------
-    ws::Ref<ws::GameObject> HUD;
-    ws::Ref<ws::GameObject> LevelPausePanel;
-    ws::Ref<ws::GameObject> LevelFailPanel;
-    /// Child 0: the reward view; child 1: the doubling offer.
-    ws::Ref<ws::GameObject> LevelCompletePanel;
     ws::Ref<ws::GameObject> MakeItDoubleUsingReward;
     ws::Ref<ws::GameObject> CanvasCamera;
-    ws::Ref<ws::GameObject> Player;
     /// At least six clips, one per level group.
     std::vector<ws::AudioClip> AmimalDeathSounds;
     /// One child per mode.
     ws::Ref<ws::GameObject> Levels;
-    /// Targets still alive.
-    int totalTarget = 0;
     ws::Ref<ws::Text> rewardText;
     ws::Ref<ws::Text> infoRewardText;
     ws::Ref<ws::Text> infoTargetText;
@@ -62,28 +55,14 @@ public:
     ws::Ref<ws::Text> totalimhtargetmultiplayer;
     ws::Ref<ws::Text> ammoText;
     ws::Ref<ws::GameObject> infoPanel;
-    /// Score of the last scoring hit.
-    int iscashint = 0;
-    /// Sum of the hit scores of the level.
-    int istotalcashint = 0;
-    /// The animal under the crosshair.
-    ws::Ref<ws::GameObject> CurrentEnemy;
     ws::Ref<ws::GameObject> loadingPanal;
-    ws::Ref<ws::GameObject> isslowmotionfalse;
     bool isCashDoubler = false;
     bool isAmo = false;
     /// The source on the object named "Roar".
     ws::Ref<ws::AudioSource> audio_;
-    ws::Ref<ws::GameObject> isdeathcam;
-    /// Shot countdown in seconds.
-    float timeLeft = 3.3f;
     ws::Ref<ws::Text> startText;
-    ws::Ref<ws::GameObject> istexxt;
-    /// The navigation marker, found by the tag "NAV".
-    ws::Ref<ws::GameObject> isnavi;
     /// Endless waves, one per wave index 0-11.
     std::vector<ws::Ref<ws::GameObject>> Waves;
-    ws::Ref<ws::Slider> PLAYERHEALTH;
     ws::Ref<ws::GameObject> levelfailnextfalse;
     ws::Ref<ws::GameObject> wavetextshow;
     ws::Ref<ws::GameObject> endlessenv;
@@ -108,25 +87,13 @@ public:
     ws::Ref<ws::Text> levelnumber;
     ws::Ref<ws::Text> ldobletextt;
     ws::Ref<ws::Text> wavecountstext;
-    ws::Ref<ws::Text> indicatortext;
     ws::Ref<ws::GameObject> wavepannel;
-    ws::Ref<ws::GameObject> scorebonouspannel;
-    std::vector<ws::Ref<ws::GameObject>> animalkillcominpannel;
     ws::Ref<ws::GameObject> revivepannel;
     /// A revive may still be offered.
     bool istruerevive = true;
     ws::Ref<ws::GameObject> ispannelendless;
     ws::Ref<ws::GameObject> ispannelendless2cgf;
-    ws::Ref<ws::Text> pointsonhit;
-    ws::Ref<ws::Text> ACUU;
-    ws::Ref<ws::Text> isheadtexta;
-    ws::Ref<ws::Text> islungstext;
-    ws::Ref<ws::Text> isbodytext;
-    ws::Ref<ws::GameObject> isdeathefect;
     ws::Ref<ws::GameObject> isfailbeep;
-    ws::Ref<ws::GameObject> ismultiplayerlevelfail;
-    ws::Ref<ws::GameObject> ismultiplayercomplete;
-    ws::Ref<ws::GameObject> iscircleobj;
     ws::Ref<ws::Text> timeText;
     ws::Ref<ws::Text> usernametext;
     ws::Ref<ws::Text> usernametextgameplay;
@@ -163,12 +130,6 @@ public:
     ws::Ref<ws::GameObject> isnextskip;
     bool isnextbool = false;
     ws::Ref<ws::GameObject> leveldeatheffect;
-    // Read by the weapon: the hit-zone effects a scoring shot spawns (templates) and the
-    // flag the last-target shot clears.
-    ws::Ref<ws::GameObject> ishead;
-    ws::Ref<ws::GameObject> islungs;
-    ws::Ref<ws::GameObject> isbody;
-    bool timerIsRunning = false;
     /// The fail panel's line saying why the hunt failed.
     ws::Ref<ws::Text> failReasonText;
     /// The complete panel's diamonds earned ("+25").
@@ -195,13 +156,11 @@ public:
     // ---- kill tally and outcome -------------------------------------------------------
     void Enemycount();
     void animalcheckall();
-    void LevelComplete();
+    void LevelComplete() override;
     void LevelCompleted();
     void levecomok();
-    void LevelFail();
-    using FailReason = rules::FailReason;
-    /// Fails the hunt for a reason the fail panel then states; the first reason stands.
-    void failLevel(FailReason why);
+    void LevelFail() override;
+    void failLevel(FailReason why) override;
     void LevelFailed();
     void SkipFailLevel();
     void isnextskipcomplete();
@@ -240,8 +199,8 @@ public:
     static bool hasCommand(std::string_view name);
     /// Every command name ButtonsArgs knows, so a scene binding an unknown one fails its load.
     static std::vector<std::string> commandNames();
-    void starttextshotR();
-    void isactionwa();
+    void starttextshotR() override;
+    void isactionwa() override;
     void Amarket();
 
     /// Called by level setup when the level cannot be played as built (no content, no
@@ -252,8 +211,7 @@ public:
     /// A versus match is decided: the winning last-target shot is playing out toward its
     /// result, or a result panel is up. The tally does not refill and the match clock stands.
     bool versusDecided() const;
-    /// The winning shot of a versus match has begun (the rifle's last-target shot).
-    void holdVersusForResult() { versusWinPending_ = true; }
+    void holdVersusForResult() override { versusWinPending_ = true; }
     /// The clock ran out first: the versus fail panel with the scores, unless the match is
     /// already decided. True when it was shown.
     bool versusLost();

@@ -6,15 +6,19 @@
 #include <iterator>
 #include <string_view>
 
+#include "animals/attack_ai.h"
 #include "hunt/game_manager_detail.h"
-#include "hunt/levels.h"
-#include "hunt/store_links.h"
-#include "hunt/stored_keys.h"
+#include "hunt/scene_flow.h"
 #include "platform/device.h"
 #include "platform/format.h"
 #include "platform/log.h"
 #include "platform/needs.h"
+#include "platform/registered.h"
 #include "platform/scenes.h"
+#include "state/levels.h"
+#include "state/store_links.h"
+#include "state/stored_keys.h"
+#include "weapon/fps_input.h"
 #include "weapon/gun.h"
 #include "weapon/slow_motion.h"
 
@@ -127,7 +131,7 @@ void gameManager::cmdHome() {
 
 void gameManager::cmdHomeToModes() {
     if (!allPresent(*this, "homemu", {need("loadingPanal", loadingPanal)})) return;
-    MainMenu::ishomemu = true;
+    carry::ishomemu = true;
     returnToMenu();
     ads::hideMediumRectangle();
 }
@@ -167,11 +171,11 @@ void gameManager::cmdContinue() {
 void gameManager::returnToMenu() {
     show(loadingPanal, true);
     SettingsStore& s = store();
-    if (campaign() && s.getInt(keys::SelectedLevel) >= MainMenu::TotalUnlockedLevels) {
-        MainMenu::TotalUnlockedLevels = s.getInt(keys::TotalUnlockedLevels);
-        s.setInt(keys::TotalUnlockedLevels, MainMenu::TotalUnlockedLevels);
+    if (campaign() && s.getInt(keys::SelectedLevel) >= carry::TotalUnlockedLevels) {
+        carry::TotalUnlockedLevels = s.getInt(keys::TotalUnlockedLevels);
+        s.setInt(keys::TotalUnlockedLevels, carry::TotalUnlockedLevels);
     }
-    s.setInt(keys::TotalUnlockedLevels, MainMenu::TotalUnlockedLevels);
+    s.setInt(keys::TotalUnlockedLevels, carry::TotalUnlockedLevels);
     world().time().timeScale = 1; // the menu must not open frozen after a pause
     world().scenes().load(levels::kMenuScene);
 }
@@ -182,16 +186,16 @@ void gameManager::advance() {
     // Only the numbered levels go on to a next one; where there is none (after level 40, or
     // in the endless arena and versus) the way on is the menu, never a loading screen that
     // waits for nothing.
-    const int next = modes::paysLevels(mode()) ? rules::nextLevel(MainMenu::currentLevel) : -1;
+    const int next = modes::paysLevels(mode()) ? rules::nextLevel(carry::currentLevel) : -1;
     const int scene = next > 0 ? levels::sceneForLevel(next) : -1;
     if (scene < 0) {
-        logInfo("HUNT: no level after " + plain(MainMenu::currentLevel) + " in this mode; back to the menu");
+        logInfo("HUNT: no level after " + plain(carry::currentLevel) + " in this mode; back to the menu");
         returnToMenu();
         return;
     }
     show(loadingPanal, true);
-    if (campaign()) ++MainMenu::UnlockLevels;
-    MainMenu::currentLevel = next;
+    if (campaign()) ++carry::UnlockLevels;
+    carry::currentLevel = next;
     world().time().timeScale = 1;
     world().scenes().load(scene);
 }
@@ -218,12 +222,12 @@ void gameManager::startHunt() {
     show(infoPanel, false);
     show(isskiptrue, false);
     // The ride is the level's own: the level being played decides it, whatever was completed last.
-    if (modes::paysLevels(mode()) && MainMenu::currentLevel == levels::kMovingSpotLevel && !MoveAblePath.empty() &&
+    if (modes::paysLevels(mode()) && carry::currentLevel == levels::kMovingSpotLevel && !MoveAblePath.empty() &&
         MoveAblePath[0])
         Player->setParent(MoveAblePath[0].get());
     world().time().timeScale = 1;
     show(Player, true);
-    enablePlayerControl(Player.get(), "FPSInputController");
+    enablePlayerControl<FPSInputController>(Player.get());
     if (mode() > modes::kHardHunt) {
         show(ispannelendless, true);
         show(ispannelendless2cgf, true);
@@ -233,7 +237,7 @@ void gameManager::startHunt() {
     switchAll(animalkillcominpannel, false, 14);
     animalcheckall();
     show(ANIMALINTROALL, false);
-    world().callRegistered("destroy", "isskipstart", Value());
+    if (destroy* intro = registered<destroy>(world())) intro->isskipstart();
 }
 
 // ---- videos and their panels ----------------------------------------------------------------------
@@ -288,7 +292,7 @@ void gameManager::cmdNextWave() {
     show(waveshowpannel, false);
     world().time().timeScale = 1;
     show(wavetextshow, true);
-    setRegistered("Attack_AI", "isattackslowaaa", Value(true));
+    if (Attack_AI* a = registered<Attack_AI>(world())) a->isattackslowaaa = true;
     switchAll(Animalshotminspannel, false, 14);
     switchAll(animalkillcominpannel, false, 9);
     animalcheckall();
@@ -318,7 +322,7 @@ void gameManager::cmdMatchStart() {
                      need("connectingpannel", connectingpannel)}))
         return;
     world().time().timeScale = 1;
-    if (GameObject* match = Levels ? Levels->child(size_t(std::max(0, MainMenu::currentMode))) : nullptr)
+    if (GameObject* match = Levels ? Levels->child(size_t(std::max(0, carry::currentMode))) : nullptr)
         if (GameObject* first = match->child(0)) first->setActive(true);
     ammo += 30;
     // The last match's winning shot left the rifle waiting for its slow motion to end.
@@ -360,7 +364,7 @@ void gameManager::starttextshotR() {
 void gameManager::isactionwa() {
     if (mode() == modes::kEndless || mode() > modes::kVersus) return;
     if (!allPresent(*this, "isactionwa", {need("isslowmotionfalse", isslowmotionfalse)})) return;
-    world().callRegistered("stopCam", "CameraObjOff", Value());
+    if (stopCam* flight = registered<stopCam>(world())) flight->CameraObjOff();
     Time& t = world().time();
     t.timeScale = 1;
     t.fixedDeltaTime = 0.045 * t.timeScale;

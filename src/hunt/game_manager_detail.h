@@ -4,20 +4,22 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "hunt/hunt_rules.h"
-#include "menu/main_menu.h"
 #include "platform/engine.h"
 #include "platform/store.h"
 #include "platform/ui.h"
 #include "platform/value.h"
+#include "state/adverts.h"
+#include "state/carry_over.h"
+#include "state/hunt_rules.h"
 
 namespace gm_detail {
 
 inline ws::Engine& world() { return *ws::Engine::current(); }
 inline ws::SettingsStore& store() { return world().store(); }
-inline int mode() { return MainMenu::currentMode; }
-inline bool campaign() { return modes::isCampaign(MainMenu::currentMode); }
+inline int mode() { return carry::currentMode; }
+inline bool campaign() { return modes::isCampaign(carry::currentMode); }
 
 inline void show(const ws::Ref<ws::GameObject>& o, bool on) { o->setActive(on); }
 inline void setText(const ws::Ref<ws::Text>& t, const std::string& s) { t->text = s; }
@@ -25,22 +27,35 @@ inline std::string plain(int v) { return std::to_string(v); }
 
 /// The rifle's scope back to its widest, as every end of a shooting phase wants.
 void resetRifleZoom();
-/// Switches on a registered behaviour type on the player rig (the look-and-fire control).
-void enablePlayerControl(ws::GameObject* player, const char* typeName);
-/// Writes a field of another part's registered instance, when that part exists.
-void setRegistered(const char* typeName, const char* field, const ws::Value& v);
+/// Switches on every behaviour of type T on the player rig (the look-and-fire control).
+template <class T>
+void enablePlayerControl(ws::GameObject* player) {
+    if (!player) return;
+    std::vector<ws::GameObject*> stack{player};
+    while (!stack.empty()) {
+        ws::GameObject* o = stack.back();
+        stack.pop_back();
+        for (auto& c : o->components())
+            if (auto* b = dynamic_cast<T*>(c.get())) b->setEnabled(true);
+        for (auto& ch : o->children()) stack.push_back(ch.get());
+    }
+}
 
 // The ad manager may be missing from a scene (tests, a broken build): every call is then
 // skipped, as the game has always done.
 namespace ads {
-void call(const char* op, const ws::Value& arg = ws::Value());
-inline void smallBanner() { call("_test_banner_small"); }
-inline void smartBanner() { call("_test_smart_banner"); }
-inline void mediumRectangle() { call("test_MediumRectangle"); }
-inline void interstitial() { call("LoadssssAd"); }
-inline void rewardedVideo() { call("ShowRewardBasedVideo"); }
-inline void hideMediumRectangle() { call("hideLargeBanner"); }
-inline void hideBanner() { call("hideBanner", ws::Value(false)); }
+inline void call(void (Adverts::*op)()) {
+    if (Adverts* a = Adverts::live()) (a->*op)();
+}
+inline void smallBanner() { call(&Adverts::_test_banner_small); }
+inline void smartBanner() { call(&Adverts::_test_smart_banner); }
+inline void mediumRectangle() { call(&Adverts::test_MediumRectangle); }
+inline void interstitial() { call(&Adverts::LoadssssAd); }
+inline void rewardedVideo() { call(&Adverts::ShowRewardBasedVideo); }
+inline void hideMediumRectangle() { call(&Adverts::hideLargeBanner); }
+inline void hideBanner() {
+    if (Adverts* a = Adverts::live()) a->hideBanner(false);
+}
 inline void hideBanners() {
     hideBanner();
     hideMediumRectangle();

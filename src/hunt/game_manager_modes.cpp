@@ -2,10 +2,14 @@
 // revive offers of every mode, the versus refill, target check, markers and result.
 #include "hunt/game_manager.h"
 
+#include "animals/animal_controller.h"
+#include "animals/attack_ai.h"
+#include "animals/endless_enemy.h"
 #include "hunt/game_manager_detail.h"
 #include "hunt/level_up_closer.h"
-#include "hunt/stored_keys.h"
 #include "platform/log.h"
+#include "platform/registered.h"
+#include "state/stored_keys.h"
 #include "weapon/gun.h"
 
 using namespace ws;
@@ -56,7 +60,8 @@ void gameManager::endlessNextWave() {
             wavegenerator();
             return;
         }
-        if (!world().callRegistered("ENEMYBorn", "Spawn", Value()))
+        if (ENEMYBorn* born = registered<ENEMYBorn>(world())) born->Spawn();
+        else
             logWarning("HUNT: endless wave " + plain(Wavescount) + ": the scene has no ENEMYBorn to spawn it");
         return;
     }
@@ -125,7 +130,9 @@ void gameManager::startendlesswave() {
     show(Player, true);
 }
 
-void gameManager::levelcom() { world().callRegistered("ENEMYBorn", "Spawnnormal", Value()); }
+void gameManager::levelcom() {
+    if (ENEMYBorn* born = registered<ENEMYBorn>(world())) born->Spawnnormal();
+}
 
 static void showMarker(std::vector<Ref<GameObject>>& list, int v) {
     if (v >= 0 && v <= 10 && size_t(v) < list.size() && list[size_t(v)]) list[size_t(v)]->setActive(true);
@@ -148,14 +155,14 @@ void gameManager::versusRefill() {
     show(isdeathcam, false);
     show(HUD, true);
     enableCameraTagged("MainCamera1");
-    if (GameObject* match = Levels ? Levels->child(size_t(MainMenu::currentMode)) : nullptr)
+    if (GameObject* match = Levels ? Levels->child(size_t(carry::currentMode)) : nullptr)
         if (GameObject* first = match->child(0)) first->setActive(true);
-    setRegistered("Animal_Controller", "isAlert", Value(false));
-    setRegistered("Attack_AI", "isAlert", Value(false));
+    Animal_Controller::isAlert = false;
+    Attack_AI::isAlert = false;
     if (GameObject* bbb = world().findWithTag("BBB")) world().destroy(bbb);
     switchAll(Animalshotminspannelmukltiplayer, false, 9);
     resetRifleZoom();
-    world().callRegistered("ENEMYBorn", "Spawnnormal", Value());
+    if (ENEMYBorn* born = registered<ENEMYBorn>(world())) born->Spawnnormal();
     animalcheckallMiutiplayer();
     invoke("BBBB", 1.5);
 }

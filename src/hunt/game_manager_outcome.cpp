@@ -4,8 +4,8 @@
 #include "hunt/game_manager.h"
 
 #include "hunt/game_manager_detail.h"
-#include "hunt/levels.h"
 #include "platform/log.h"
+#include "state/levels.h"
 
 using namespace ws;
 using namespace gm_detail;
@@ -35,7 +35,7 @@ bool gameManager::panelShowing() const {
 void gameManager::Enemycount() {
     // A level that could not be built stays on its fail panel: it neither completes nor pays.
     if (broken_) return;
-    const int level = MainMenu::currentLevel;
+    const int level = carry::currentLevel;
     setText(ammoText, plain(ammo));
     setText(wavecountstext, plain(levels::isWaveLevel(level) ? wavecount2 : Wavescount));
     if (modes::paysLevels(mode())) {
@@ -104,7 +104,7 @@ void gameManager::animalcheckall() {
 }
 
 void gameManager::LevelComplete() {
-    const int level = MainMenu::currentLevel;
+    const int level = carry::currentLevel;
     if (modes::paysLevels(mode())) {
         show(isnavi, false);
         if (levels::isWaveLevel(level)) {
@@ -139,7 +139,7 @@ void gameManager::LevelComplete() {
 }
 
 void gameManager::LevelCompleted() {
-    const int level = MainMenu::currentLevel;
+    const int level = carry::currentLevel;
     show(isdeathcam, false);
     if (GameObject* bbb = world().findWithTag("BBB")) world().destroy(bbb);
     writeAnimalPrices(true, false);

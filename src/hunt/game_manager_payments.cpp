@@ -4,10 +4,10 @@
 #include "hunt/game_manager.h"
 
 #include "hunt/game_manager_detail.h"
-#include "hunt/levels.h"
-#include "hunt/stored_keys.h"
 #include "platform/log.h"
 #include "platform/needs.h"
+#include "state/levels.h"
+#include "state/stored_keys.h"
 
 using namespace ws;
 using namespace gm_detail;
@@ -19,8 +19,8 @@ void payInto(const char* key, int amount) {
     SettingsStore& s = store();
     const int balance = rules::addToBalance(s.getInt(key), amount);
     s.setInt(key, balance);
-    if (std::string_view(key) == keys::reward) MainMenu::totalCash = balance;
-    else if (std::string_view(key) == keys::Diamonds) MainMenu::totalDiamonds = balance;
+    if (std::string_view(key) == keys::reward) carry::totalCash = balance;
+    else if (std::string_view(key) == keys::Diamonds) carry::totalDiamonds = balance;
 }
 
 std::string cashText(int amount) { return "+" + plain(amount) + " $"; }
@@ -30,7 +30,7 @@ std::string cashText(int amount) { return "+" + plain(amount) + " $"; }
 void gameManager::payCash(int amount) { payInto(keys::reward, amount); }
 
 void gameManager::payCompletion() {
-    const int level = MainMenu::currentLevel;
+    const int level = carry::currentLevel;
     const bool wave = levels::isWaveLevel(level);
     SettingsStore& s = store();
     levelPaid_ = 0;
@@ -38,7 +38,7 @@ void gameManager::payCompletion() {
     if (campaign()) {
         // The level being played decides; the menu keeps UnlockLevels equal to it.
         s.setInt(keys::SelectedLevel, level);
-        const rules::Completion c = rules::completeLevel(level, s.getInt(keys::levelsUnlock), MainMenu::currentCash);
+        const rules::Completion c = rules::completeLevel(level, s.getInt(keys::levelsUnlock), carry::currentCash);
         if (c.first) {
             s.setInt(keys::levelsUnlock, c.highestCompleted);
             if (wave) s.setInt(keys::TotalUnlockedLevels, level);
@@ -48,7 +48,7 @@ void gameManager::payCompletion() {
         // The second track keeps its own record of completed levels.
         s.setInt(keys::SelectedLevelA, level);
         const rules::Completion c =
-            rules::completeLevel(level, s.getInt(keys::levelsUnlockunlock), MainMenu::currentCash);
+            rules::completeLevel(level, s.getInt(keys::levelsUnlockunlock), carry::currentCash);
         if (c.first) s.setInt(keys::levelsUnlockunlock, c.highestCompleted);
         levelPaid_ = c.cash;
     }
@@ -94,7 +94,7 @@ void gameManager::CashDoubler1() {
 }
 
 void gameManager::payEndlessWave() {
-    payCash(MainMenu::currentCash);
+    payCash(carry::currentCash);
     payInto(keys::Diamonds, rules::kDiamondsPerCompletion);
 }
 
@@ -142,7 +142,8 @@ void gameManager::SkipFailLevel() {
 void gameManager::isnextskipcomplete() {
     if (!campaign()) return;
     SettingsStore& s = store();
-    if (s.getInt(keys::SelectedLevel) >= s.getInt(keys::levelsUnlock)) s.setInt(keys::levelsUnlock, MainMenu::UnlockLevels);
+    if (s.getInt(keys::SelectedLevel) >= s.getInt(keys::levelsUnlock))
+        s.setInt(keys::levelsUnlock, carry::UnlockLevels);
 }
 
 void gameManager::SkipRewardedAfterVideo() {
@@ -151,10 +152,10 @@ void gameManager::SkipRewardedAfterVideo() {
     if (campaign()) {
         isCashDoubler = false;
         SettingsStore& s = store();
-        const std::string key = std::string(keys::levelsPrefix) + plain(MainMenu::currentMode);
-        if (s.getInt(key) < MainMenu::currentLevel) {
-            s.setInt(key, MainMenu::currentLevel);
-            s.setInt(keys::levelsUnlock, MainMenu::UnlockLevels);
+        const std::string key = std::string(keys::levelsPrefix) + plain(carry::currentMode);
+        if (s.getInt(key) < carry::currentLevel) {
+            s.setInt(key, carry::currentLevel);
+            s.setInt(keys::levelsUnlock, carry::UnlockLevels);
         }
     }
     ButtonsArgs("next");

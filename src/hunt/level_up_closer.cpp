@@ -1,11 +1,11 @@
 #include "hunt/level_up_closer.h"
 
 #include "hunt/game_manager.h"
-#include "menu/main_menu.h"
 #include "platform/engine.h"
 #include "platform/format.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
+#include "state/carry_over.h"
 
 using namespace ws;
 
@@ -14,11 +14,11 @@ float LevelUpCloser::timeLeft = 5;
 void LevelUpCloser::onEnable() {
     // The offer names what the doubling pays in all: twice what this completion paid.
     gameManager* gm = gameManager::instance.get();
-    const int paid = gm ? gm->levelPaid() : MainMenu::currentCash;
+    const int paid = gm ? gm->levelPaid() : carry::currentCash;
     if (Doubler) Doubler->text = std::to_string(2 * paid) + " $";
 }
 
-void LevelUpCloser::start() { timeLeft = MainMenu::currentMode <= 3 ? 3.0f : 5.0f; }
+void LevelUpCloser::start() { timeLeft = carry::currentMode <= 3 ? 3.0f : 5.0f; }
 
 void LevelUpCloser::countdown() {
     if (timeLeft >= 0) {

@@ -6,14 +6,15 @@
 
 #include "animals/attack_ai.h"
 #include "hunt/game_manager.h"
-#include "hunt/levels.h"
-#include "menu/main_menu.h"
 #include "platform/animation.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/scenes.h"
+#include "state/adverts.h"
+#include "state/carry_over.h"
+#include "state/levels.h"
 
 using namespace ws;
 
@@ -24,7 +25,6 @@ bool reachable() { return world().module<Device>().isReachable(); }
 void show(const Ref<GameObject>& o, bool on) {
     if (GameObject* g = o.get()) g->setActive(on);
 }
-void adManager(const char* op) { world().callRegistered("GoogleAdsNewHunting", op, Value()); }
 
 /// "splash.requireConnection" of the ad configuration (the data folder's ads.json before the
 /// game's config/ads.json, as the ad SDK reads it); nothing when the file does not say.
@@ -111,7 +111,10 @@ void testsplash::bind(Registry& r) {
 void LevelLoad::start() { invoke("Loadleveeel", 6.2); }
 
 void LevelLoad::Loadleveeel() {
-    if (world().callRegistered("GoogleAdsNewHunting", "ShowAdIfReady", Value())) return;
+    if (Adverts* a = Adverts::live()) {
+        a->ShowAdIfReady();
+        return;
+    }
     // Without an ad manager nobody else would ever open the menu.
     logWarning("FLOW: no ad manager in this run; the loading scene opens the menu itself");
     world().scenes().load(levels::kMenuScene);
@@ -145,7 +148,7 @@ void destroy::endIntro() {
     gameManager* gm = gameManager::instance.get();
     if (!gm) return;
     ended_ = true;
-    if (MainMenu::currentMode == 6) {
+    if (carry::currentMode == 6) {
         gm->ButtonsArgs("info");
         return;
     }
@@ -215,8 +218,8 @@ void ADDNEWW::bind(Registry& r) {
 // ---- panels -----------------------------------------------------------------------------------
 
 void ADSPANNELSHOW::start() {
-    adManager("_test_banner_small");
-    adManager("test_MediumRectangle");
+    if (Adverts* a = Adverts::live()) a->_test_banner_small();
+    if (Adverts* a = Adverts::live()) a->test_MediumRectangle();
 }
 
 void ADSPANNELSHOW::bind(Registry& r) { r.type<ADSPANNELSHOW>("ADSPANNELSHOW"); }

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "hunt/game_manager.h"
-#include "menu/main_menu.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/registry.h"
+#include "state/carry_over.h"
 
 using namespace ws;
 
@@ -26,7 +26,7 @@ void VersusMatchClock::start() {
 
 void VersusMatchClock::update() {
     gameManager* gm = gameManager::instance.get();
-    if (!gm || MainMenu::currentMode != 6) return;
+    if (!gm || carry::currentMode != 6) return;
     const bool between = up(gm->betselectionpannel) || up(gm->waitingpannel) || up(gm->foundoppnentpannel) ||
                          up(gm->ismultiplayercomplete) || up(gm->ismultiplayerlevelfail) || up(gm->loadingPanal);
     if (between || !up(gm->Player)) {

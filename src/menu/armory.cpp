@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "hunt/hunt_rules.h"
-#include "hunt/stored_keys.h"
 #include "menu/main_menu.h"
 #include "menu/menu_detail.h"
 #include "menu/menu_keys.h"
@@ -13,6 +11,8 @@
 #include "platform/registry.h"
 #include "platform/store.h"
 #include "platform/ui.h"
+#include "state/hunt_rules.h"
+#include "state/stored_keys.h"
 
 using namespace ws;
 using namespace menu_detail;

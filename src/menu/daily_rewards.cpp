@@ -3,17 +3,18 @@
 #include <climits>
 #include <cmath>
 
-#include "hunt/hunt_rules.h"
-#include "hunt/stored_keys.h"
 #include "menu/main_menu.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/format.h"
 #include "platform/log.h"
+#include "platform/registered.h"
 #include "platform/registry.h"
 #include "platform/scenes.h"
 #include "platform/store.h"
 #include "platform/ui.h"
+#include "state/hunt_rules.h"
+#include "state/stored_keys.h"
 
 using namespace ws;
 
@@ -85,17 +86,8 @@ void DailyRewards::awake() {
     if (DailyRewards* live = instance.get(); live && live != this) {
         duplicate_ = true;
         // The menu of this scene points at this copy; let it drive the calendar that stays.
-        if (MainMenu* menu = MainMenu::instance.get() ? MainMenu::instance.get() : world().findObjectOfType<MainMenu>(true)) {
-            const TypeInfo* t = Registry::get().typeOf(menu);
-            const FieldInfo* f = t ? t->field("dailyRewardsss") : nullptr;
-            if (f && !f->isStatic) {
-                Value v = f->get(menu);
-                if (v.kind() == ValueKind::Object && v.asObject() == gameObject()) {
-                    std::string err;
-                    f->set(menu, Value(Ref<GameObject>(live->gameObject())), err);
-                }
-            }
-        }
+        if (MainMenu* menu = MainMenu::instance.get() ? MainMenu::instance.get() : world().findObjectOfType<MainMenu>(true))
+            if (menu->dailyRewardsss.get() == gameObject()) menu->dailyRewardsss = live->gameObject();
         // This copy wakes only when shown (the menu may have hidden it first): show the kept one.
         live->gameObject()->setActive(true);
         world().destroy(gameObject());
@@ -198,13 +190,16 @@ void DailyRewards::grantUnlockAll() {
     s.setString(keys::UnlockAllWeapons, "True");
     // The menu owns the grant; without a live menu (or its armory) the keys are written here,
     // so the grant is never lost.
-    if (!w.callRegistered("MainMenu", "UnlockAllGunsFunc", Value()))
+    if (MainMenu* m = registered<MainMenu>(w)) m->UnlockAllGunsFunc();
+    else
         for (int i = 0; i <= 10; ++i) s.setInt(keys::gunPrefix + std::to_string(i), 1);
     s.setString(keys::UnlockAllWeaponsbul, "True");
-    if (!w.callRegistered("MainMenu", "UnlockAllbulletsFunc", Value()))
+    if (MainMenu* m = registered<MainMenu>(w)) m->UnlockAllbulletsFunc();
+    else
         for (int i = 0; i <= 10; ++i) s.setInt(keys::bulPrefix + std::to_string(i), 1);
-    for (const char* op : {"gunAssembler", "gunset", "guncheck", "BulletAssembler", "bulletset", "bulletcheck"})
-        w.callRegistered("MainMenu", op, Value());
+    for (void (MainMenu::*op)() : {&MainMenu::gunAssembler, &MainMenu::gunset, &MainMenu::guncheck,
+                                   &MainMenu::BulletAssembler, &MainMenu::bulletset, &MainMenu::bulletcheck})
+        if (MainMenu* m = registered<MainMenu>(w)) (m->*op)();
     logInfo("REWARDS: two days away: every rifle and bullet unlocked");
 }
 

@@ -3,10 +3,6 @@
 #include <algorithm>
 
 #include "hunt/game_manager.h"
-#include "hunt/hunt_rules.h"
-#include "hunt/levels.h"
-#include "hunt/store_links.h"
-#include "hunt/stored_keys.h"
 #include "menu/menu_detail.h"
 #include "menu/menu_keys.h"
 #include "menu/menu_offers.h"
@@ -19,35 +15,18 @@
 #include "platform/scenes.h"
 #include "platform/store.h"
 #include "platform/ui.h"
+#include "state/carry_over.h"
+#include "state/hunt_rules.h"
+#include "state/levels.h"
+#include "state/store_links.h"
+#include "state/stored_keys.h"
 
 using namespace ws;
 using namespace menu_detail;
 
-int MainMenu::currentLevel = 0;
-int MainMenu::currentMode = 0;
-int MainMenu::UnlockLevels = 0;
-int MainMenu::UnlockLevelsA = 0;
-int MainMenu::TotalUnlockedLevels = 0;
-int MainMenu::currentGun = 0;
-int MainMenu::currentbullet = 0;
-int MainMenu::currentCash = 1000;
-int MainMenu::currentAmmo = 5;
-int MainMenu::totalCash = 0;
-int MainMenu::totalDiamonds = 0;
 Ref<MainMenu> MainMenu::instance;
-bool MainMenu::ishomemu = false;
-bool MainMenu::isRate = false;
-int MainMenu::CounterforUnlockAllGuns = 0;
-int MainMenu::CounterforUnlockAllbullets = 0;
-int MainMenu::currentLevelForTesting = 0;
 
 namespace {
-// The prices outlive the menu scene: a hunting scene shows them after it is gone.
-struct KeptPrices {
-    bool valid = false;
-    int cash = 0, diamonds = 0;
-} g_kept;
-
 int entryOr0(const std::vector<int>& list, int i) { return i >= 0 && size_t(i) < list.size() ? list[size_t(i)] : 0; }
 } // namespace
 
@@ -90,28 +69,16 @@ void warnMissing(const char* field) {
     logWarning(std::string("MENU: MainMenu.") + field + " is not set in the menu scene; that step is skipped");
 }
 
-namespace ads {
-void call(const char* op) { world().callRegistered("GoogleAdsNewHunting", op, Value()); }
-} // namespace ads
-
 std::string indexedKey(const char* prefix, int i) { return std::string(prefix) + std::to_string(i); }
 
 } // namespace menu_detail
 
 // ---- animal prices kept for the hunting scenes ------------------------------------------------
 
+// The prices outlive the menu scene: a hunting scene shows them after it is gone.
 void MainMenu::keepPrices() const {
-    g_kept.valid = true;
-    g_kept.cash = entryOr0(animalsPrices, animalIndex);
-    g_kept.diamonds = entryOr0(animalsdiamondsPrices, animalIndex);
-}
-
-bool MainMenu::chosenAnimalPrices(int& cash, int& diamonds) {
-    if (MainMenu* m = instance.get()) m->keepPrices();
-    if (!g_kept.valid) return false;
-    cash = g_kept.cash;
-    diamonds = g_kept.diamonds;
-    return true;
+    carry::keptAnimalPrices = {true, entryOr0(animalsPrices, animalIndex),
+                               entryOr0(animalsdiamondsPrices, animalIndex)};
 }
 
 // ---- creation, first frame, frame ---------------------------------------------------------------
@@ -126,7 +93,7 @@ void MainMenu::awake() {
     show(phase1LevelSelection, true, "phase1LevelSelection");
     bulletcheck();
 
-    TotalUnlockedLevels = s.getInt(keys::TotalUnlockedLevels);
+    carry::TotalUnlockedLevels = s.getInt(keys::TotalUnlockedLevels);
 
     // The rifle last shown; a stored index outside the models (an older build with more
     // rifles, a damaged store) shows the nearest rifle instead of none.
@@ -164,13 +131,13 @@ void MainMenu::awake() {
     if (bulletPower) showOnly(*bulletPower, BulletIndex);
     selectBulletButton();
 
-    if (ishomemu) {
+    if (carry::ishomemu) {
         showAt(Mainpanel, 0, false, "Mainpanel");
         showAt(Mainpanel, 2, true, "Mainpanel");
     }
 
-    ads::call("_test_banner_small");
-    ads::call("hideLargeBanner");
+    ads::call(&Adverts::_test_banner_small);
+    ads::call(&Adverts::hideLargeBanner);
 
     for (const auto* list : {&WeaponPrices, &DiamondsPrices, &bulletPrices, &BulletdiamondsPrices})
         for (int p : *list)
@@ -184,17 +151,18 @@ void MainMenu::awake() {
 void MainMenu::start() {
     SettingsStore& s = store();
     world().module<Device>().setKeepAwake(true);
-    CounterforUnlockAllGuns = 0;
-    CounterforUnlockAllbullets = 0;
-    currentLevelForTesting = 0;
+    carry::CounterforUnlockAllGuns = 0;
+    carry::CounterforUnlockAllbullets = 0;
+    carry::currentLevelForTesting = 0;
 
     if (!s.hasKey(keys::reward)) s.setInt(keys::reward, 200);
-    totalCash = s.getInt(keys::reward);
+    carry::totalCash = s.getInt(keys::reward);
     if (!s.hasKey(keys::Diamonds)) s.setInt(keys::Diamonds, 5);
-    totalDiamonds = s.getInt(keys::Diamonds);
-    if (totalCash < 0 || totalDiamonds < 0)
-        logWarning("MENU: the stored balances are negative (cash " + std::to_string(totalCash) + ", diamonds " +
-                   std::to_string(totalDiamonds) + "); they are kept, and nothing with a price above them can be bought");
+    carry::totalDiamonds = s.getInt(keys::Diamonds);
+    if (carry::totalCash < 0 || carry::totalDiamonds < 0)
+        logWarning("MENU: the stored balances are negative (cash " + std::to_string(carry::totalCash) + ", diamonds " +
+                   std::to_string(carry::totalDiamonds) +
+                   "); they are kept, and nothing with a price above them can be bought");
 
     if (!s.hasKey(indexedKey(keys::gunPrefix, 0))) s.setInt(indexedKey(keys::gunPrefix, 0), 1);
     if (!s.hasKey(indexedKey(keys::bulPrefix, 0))) s.setInt(indexedKey(keys::bulPrefix, 0), 1);
@@ -208,7 +176,7 @@ void MainMenu::start() {
     CheckLevelUnlock();
     instance = this;
 
-    if (s.getInt(keys::rate) == 1) isRate = true;
+    if (s.getInt(keys::rate) == 1) carry::isRate = true;
 
     isSound = s.getInt(keys::sound) == 0;
     isMusic = s.getInt(keys::music) == 0;
@@ -216,7 +184,7 @@ void MainMenu::start() {
 
     if (gameManager::isLevelComplete) {
         showAt(Mainpanel, 0, false, "Mainpanel");
-        modeSelection(currentMode);
+        modeSelection(carry::currentMode);
         // Back in the mode just played: its level list, not an empty screen.
         show(LevelSelection, true, "LevelSelection");
     }
@@ -237,13 +205,13 @@ void MainMenu::Scoredisplay() {
     reloadBalances();
     // Small numbers fit the strings' own buffer: no allocation per frame.
     if (CashText) {
-        std::string v = std::to_string(totalCash);
+        std::string v = std::to_string(carry::totalCash);
         if (CashText->text != v) CashText->text = std::move(v);
     } else {
         warnMissing("CashText");
     }
     if (DiamondsText) {
-        std::string v = std::to_string(totalDiamonds);
+        std::string v = std::to_string(carry::totalDiamonds);
         if (DiamondsText->text != v) DiamondsText->text = std::move(v);
     } else {
         warnMissing("DiamondsText");
@@ -251,13 +219,13 @@ void MainMenu::Scoredisplay() {
 }
 
 void MainMenu::reloadBalances() {
-    totalCash = store().getInt(keys::reward);
-    totalDiamonds = store().getInt(keys::Diamonds);
+    carry::totalCash = store().getInt(keys::reward);
+    carry::totalDiamonds = store().getInt(keys::Diamonds);
 }
 
-void MainMenu::watchVideo() { menuoffers::requestVideo("iswatchbool"); }
-void MainMenu::watchVideog() { menuoffers::requestVideo("iswatchboolgun"); }
-void MainMenu::watchVideob() { menuoffers::requestVideo("iswatchboolbullet"); }
+void MainMenu::watchVideo() { menuoffers::requestVideo(&MainMenu::iswatchbool, "iswatchbool"); }
+void MainMenu::watchVideog() { menuoffers::requestVideo(&MainMenu::iswatchboolgun, "iswatchboolgun"); }
+void MainMenu::watchVideob() { menuoffers::requestVideo(&MainMenu::iswatchboolbullet, "iswatchboolbullet"); }
 void MainMenu::AddCash() { menuoffers::addCash(); }
 
 void MainMenu::refreshSoundObjects() {
@@ -292,7 +260,7 @@ void MainMenu::ButtonsArgument(std::string btn) {
         if (!allPresent(*this, "quit", {needAt("Mainpanel", Mainpanel, 0), need("quitPanel", quitPanel)})) return;
         showAt(Mainpanel, 0, false, "Mainpanel");
         show(quitPanel, true, "quitPanel");
-        ads::call("test_MediumRectangle");
+        ads::call(&Adverts::test_MediumRectangle);
     } else if (btn == "store") {
         if (!allPresent(*this, "store", {need("InAppPanel", InAppPanel)})) return;
         show(InAppPanel, true, "InAppPanel");
@@ -340,12 +308,12 @@ void MainMenu::ButtonsArgument(std::string btn) {
         selectBulletButton();
     } else if (btn == "equipb") {
         startHunt(1.2);
-        ads::call("LoadssssAd");
-        ads::call("_test_banner_small");
-        ads::call("test_MediumRectangle");
+        ads::call(&Adverts::LoadssssAd);
+        ads::call(&Adverts::_test_banner_small);
+        ads::call(&Adverts::test_MediumRectangle);
     } else if (btn == "equip") {
         startHunt(1.0);
-        ads::call("LoadssssAd");
+        ads::call(&Adverts::LoadssssAd);
     } else if (btn == "equipl") {
         selectBulletButton();
     } else if (btn == "purchase") {
@@ -395,7 +363,7 @@ void MainMenu::BackOperation() {
     } else if (isShown(quitPanel)) {
         if (!allPresent(*this, "back", {needAt("Mainpanel", Mainpanel, 0)})) return;
         quitPanel->setActive(false);
-        ads::call("hideLargeBanner");
+        ads::call(&Adverts::hideLargeBanner);
         Mainpanel[0]->setActive(true);
     } else if (isShownAt(Mainpanel, 0)) {
         if (!allPresent(*this, "back", {need("quitPanel", quitPanel)})) return;
@@ -437,7 +405,7 @@ bool MainMenu::levelOpen(int mode, int level) {
 }
 
 void MainMenu::modeSelection(int mode) {
-    currentMode = mode;
+    carry::currentMode = mode;
     SettingsStore& s = store();
     // The stored values are read again at every step, as the progress may change under us.
     // Every lock is set both ways: a mode with fewer levels open closes them again.
@@ -450,7 +418,7 @@ void MainMenu::modeSelection(int mode) {
 }
 
 void MainMenu::lockedLevel(int level) {
-    if (levelOpen(currentMode, level)) return;
+    if (levelOpen(carry::currentMode, level)) return;
     Text* t = levelMessage.get();
     if (!t) {
         warnMissing("levelMessage");
@@ -506,8 +474,8 @@ void MainMenu::PrevsFromLevelSeelection() {
 
 void MainMenu::NewLevelSystem(int Level) {
     SettingsStore& s = store();
-    if (currentMode <= 3) {
-        UnlockLevels = Level;
+    if (carry::currentMode <= 3) {
+        carry::UnlockLevels = Level;
         if (!s.hasKey(keys::TotalUnlockedLevels)) s.setInt(keys::TotalUnlockedLevels, s.getInt(keys::SelectedLevel));
     }
     s.flush();
@@ -518,25 +486,25 @@ void MainMenu::levelSelection(int level) {
                     {needAt("GunSelection", GunSelection, 0), needAt("GunSelection", GunSelection, 1),
                      need("LevelSelection", LevelSelection)}))
         return;
-    currentLevel = level;
+    carry::currentLevel = level;
     showAt(GunSelection, 0, true, "GunSelection");
     show(LevelSelection, false, "LevelSelection");
     showAt(GunSelection, 1, true, "GunSelection");
-    store().setInt(keys::CurrentLevel, currentLevel);
+    store().setInt(keys::CurrentLevel, carry::currentLevel);
 }
 
 void MainMenu::PlayCurrentUnlockedLevel() {
-    UnlockLevels = store().getInt(keys::SelectedLevel);
-    UnlockLevelsA = store().getInt(keys::SelectedLevelA);
+    carry::UnlockLevels = store().getInt(keys::SelectedLevel);
+    carry::UnlockLevelsA = store().getInt(keys::SelectedLevelA);
 }
 
 void MainMenu::RANDOMLEVEL() {
-    currentMode = 6;
-    currentLevel = 0;
+    carry::currentMode = 6;
+    carry::currentLevel = 0;
 }
 
 void MainMenu::isendlesstrue() {
-    if (currentMode >= 4 && currentMode != 5) {
+    if (carry::currentMode >= 4 && carry::currentMode != 5) {
         // No armory step: the rifle and bullet of the last hunt go again.
         gunIndex = equipped(keys::gunPrefix, menukeys::EquippedGun);
         BulletIndex = equipped(keys::bulPrefix, menukeys::EquippedBullet);
@@ -566,19 +534,19 @@ int MainMenu::takeIntoHunt(const char* what, const char* ownedPrefix, const char
 
 void MainMenu::startHunt(double delay) {
     if (!allPresent(*this, "equip", {need("guns", guns), need("loadingPanel", loadingPanel)})) return;
-    currentGun = takeIntoHunt("rifle", keys::gunPrefix, menukeys::EquippedGun, gunIndex);
-    currentbullet = takeIntoHunt("bullet", keys::bulPrefix, menukeys::EquippedBullet, BulletIndex);
+    carry::currentGun = takeIntoHunt("rifle", keys::gunPrefix, menukeys::EquippedGun, gunIndex);
+    carry::currentbullet = takeIntoHunt("bullet", keys::bulPrefix, menukeys::EquippedBullet, BulletIndex);
     show(guns, false, "guns");
     show(loadingPanel, true, "loadingPanel");
     invoke("StartGame", delay);
 }
 
 void MainMenu::StartGame() {
-    const int scene = levels::sceneForLevel(currentLevel, true);
+    const int scene = levels::sceneForLevel(carry::currentLevel, true);
     if (scene < 0) {
         // No hunting scene holds this level: leaving the loading overlay up would hold the
         // player there for good, so the armory comes back instead.
-        logWarning("MENU: level " + std::to_string(currentLevel) + " has no hunting scene; nothing is loaded");
+        logWarning("MENU: level " + std::to_string(carry::currentLevel) + " has no hunting scene; nothing is loaded");
         show(loadingPanel, false, "loadingPanel");
         show(guns, true, "guns");
         return;
@@ -610,7 +578,7 @@ void MainMenu::ShowRateDialog() {
             if (a == RateAnswer::Rate || a == RateAnswer::Decline) {
                 Engine* w = Engine::current();
                 if (w) w->store().setInt(keys::rate, 1);
-                MainMenu::isRate = true;
+                carry::isRate = true;
             }
         },
         this);
@@ -619,24 +587,27 @@ void MainMenu::ShowRateDialog() {
 // ---- registration -----------------------------------------------------------------------------------
 
 void MainMenu::bind(Registry& r) {
+    carry::keepLiveAnimalPrices = [] {
+        if (MainMenu* m = instance.get()) m->keepPrices();
+    };
     r.type<MainMenu>("MainMenu")
         .instanceField("instance", &MainMenu::instance)
-        .staticField("currentLevel", &MainMenu::currentLevel)
-        .staticField("currentMode", &MainMenu::currentMode)
-        .staticField("UnlockLevels", &MainMenu::UnlockLevels)
-        .staticField("UnlockLevelsA", &MainMenu::UnlockLevelsA)
-        .staticField("TotalUnlockedLevels", &MainMenu::TotalUnlockedLevels)
-        .staticField("currentGun", &MainMenu::currentGun)
-        .staticField("currentbullet", &MainMenu::currentbullet)
-        .staticField("currentCash", &MainMenu::currentCash)
-        .staticField("currentAmmo", &MainMenu::currentAmmo)
-        .staticField("totalCash", &MainMenu::totalCash)
-        .staticField("totalDiamonds", &MainMenu::totalDiamonds)
-        .staticField("ishomemu", &MainMenu::ishomemu)
-        .staticField("isRate", &MainMenu::isRate)
-        .staticField("CounterforUnlockAllGuns", &MainMenu::CounterforUnlockAllGuns)
-        .staticField("CounterforUnlockAllbullets", &MainMenu::CounterforUnlockAllbullets)
-        .staticField("currentLevelForTesting", &MainMenu::currentLevelForTesting)
+        .staticField("currentLevel", &carry::currentLevel)
+        .staticField("currentMode", &carry::currentMode)
+        .staticField("UnlockLevels", &carry::UnlockLevels)
+        .staticField("UnlockLevelsA", &carry::UnlockLevelsA)
+        .staticField("TotalUnlockedLevels", &carry::TotalUnlockedLevels)
+        .staticField("currentGun", &carry::currentGun)
+        .staticField("currentbullet", &carry::currentbullet)
+        .staticField("currentCash", &carry::currentCash)
+        .staticField("currentAmmo", &carry::currentAmmo)
+        .staticField("totalCash", &carry::totalCash)
+        .staticField("totalDiamonds", &carry::totalDiamonds)
+        .staticField("ishomemu", &carry::ishomemu)
+        .staticField("isRate", &carry::isRate)
+        .staticField("CounterforUnlockAllGuns", &carry::CounterforUnlockAllGuns)
+        .staticField("CounterforUnlockAllbullets", &carry::CounterforUnlockAllbullets)
+        .staticField("currentLevelForTesting", &carry::currentLevelForTesting)
         .field("levelsButton", &MainMenu::levelsButton)
         .field("lockButtonLevelSelection", &MainMenu::lockButtonLevelSelection)
         .field("guns", &MainMenu::guns)

@@ -2,9 +2,8 @@
 // level selection, the start of a hunt, store links and native dialogs, and the armory
 // (rifle and bullet browsers, purchases, markers, unlock-all; defined in armory.cpp).
 //
-// It also holds the carry-over state: the process-wide fields the menu fills (mode, level,
-// rifle, bullet) and every hunting scene reads when it starts. They live for the whole
-// process and only their writers change them.
+// It fills the carry-over state (state/carry_over.h) and registers it under its own name,
+// as the scenes and the console know it ("MainMenu.currentLevel").
 //
 // Everything it shows or hides is a scene object switched on or off; a designer reference
 // that is missing stops the operation that needs it (the loop logs it). Calls to the ad
@@ -25,43 +24,8 @@ class AudioSource;
 
 class MainMenu : public ws::Behaviour {
 public:
-    // ---- carry-over state (process-wide) ----------------------------------------------
-    /// Level to play: 1-40 numbered levels, 41 the endless arena, 0 the versus entry.
-    static int currentLevel;
-    /// Mode of the hunt: 0-2 campaign, 3 campaign variant, 4 endless waves,
-    /// 5 second level track, 6 versus.
-    static int currentMode;
-    /// Campaign level being played, as the progress keys record it.
-    static int UnlockLevels;
-    /// Second-track counterpart of UnlockLevels.
-    static int UnlockLevelsA;
-    /// Cached copy of the stored "TotalUnlockedLevels".
-    static int TotalUnlockedLevels;
-    /// Rifle in use (armory index 0-10): the owned rifle on display when the hunt starts,
-    /// else the one of the last hunt (stored "EquippedGun").
-    static int currentGun;
-    /// Bullet in use (armory index 0-10), chosen as the rifle is (stored "EquippedBullet");
-    /// the hunt flies it (weapon/bullet_choice.h).
-    static int currentbullet;
-    /// Cash paid for a completed level.
-    static int currentCash;
-    /// Base ammunition; a level starts with this plus 3.
-    static int currentAmmo;
-    /// Copy of the stored cash balance "reward", reloaded every menu frame; nothing is
-    /// decided by it (the store is the balance).
-    static int totalCash;
-    /// Copy of the stored diamond balance "_Diamonds", likewise.
-    static int totalDiamonds;
     /// The live menu controller.
     static ws::Ref<MainMenu> instance;
-    /// Return straight to the mode panel on the next menu visit.
-    static bool ishomemu;
-    /// The rate dialog has been answered (stored "rate" is 1); nothing else reads it.
-    static bool isRate;
-    /// Zeroed on every menu's first frame; nothing else uses them.
-    static int CounterforUnlockAllGuns;
-    static int CounterforUnlockAllbullets;
-    static int currentLevelForTesting;
 
     // ---- panels -------------------------------------------------------------------------
     /// One overlay per level slot from 0 (slot i is level i + 1).
@@ -148,10 +112,6 @@ public:
     ws::Ref<ws::GameObject> rewardedvideofile;
     /// "NO VIDEO AVAILABLE": shown by the ad manager when a video is asked for and none is loaded.
     ws::Ref<ws::GameObject> novideopanel;
-
-    /// The chosen animal's prices as the menu last had them; false when no menu has run in
-    /// this process. Hunting scenes read them after the menu scene is gone.
-    static bool chosenAnimalPrices(int& cash, int& diamonds);
 
     // ---- lifecycle ------------------------------------------------------------------------
     void awake() override;

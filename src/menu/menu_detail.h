@@ -6,6 +6,7 @@
 
 #include "platform/handle.h"
 #include "platform/object.h"
+#include "state/adverts.h"
 
 namespace ws {
 class Engine;
@@ -30,7 +31,9 @@ std::string indexedKey(const char* prefix, int i);
 
 namespace ads {
 /// Calls an operation of the ad manager, when one exists.
-void call(const char* op);
+inline void call(void (Adverts::*op)()) {
+    if (Adverts* a = Adverts::live()) (a->*op)();
+}
 } // namespace ads
 
 } // namespace menu_detail

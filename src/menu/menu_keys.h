@@ -1,4 +1,4 @@
-// Store keys the menu keeps for itself (the shared ones are in hunt/stored_keys.h).
+// Store keys the menu keeps for itself (the shared ones are in state/stored_keys.h).
 #pragma once
 
 namespace menukeys {

@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "hunt/hunt_rules.h"
-#include "hunt/stored_keys.h"
 #include "menu/daily_rewards.h"
 #include "menu/main_menu.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/registered.h"
 #include "platform/registry.h"
 #include "platform/store.h"
+#include "state/adverts.h"
+#include "state/carry_over.h"
+#include "state/hunt_rules.h"
+#include "state/stored_keys.h"
 
 using namespace ws;
 
@@ -41,17 +44,19 @@ MainMenu* liveMenu() {
 
 namespace menuoffers {
 
-bool showRewardedVideo() { return world().callRegistered("GoogleAdsNewHunting", "ShowRewardBasedVideo", Value()); }
+bool showRewardedVideo() {
+    Adverts* a = Adverts::live();
+    if (a) a->ShowRewardBasedVideo();
+    return a != nullptr;
+}
 
-bool requestVideo(const char* flag) {
+bool requestVideo(bool MainMenu::*flag, const char* name) {
     MainMenu* menu = liveMenu();
-    const TypeInfo* t = menu ? Registry::get().typeOf(menu) : nullptr;
-    const FieldInfo* f = t ? t->field(flag) : nullptr;
-    std::string err;
-    if (!f || !f->set(menu, Value(true), err)) {
-        logWarning(std::string("REWARDS: no menu with the request flag ") + flag + "; the video is not shown");
+    if (!menu) {
+        logWarning(std::string("REWARDS: no menu with the request flag ") + name + "; the video is not shown");
         return false;
     }
+    menu->*flag = true;
     if (!showRewardedVideo()) logInfo("REWARDS: no ad manager; the video request waits");
     return true;
 }
@@ -59,9 +64,9 @@ bool requestVideo(const char* flag) {
 void addCash() {
     SettingsStore& s = store();
     s.setInt(keys::reward, rules::addToBalance(s.getInt(keys::reward), kCashButtonAmount));
-    MainMenu::totalCash = s.getInt(keys::reward);
-    MainMenu::totalDiamonds = s.getInt(keys::Diamonds);
-    world().callRegistered("MainMenu", "Scoredisplay", Value());
+    carry::totalCash = s.getInt(keys::reward);
+    carry::totalDiamonds = s.getInt(keys::Diamonds);
+    if (MainMenu* m = registered<MainMenu>(world())) m->Scoredisplay();
 }
 
 } // namespace menuoffers
@@ -69,16 +74,20 @@ void addCash() {
 // ---- MenuOffers ---------------------------------------------------------------------------------
 
 void MenuOffers::watchVideo() {
-    if (!world().callRegistered("MainMenu", "watchVideo", Value())) menuoffers::requestVideo("iswatchbool");
+    if (MainMenu* m = registered<MainMenu>(world())) m->watchVideo();
+    else menuoffers::requestVideo(&MainMenu::iswatchbool, "iswatchbool");
 }
 void MenuOffers::watchVideog() {
-    if (!world().callRegistered("MainMenu", "watchVideog", Value())) menuoffers::requestVideo("iswatchboolgun");
+    if (MainMenu* m = registered<MainMenu>(world())) m->watchVideog();
+    else menuoffers::requestVideo(&MainMenu::iswatchboolgun, "iswatchboolgun");
 }
 void MenuOffers::watchVideob() {
-    if (!world().callRegistered("MainMenu", "watchVideob", Value())) menuoffers::requestVideo("iswatchboolbullet");
+    if (MainMenu* m = registered<MainMenu>(world())) m->watchVideob();
+    else menuoffers::requestVideo(&MainMenu::iswatchboolbullet, "iswatchboolbullet");
 }
 void MenuOffers::AddCash() {
-    if (!world().callRegistered("MainMenu", "AddCash", Value())) menuoffers::addCash();
+    if (MainMenu* m = registered<MainMenu>(world())) m->AddCash();
+    else menuoffers::addCash();
 }
 
 void MenuOffers::OpenCalendar() {

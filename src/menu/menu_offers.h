@@ -13,13 +13,15 @@ namespace ws {
 class Registry;
 }
 
+class MainMenu;
+
 namespace menuoffers {
-/// Asks the ad manager (GoogleAdsNewHunting) for a rewarded video; false when there is none.
+/// Asks the ad manager for a rewarded video; false when there is none.
 bool showRewardedVideo();
-/// Sets the live menu's request flag `flag` ("iswatchbool", "iswatchboolgun",
-/// "iswatchboolbullet") and asks for a video. False, with a log line, without a menu that
-/// has the flag: a video that nothing could pay is not shown.
-bool requestVideo(const char* flag);
+/// Sets the live menu's request flag `flag` (iswatchbool, iswatchboolgun, iswatchboolbullet;
+/// `name` names it in the log) and asks for a video. False, with a log line, without a menu:
+/// a video that nothing could pay is not shown.
+bool requestVideo(bool MainMenu::*flag, const char* name);
 /// The cash button: "reward" + 1000 (kept within the int range), then the menu's balances
 /// are reloaded from the store and shown again.
 void addCash();

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "hunt/game_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
+#include "state/hunt_board.h"
 
 using namespace ws;
 
@@ -433,7 +433,7 @@ void AP_BulletFollowPreset::TargetHited(GameObject* bullet, AS_BulletHiter* rece
     if (!c) return;
     if (!detected) {
         // The look-ahead never saw this animal: a shot the hunter did not line up fails.
-        if (gameManager* gm = gameManager::instance.get()) gm->LevelFail();
+        if (HuntBoard* gm = HuntBoard::live()) gm->LevelFail();
         c->FOVTarget = 20;
         c->ActionBullet(2);
         c->ObjectLookAt = nullptr;

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "hunt/game_manager.h"
 #include "platform/animation.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
+#include "state/hunt_board.h"
 #include "widgets/pixel_rotation.h"
 
 using namespace ws;
@@ -170,7 +170,7 @@ void AS_rotation::onCollisionEnter(const Collision& c) {
     }
     const bool head = other->compareTag("hit_head");
     if (!head && !other->compareTag("hit_body")) return;
-    gameManager* gm = gameManager::instance.get();
+    HuntBoard* gm = HuntBoard::live();
     if (!gm) return;
     const Ref<GameObject>& fx = head ? gm->ishead : gm->islungs;
     if (!fx) return;

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "animals/damage_manager.h"
-#include "hunt/game_manager.h"
 #include "platform/audio.h"
 #include "platform/effects.h"
 #include "platform/engine.h"
@@ -13,6 +12,7 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/value.h"
+#include "state/hunt_board.h"
 #include "widgets/shot_feedback.h"
 
 using namespace ws;
@@ -172,14 +172,14 @@ void AS_Bullet::resolve(const RayHit& hit, Vec3 dir, bool first) {
     Ref<Collider> col = hit.collider;
     Ref<GameObject> struck = hit.object;
     const std::string tag = struck ? struck->tag() : std::string();
-    gameManager* gm = gameManager::instance.get();
+    HuntBoard* gm = HuntBoard::live();
 
     if (hit.rigidbody) hit.rigidbody->addForce(dir * float(HitForce));
     if (tag == "civillian") {
         // Its scream, when it carries one: the player hears what went wrong.
         if (auto* cry = struck->getComponent<AudioSource>()) cry->play();
         if (gm)
-            gm->failLevel(gameManager::FailReason::CivilianShot);
+            gm->failLevel(HuntBoard::FailReason::CivilianShot);
         else
             logWarning("WEAPON: a civilian was shot with no hunting controller to fail the level");
     }
@@ -369,7 +369,7 @@ void Hit_Body::OnHit(const RayHit& hit, AS_Bullet& bullet) {
     AS_BulletHiter::OnHit(hit, bullet);
 }
 void Hit_Body::AAsa() {
-    if (gameManager* gm = gameManager::instance.get(); gm && gm->scorebonouspannel)
+    if (HuntBoard* gm = HuntBoard::live(); gm && gm->scorebonouspannel)
         gm->scorebonouspannel->setActive(false);
 }
 

@@ -1,10 +1,10 @@
 #include "weapon/bullet_cam_skip.h"
 
-#include "hunt/game_manager.h"
-#include "menu/main_menu.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/registry.h"
+#include "state/carry_over.h"
+#include "state/hunt_board.h"
 #include "weapon/slow_motion.h"
 
 using namespace ws;
@@ -16,12 +16,12 @@ bool up(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
 
 bool BulletCamSkip::skippable() const {
     // The arena and the modes past versus have no hand-over to skip to.
-    if (MainMenu::currentMode == 4 || MainMenu::currentMode > 6) return false;
+    if (carry::currentMode == 4 || carry::currentMode > 6) return false;
     stopCam* flight = stopCam::instance.get();
     if (!flight || flight == skipped_.get() || flight->handedOver() || !flight->isActiveAndEnabled()) return false;
     const auto* cam = flight->gameObject()->getComponent<Camera>();
     if (cam && !cam->enabled()) return false;
-    const gameManager* gm = gameManager::instance.get();
+    const HuntBoard* gm = HuntBoard::live();
     // Under the pause panel the buttons there take the taps.
     if (!gm || world().time().paused() || up(gm->LevelPausePanel)) return false;
     // Handed over (the death camera) or done: nothing left to skip.
@@ -39,7 +39,7 @@ void BulletCamSkip::Skip() {
     stopCam* flight = stopCam::instance.get();
     skipped_ = flight;
     if (Control) Control->setActive(false);
-    gameManager* gm = gameManager::instance.get();
+    HuntBoard* gm = HuntBoard::live();
     gm->isactionwa();
     // The flight ends here: left running, its later events would slow time again and bring
     // the death camera back over the complete panel.

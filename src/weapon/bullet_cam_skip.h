@@ -1,6 +1,6 @@
 // The "TAP TO SKIP" control of the bullet camera: a full-screen transparent button over the
 // slow-motion flight of the last shot, shown exactly while that flight's camera plays, that
-// hands straight over to the death camera and the level's completion (gameManager::isactionwa).
+// hands straight over to the death camera and the level's completion (HuntBoard::isactionwa).
 //
 // The behaviour sits on an object that stays on; `Control` (the button and its hint) is
 // switched with the flight. One skip per flight: a second tap finds the control gone and

@@ -1,5 +1,5 @@
 // The armory's bullet in the hunt. The bullet the player takes into a hunt
-// (MainMenu::currentbullet, armory index 0-10) picks the slow-motion shot's flight (one of
+// (carry::currentbullet, armory index 0-10) picks the slow-motion shot's flight (one of
 // the bullet-time templates weapon/bullettime_0-5, each its own camera path) and the
 // model the bullet camera follows: the projectile of the armory's cartridge, weapon/projectileN
 // (its tip, a jacket, a boat tail and a faint trail; tools/menu_scene.py writes both).

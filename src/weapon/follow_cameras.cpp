@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "hunt/game_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/registry.h"
+#include "state/hunt_board.h"
 #include "weapon/slow_motion.h"
 
 using namespace ws;
@@ -27,7 +27,7 @@ float lerpAngle(float a, float b, float t) {
 } // namespace
 
 void FollowCameraBase::lateUpdate() {
-    gameManager* gm = gameManager::instance.get();
+    HuntBoard* gm = HuntBoard::live();
     // Until a complete panel exists the camera keeps to whichever target is still alive.
     if (!gm || !gm->LevelCompletePanel) target = world().findWithTag("Enemy");
     GameObject* t = target.get();

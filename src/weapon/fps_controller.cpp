@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "menu/main_menu.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
 #include "platform/store.h"
+#include "state/carry_over.h"
 #include "weapon/look_sensitivity.h"
 
 using namespace ws;
@@ -49,7 +49,7 @@ GameObject* FPSController::viewObject() const { return FPSmain ? FPSmain.get() :
 
 void FPSController::start() {
     lookSensitivity = float(look::storedPercent(world().store())) / 100.0f;
-    if (MainMenu::currentMode <= 6) {
+    if (carry::currentMode <= 6) {
         minimumX = -360;
         maximumX = 360;
         minimumY = -50;

@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "animals/animal_controller.h"
-#include "hunt/game_manager.h"
-#include "menu/main_menu.h"
 #include "platform/animation.h"
 #include "platform/effects.h"
 #include "platform/engine.h"
@@ -15,9 +13,12 @@
 #include "platform/needs.h"
 #include "platform/registry.h"
 #include "platform/store.h"
+#include "state/carry_over.h"
+#include "state/hunt_board.h"
 #include "weapon/bullet.h"
 #include "weapon/fps_controller.h"
 #include "weapon/gun.h"
+#include "weapon/slow_motion.h"
 
 using namespace ws;
 
@@ -64,7 +65,7 @@ void GunHanddle::start() {
             g->fovTemp = FPScamera->fieldOfView();
         }
     }
-    SwitchGun(MainMenu::currentGun);
+    SwitchGun(carry::currentGun);
 }
 
 void GunHanddle::SwitchGun(int index) {
@@ -168,7 +169,7 @@ void FPSInputController::viewRay() {
     Ray ray = mainCamera->screenPointToRay(in.mousePosition());
     auto h = world().module<Physics>().raycast(ray.origin, mainCamera->gameObject()->forward(), kUnlimited, kAllLayers,
                                                false);
-    gameManager* gm = gameManager::instance.get();
+    HuntBoard* gm = HuntBoard::live();
     // The distance reads only while an animal is under the crosshair: a stale one misleads.
     auto clearDistance = [gm] {
         if (gm && gm->indicatortext && !gm->indicatortext->text.empty()) gm->indicatortext->text.clear();
@@ -191,7 +192,7 @@ void FPSInputController::viewRay() {
         world().findAllWithTag("Enemy", enemies_);
         for (GameObject* e : enemies_) setOutline(e, level >= 40);
     }
-    if (dist_ > 33 && gm && gm->totalTarget <= 1 && MainMenu::currentMode != 4 && enemy) {
+    if (dist_ > 33 && gm && gm->totalTarget <= 1 && carry::currentMode != 4 && enemy) {
         isLast = true;
         if (!gm->animalkillcominpannel.empty() && gm->animalkillcominpannel[0])
             gm->animalkillcominpannel[0]->setActive(false);
@@ -209,7 +210,7 @@ void FPSInputController::viewRay() {
 void FPSInputController::update() {
     viewRay();
     Input& in = world().module<Input>();
-    gameManager* gm = gameManager::instance.get();
+    HuntBoard* gm = HuntBoard::live();
     GunHanddle* gh = gunHanddle_.get();
 
     if (FPSController* m = FPSmotor_.get()) {
@@ -225,25 +226,19 @@ void FPSInputController::update() {
     Gun* gun = gh ? gh->CurrentGun.get() : nullptr;
     // Once the bullet-time shot is away the rifle rests: another press would fly a second one.
     const bool lastShotAway = isLast && gun && !gun->isrunagain;
-    if (in.getButtonDown("Fire1") && gameManager::ammo >= 1 && !Gun::isReloading && !lastShotAway) {
+    if (in.getButtonDown("Fire1") && HuntBoard::ammo >= 1 && !Gun::isReloading && !lastShotAway) {
         // The last target's slow motion comes with a shot the rifle really fires: a press while
         // its bolt works is refused like any early press, with the view and cameras left be.
         const bool lastShot = isLast && gun && gun->readyToFire(world().time().gameTime);
         if (shootButton) shootButton->setActive(false);
         invoke("EnableShot", 2.6);
-        if (MainMenu::currentMode <= 3 && Gun::isZooming && !isLast) invoke("cancelZoom", 1);
+        if (carry::currentMode <= 3 && Gun::isZooming && !isLast) invoke("cancelZoom", 1);
         if (lastShot) {
-            // The bullet-time director comes with its own issue; until then the shot is ordinary.
-            if (const TypeInfo* t = Registry::get().find("slowMotionBulletImpact")) {
-                if (const FieldInfo* f = t->field("isSloMotionStart"); f && f->isStatic) {
-                    std::string err;
-                    f->set(nullptr, Value(true), err);
-                }
-                if (Component* c = gameObject()->componentByType("slowMotionBulletImpact"))
-                    world().callOperation(c, "InstantiateCamera", Value());
-            }
+            // Without a bullet-time director on the rig the shot is an ordinary one.
+            slowMotionBulletImpact::isSloMotionStart = true;
+            if (auto* director = gameObject()->getComponent<slowMotionBulletImpact>()) director->InstantiateCamera();
             pos = world().findWithTag("Enemy");
-            if (gh && MainMenu::currentMode <= 3 && gh->CurrentGun && gh->CurrentGun->Zooming) gh->CurrentGun->Zoom();
+            if (gh && carry::currentMode <= 3 && gh->CurrentGun && gh->CurrentGun->Zooming) gh->CurrentGun->Zoom();
             if (GameObject* mz = world().findWithTag("muzzle"))
                 if (auto* ps = mz->getComponent<ParticleSystem>()) ps->emit(1);
         }
@@ -254,7 +249,7 @@ void FPSInputController::update() {
     // The SCOPE button and the right mouse button raise the scope and lower it again, at any
     // moment of the hunt. (A right click holds both: one toggle.)
     const bool scopePress = in.getButtonDown("Fire2") || in.getMouseButtonDown(1);
-    if (Gun::isReloading && MainMenu::currentMode <= 3 && gh) {
+    if (Gun::isReloading && carry::currentMode <= 3 && gh) {
         // The scope is down while the rifle reloads; a press meanwhile decides how it comes back.
         if (!reloadSeen_) {
             reloadSeen_ = true;
@@ -310,7 +305,7 @@ void FPSInputController::SliderValueForZoom() {
     if (gunHanddle_) gunHanddle_->Zoom1();
 }
 void FPSInputController::Killpanel() {
-    gameManager* gm = gameManager::instance.get();
+    HuntBoard* gm = HuntBoard::live();
     if (!gm) return;
     for (size_t i = 0; i <= 8 && i < gm->animalkillcominpannel.size(); ++i)
         if (gm->animalkillcominpannel[i]) gm->animalkillcominpannel[i]->setActive(false);
@@ -319,7 +314,7 @@ void FPSInputController::EnableShot() {
     if (allPresent(*this, "EnableShot", {need("shootButton", shootButton)})) shootButton->setActive(true);
 }
 void FPSInputController::cancelZoom() {
-    if (MainMenu::currentMode <= 3) {
+    if (carry::currentMode <= 3) {
         // Lowered, whatever happened since the shot (a toggle could raise it).
         if (gunHanddle_ && scopeUp()) gunHanddle_->Zoom();
         iszonm = false;
@@ -327,7 +322,7 @@ void FPSInputController::cancelZoom() {
     }
 }
 void FPSInputController::EnableZoom() {
-    if (MainMenu::currentMode <= 3 && gunHanddle_) gunHanddle_->TrueZoom();
+    if (carry::currentMode <= 3 && gunHanddle_) gunHanddle_->TrueZoom();
     iszonm = true;
 }
 void FPSInputController::alert() { Animal_Controller::isAlert = true; }

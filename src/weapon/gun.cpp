@@ -9,8 +9,6 @@
 #include "animals/animal_controller.h"
 #include "animals/attack_ai.h"
 #include "animals/damage_manager.h"
-#include "hunt/game_manager.h"
-#include "menu/main_menu.h"
 #include "platform/animation.h"
 #include "platform/effects.h"
 #include "platform/engine.h"
@@ -20,6 +18,8 @@
 #include "platform/physics.h"
 #include "platform/registry.h"
 #include "platform/store.h"
+#include "state/carry_over.h"
+#include "state/hunt_board.h"
 #include "weapon/bullet.h"
 #include "weapon/bullet_choice.h"
 #include "weapon/fps_controller.h"
@@ -78,7 +78,7 @@ Quat Gun::viewRotation() const {
 }
 
 GameObject* Gun::slowMotionTemplate() const {
-    switch (bulletchoice::flightOf(MainMenu::currentbullet)) {
+    switch (bulletchoice::flightOf(carry::currentbullet)) {
     case 0:
         return BulletSlowMotion.get();
     case 1:
@@ -102,7 +102,7 @@ void Gun::launchBulletTime() {
     Vec3 at = FirePosition ? FirePosition->position() : gameObject()->position();
     bullet = world().instantiate(*t, at, viewRotation());
     addMuzzle_ = true;
-    bulletchoice::dress(*bullet, MainMenu::currentbullet);
+    bulletchoice::dress(*bullet, carry::currentbullet);
 }
 
 void Gun::freezeTarget(GameObject* target, bool pathAlways) {
@@ -132,7 +132,7 @@ void Gun::ejectShell() {
 }
 
 void Gun::Shoot() {
-    gameManager* gm = gameManager::instance.get();
+    HuntBoard* gm = HuntBoard::live();
     if (gm) show(gm->istexxt, true);
     AS_Bullet::isheadshot = true;
     isstarttt = true;
@@ -151,7 +151,7 @@ void Gun::Shoot() {
                     show(gm->HUD, false);
                     gm->timerIsRunning = false;
                     // A versus match is won by this shot: it plays out to the result.
-                    if (MainMenu::currentMode == 6) gm->holdVersusForResult();
+                    if (carry::currentMode == 6) gm->holdVersusForResult();
                 }
                 launchBulletTime();
                 invoke("slowStart", 1.5);
@@ -184,10 +184,10 @@ void Gun::Shoot() {
                 if (dir.lengthSquared() < 1e-14f) dir = fwd;
                 b->setRotation(Quat::lookRotation(dir.normalized()));
                 world().destroy(b, LifeTimeBullet);
-                gameManager::ammo -= 1;
-                if (MainMenu::currentMode <= 3)
+                HuntBoard::ammo -= 1;
+                if (carry::currentMode <= 3)
                     invoke("animal", 0.5);
-                else if (MainMenu::currentMode <= 6) {
+                else if (carry::currentMode <= 6) {
                     Attack_AI::isAlert = true;
                     Animal_Controller::isAlert = true;
                 }
@@ -217,7 +217,7 @@ void Gun::Shoot() {
 
 void Gun::Zoom() {
     Zooming = !Zooming;
-    if (MainMenu::currentMode < 4) tempZoom = Zooming;
+    if (carry::currentMode < 4) tempZoom = Zooming;
 }
 void Gun::TrueZoom() { tempZoom = Zooming = true; }
 void Gun::ZoomFromHand() { Zooming = tempZoom = (zoomDelt && zoomDelt->value() > 0); }
@@ -295,7 +295,7 @@ Text* Gun::zoomLabel() {
 }
 
 void Gun::update() {
-    gameManager* gm = gameManager::instance.get();
+    HuntBoard* gm = HuntBoard::live();
     // A broken countdown (a text missing from the scene) must not stop the weapon cycle.
     if (isstarttt && gm) world().guarded("gameManager.starttextshotR", gm, [gm] { gm->starttextshotR(); });
 

@@ -167,7 +167,7 @@ public:
 private:
     void ejectShell();
     void freezeTarget(ws::GameObject* target, bool pathAlways);
-    /// The bullet-time template of the chosen bullet's flight (MainMenu::currentbullet).
+    /// The bullet-time template of the chosen bullet's flight (carry::currentbullet).
     ws::GameObject* slowMotionTemplate() const;
     /// Copies that template at the muzzle into `bullet`, dressed in the chosen bullet's model.
     void launchBulletTime();

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "hunt/stored_keys.h"
 #include "platform/log.h"
 #include "platform/store.h"
+#include "state/stored_keys.h"
 
 namespace look {
 

@@ -1,9 +1,6 @@
 #include "weapon/slow_motion.h"
 
 #include "animals/damage_manager.h"
-#include "hunt/game_manager.h"
-#include "hunt/stored_keys.h"
-#include "menu/main_menu.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
@@ -14,6 +11,9 @@
 #include "platform/physics.h"
 #include "platform/registry.h"
 #include "platform/store.h"
+#include "state/carry_over.h"
+#include "state/hunt_board.h"
+#include "state/stored_keys.h"
 #include "weapon/action_camera.h"
 #include "weapon/bullet.h"
 #include "weapon/bullet_choice.h"
@@ -41,7 +41,7 @@ void show(const Ref<GameObject>& o, bool on) {
 }
 
 // Mode 4 (endless waves) and anything past versus have no death camera or completion.
-bool noHandOver() { return MainMenu::currentMode == 4 || MainMenu::currentMode > 6; }
+bool noHandOver() { return carry::currentMode == 4 || carry::currentMode > 6; }
 
 void freezeBody(GameObject* o) {
     if (!o) return;
@@ -99,7 +99,7 @@ void slowMotionBulletImpact::healthfillrecover() {
 bool slowMotionBulletImpact::lastShotOnScreen() {
     if (stopCam* flight = stopCam::instance.get(); flight && !flight->handedOver() && flight->isActiveAndEnabled())
         return true;
-    const gameManager* gm = gameManager::instance.get();
+    const HuntBoard* gm = HuntBoard::live();
     return gm && gm->isdeathcam && gm->isdeathcam->activeInHierarchy();
 }
 
@@ -131,15 +131,15 @@ void slowMotionBulletImpact::bind(Registry& r) {
 
 void stopCam::start() {
     outOfParent = false;
-    gameManager* gm = gameManager::instance.get();
+    HuntBoard* gm = HuntBoard::live();
     Target = gm ? gm->CurrentEnemy.get() : nullptr;
     instance = this;
 }
 
 void stopCam::Slowstartbullet() {
     setTime(0.008, 0.0075);
-    if (MainMenu::currentMode <= 5)
-        if (gameManager* gm = gameManager::instance.get()) show(gm->isslowmotionfalse, true);
+    if (carry::currentMode <= 5)
+        if (HuntBoard* gm = HuntBoard::live()) show(gm->isslowmotionfalse, true);
 }
 
 void stopCam::SlowEndbullet() { setTime(1, 0.045); }
@@ -162,7 +162,7 @@ void stopCam::SSSS() {
         return;
     }
     setTime(1, 0.045);
-    if (gameManager* gm = gameManager::instance.get()) show(gm->isslowmotionfalse, false);
+    if (HuntBoard* gm = HuntBoard::live()) show(gm->isslowmotionfalse, false);
     detachRig();
     invoke("CameraObjOff", 0.5);
 }
@@ -176,7 +176,7 @@ void stopCam::SSSStest() {
     invoke("CameraObjOff", 0.2);
     if (world().store().getInt(keys::SelectedLevel) <= 1) return;
     // Flights 4 and 5 keep the explosions for the whole hand-over.
-    if (bulletchoice::flightOf(MainMenu::currentbullet) > 3) return;
+    if (bulletchoice::flightOf(carry::currentbullet) > 3) return;
     if (Breaks* b = Breaks::ins.get()) show(b->isexplosio, false);
     else logWarning("BULLETTIME: SSSStest: no Breaks prop in the bullet-time template");
     if (breakone* b = breakone::innss.get()) show(b->isexplosio, false);
@@ -186,7 +186,7 @@ void stopCam::SSSStest() {
 void stopCam::CameraObjOff() {
     handedOver_ = true;
     if (noHandOver()) return;
-    gameManager* gm = gameManager::instance.get();
+    HuntBoard* gm = HuntBoard::live();
     if (gm) show(gm->isdeathcam, true);
     if (Deathcamstart* d = Deathcamstart::ins.get()) d->AnimalSHOW();
     if (GameObject* t = Target.get())
@@ -207,7 +207,7 @@ void stopCam::CameraObjOff() {
 }
 
 void stopCam::LevelComplete() {
-    if (gameManager* gm = gameManager::instance.get()) gm->LevelComplete();
+    if (HuntBoard* gm = HuntBoard::live()) gm->LevelComplete();
 }
 
 void stopCam::AfterBulletHit() {

@@ -1,15 +1,15 @@
 #include "widgets/brief_rule.h"
 
-#include "menu/main_menu.h"
 #include "platform/engine.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
+#include "state/carry_over.h"
 
 namespace ws {
 
 std::string BriefRule::line() const {
-    if (MainMenu::currentMode == 4) return endless;
-    if (MainMenu::currentMode == 6) return versus;
+    if (carry::currentMode == 4) return endless;
+    if (carry::currentMode == 6) return versus;
     const LevelRule* r = Engine::current()->findObjectOfType<LevelRule>();
     return r ? r->rule : std::string();
 }

@@ -13,7 +13,7 @@ class Registry;
 
 class ModeOnly : public Behaviour {
 public:
-    /// The modes (`MainMenu::currentMode`) it shows in.
+    /// The modes (`carry::currentMode`) it shows in.
     std::vector<int> modes;
 
     void awake() override;

@@ -11,7 +11,6 @@
 #include "animals/damage_manager.h"
 #include "app/game.h"
 #include "hunt/game_manager.h"
-#include "menu/main_menu.h"
 #include "platform/animation.h"
 #include "platform/effects.h"
 #include "platform/engine.h"
@@ -19,6 +18,7 @@
 #include "platform/paths_follow.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
+#include "state/carry_over.h"
 
 using namespace ws;
 
@@ -32,8 +32,8 @@ protected:
     void SetUp() override {
         registerAllTypes();
         setLogQuiet(true);
-        savedMode_ = MainMenu::currentMode;
-        MainMenu::currentMode = 0;
+        savedMode_ = carry::currentMode;
+        carry::currentMode = 0;
         Animal_Controller::isAlert = false;
         Attack_AI::isAlert = false;
         EngineConfig c;
@@ -44,7 +44,7 @@ protected:
     }
     void TearDown() override {
         world.reset();
-        MainMenu::currentMode = savedMode_;
+        carry::currentMode = savedMode_;
         Animal_Controller::isAlert = false;
         Attack_AI::isAlert = false;
         setLogQuiet(false);
@@ -292,7 +292,7 @@ TEST_F(AnimalsTest, BodiesGoAfter4Point3SecondsInTheCampaignModesAnd2Otherwise) 
         double delay;
     } cases[] = {{0, 4.3}, {3, 4.3}, {4, 2.0}, {6, 2.0}};
     for (const Case& c : cases) {
-        MainMenu::currentMode = c.mode;
+        carry::currentMode = c.mode;
         manager(2);
         GameObject* o = body("Dummy", {0, 0, 0}, "animals/deer");
         Ref<GameObject> ref(o);

@@ -3,12 +3,12 @@
 #include "app/autoplay.h"
 #include "app/game.h"
 #include "hunt/game_manager.h"
-#include "menu/main_menu.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/scenes.h"
+#include "state/carry_over.h"
 
 using namespace ws;
 
@@ -22,10 +22,10 @@ TEST(AutoplayTest, HuntsThroughAWindowThatZeroesTheLookAxesEveryFrame) {
     RunOptions run;
     run.assets = WS_TEST_DATA_DIR "/weapon";
     Engine world(worldConfig(run, data.path(), 1));
-    const int mode = MainMenu::currentMode, level = MainMenu::currentLevel;
-    MainMenu::currentMode = 0;
-    MainMenu::currentLevel = 1;
-    MainMenu::UnlockLevels = std::max(MainMenu::UnlockLevels, 1);
+    const int mode = carry::currentMode, level = carry::currentLevel;
+    carry::currentMode = 0;
+    carry::currentLevel = 1;
+    carry::UnlockLevels = std::max(carry::UnlockLevels, 1);
     ASSERT_TRUE(world.scenes().load(3));
     world.runFrame();
     world.module<Autoplayer>().setEnabled(true);
@@ -40,7 +40,7 @@ TEST(AutoplayTest, HuntsThroughAWindowThatZeroesTheLookAxesEveryFrame) {
     }
     EXPECT_TRUE(done) << "the level was not completed in 120 game seconds";
     EXPECT_GT(world.module<Autoplayer>().stats().hits, 0);
-    MainMenu::currentMode = mode;
-    MainMenu::currentLevel = level;
+    carry::currentMode = mode;
+    carry::currentLevel = level;
     setLogQuiet(false);
 }

@@ -8,7 +8,6 @@
 #include "animals/damage_manager.h"
 #include "app/game.h"
 #include "hunt/game_manager.h"
-#include "menu/main_menu.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -16,6 +15,7 @@
 #include "platform/render.h"
 #include "platform/scenes.h"
 #include "platform/store.h"
+#include "state/carry_over.h"
 #include "weapon/action_camera.h"
 #include "weapon/bullet.h"
 #include "weapon/camera_effect.h"
@@ -31,10 +31,10 @@ protected:
     void SetUp() override {
         registerAllTypes();
         setLogQuiet(true);
-        mode_ = MainMenu::currentMode;
-        bullet_ = MainMenu::currentbullet;
-        MainMenu::currentMode = 0;
-        MainMenu::currentbullet = 0;
+        mode_ = carry::currentMode;
+        bullet_ = carry::currentbullet;
+        carry::currentMode = 0;
+        carry::currentbullet = 0;
         slowMotionBulletImpact::isSloMotionStart = false;
         EngineConfig c;
         c.assetDir = WS_TEST_DATA_DIR "/bullettime";
@@ -42,8 +42,8 @@ protected:
     }
     void TearDown() override {
         world.reset();
-        MainMenu::currentMode = mode_;
-        MainMenu::currentbullet = bullet_;
+        carry::currentMode = mode_;
+        carry::currentbullet = bullet_;
         slowMotionBulletImpact::isSloMotionStart = false;
         setLogQuiet(false);
     }
@@ -124,7 +124,7 @@ TEST_F(BulletTimeTest, EveryTimeScaleChangeSetsItsPhysicsStep) {
         SCOPED_TRACE(std::string(c.op) + " in mode " + std::to_string(c.mode));
         TearDown();
         SetUp();
-        MainMenu::currentMode = c.mode;
+        carry::currentMode = c.mode;
         manager();
         Rig r = rig();
         world->time().timeScale = 0.1;
@@ -155,7 +155,7 @@ TEST_F(BulletTimeTest, DeepSlowMotionShowsTheOverlayOnlyUpToModeFive) {
         SCOPED_TRACE(mode);
         TearDown();
         SetUp();
-        MainMenu::currentMode = mode;
+        carry::currentMode = mode;
         gameManager* gm = manager();
         Rig r = rig();
         r.director->Slowstartbullet();
@@ -184,7 +184,7 @@ TEST_F(BulletTimeTest, SsssLeavesTheRigBehindAndHandsOverHalfASecondLater) {
 }
 
 TEST_F(BulletTimeTest, ModeFourEndsTheFlightWithoutAHandOver) {
-    MainMenu::currentMode = 4;
+    carry::currentMode = 4;
     gameManager* gm = manager();
     Rig r = rig();
     r.director->SSSS();
@@ -208,7 +208,7 @@ TEST_F(BulletTimeTest, HandOverSchedulesOneCompletionUnlessAResultIsShowing) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + (c.panelUp ? ", panel up" : ""));
         TearDown();
         SetUp();
-        MainMenu::currentMode = c.mode;
+        carry::currentMode = c.mode;
         gameManager* gm = manager();
         gm->LevelCompletePanel->setActive(c.panelUp && c.mode != 6);
         if (c.mode == 6) {
@@ -252,7 +252,7 @@ TEST_F(BulletTimeTest, SssstestKeepsOrHidesTheExplosionsByBulletAndLevel) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", bullet " + std::to_string(c.bullet));
         TearDown();
         SetUp();
-        MainMenu::currentbullet = c.bullet;
+        carry::currentbullet = c.bullet;
         world->store().setInt("SelectedLevel", c.level);
         manager();
         Rig r = rig();
@@ -315,7 +315,7 @@ TEST_F(BulletTimeTest, EveryBulletTimeTemplatePlaysThroughToTheHandOver) {
         SCOPED_TRACE("bullettime_" + std::to_string(n));
         TearDown();
         SetUp();
-        MainMenu::currentbullet = n;
+        carry::currentbullet = n;
         world->store().setInt("SelectedLevel", 3);
         gameManager* gm = manager();
         gm->CurrentEnemy = animal("Deer", {0, 0, 60});

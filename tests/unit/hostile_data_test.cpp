@@ -5,7 +5,6 @@
 #include <fstream>
 
 #include "app/game.h"
-#include "hunt/store_links.h"
 #include "platform/adsdk.h"
 #include "platform/animation.h"
 #include "platform/animation/clip.h"
@@ -15,6 +14,7 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/scenes.h"
+#include "state/store_links.h"
 
 using namespace ws;
 

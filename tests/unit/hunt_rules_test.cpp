@@ -1,7 +1,7 @@
 // The hunt's payment, unlock and mode rules, as tables of cases.
 #include <gtest/gtest.h>
 
-#include "hunt/hunt_rules.h"
+#include "state/hunt_rules.h"
 
 TEST(HuntRules, CompletionPaysInFullOnceAndHalfOnEveryReplay) {
     struct Case {

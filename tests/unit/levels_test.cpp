@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "hunt/levels.h"
+#include "state/levels.h"
 
 TEST(Levels, EachNumberedLevelBelongsToTheSceneTableGroups) {
     const std::set<int> scene3{1, 6, 7, 8, 12, 13, 15, 23, 27, 31, 32, 36, 40};

@@ -5,6 +5,7 @@
 #include "app/game.h"
 #include "hunt/game_manager.h"
 #include "menu/main_menu.h"
+#include "state/carry_over.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/needs.h"
@@ -70,8 +71,8 @@ TEST(MissingReference, PauseWithoutOneOfItsPanelsLeavesTheHuntAsItWas) {
     EngineConfig c;
     c.assetDir = WS_ASSET_DIR;
     Engine world(c);
-    MainMenu::currentMode = 0;
-    MainMenu::currentLevel = 1;
+    carry::currentMode = 0;
+    carry::currentLevel = 1;
     ASSERT_TRUE(world.scenes().load(3));
     world.runFrame();
     gameManager* gm = gameManager::instance.get();

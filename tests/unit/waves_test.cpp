@@ -11,12 +11,12 @@
 #include "animals/waves.h"
 #include "app/game.h"
 #include "hunt/spawners.h"
-#include "hunt/stored_keys.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/scenes.h"
 #include "platform/store.h"
 #include "platform/ui.h"
+#include "state/stored_keys.h"
 
 using namespace ws;
 

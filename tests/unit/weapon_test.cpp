@@ -9,7 +9,6 @@
 #include "animals/damage_manager.h"
 #include "app/game.h"
 #include "hunt/game_manager.h"
-#include "menu/main_menu.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
@@ -20,6 +19,7 @@
 #include "platform/physics.h"
 #include "platform/store.h"
 #include "platform/ui.h"
+#include "state/carry_over.h"
 #include "weapon/bullet.h"
 #include "weapon/fps_controller.h"
 #include "weapon/fps_input.h"
@@ -34,10 +34,10 @@ protected:
     void SetUp() override {
         registerAllTypes();
         setLogQuiet(true);
-        mode_ = MainMenu::currentMode;
-        gun_ = MainMenu::currentGun;
-        MainMenu::currentMode = 0;
-        MainMenu::currentGun = 0;
+        mode_ = carry::currentMode;
+        gun_ = carry::currentGun;
+        carry::currentMode = 0;
+        carry::currentGun = 0;
         gameManager::ammo = 10;
         Gun::isReloading = Gun::isZooming = false;
         FPSInputController::isLast = false;
@@ -49,8 +49,8 @@ protected:
     }
     void TearDown() override {
         world.reset();
-        MainMenu::currentMode = mode_;
-        MainMenu::currentGun = gun_;
+        carry::currentMode = mode_;
+        carry::currentGun = gun_;
         FPSInputController::isLast = false;
         Animal_Controller::isAlert = Attack_AI::isAlert = false;
         setLogQuiet(false);
@@ -438,7 +438,7 @@ TEST_F(WeaponTest, LookLimitsByModeAndLevel) {
     };
     for (const Case& c : cases) {
         fresh();
-        MainMenu::currentMode = c.mode;
+        carry::currentMode = c.mode;
         world->store().setInt("SelectedLevel", c.level);
         Rig r = rig();
         frames(2);
@@ -482,7 +482,7 @@ TEST_F(WeaponTest, LastTargetNeedsDistanceOneTargetAndNoEndlessMode) {
     const Case cases[] = {{34, 1, 0, true}, {33, 1, 0, false}, {34, 1, 4, false}, {34, 2, 0, false}};
     for (const Case& c : cases) {
         fresh();
-        MainMenu::currentMode = c.mode;
+        carry::currentMode = c.mode;
         gameManager* gm = manager(c.targets);
         Rig r = rig();
         world->module<Input>().setMousePosition({640, 360, 0});

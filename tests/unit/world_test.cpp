@@ -3,6 +3,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/registered.h"
 #include "platform/registry.h"
 #include "platform/scenes.h"
 
@@ -49,6 +50,16 @@ public:
     Ref<Probe> buddy;
     std::vector<Ref<GameObject>> many;
 };
+
+/// A type whose instance field names its live one, as the game's singletons do.
+class Single : public Behaviour {
+public:
+    static Ref<Single> ins;
+};
+Ref<Single> Single::ins;
+
+/// Never registered.
+class Unlisted : public Behaviour {};
 
 class FrameProbeService : public FrameService {
 public:
@@ -332,6 +343,33 @@ TEST_F(WorldTest, LookupsSeeOnlyActiveObjects) {
     world->destroy(c);
     frames(1);
     EXPECT_EQ(world->countTag("Enemy"), 0);
+}
+
+TEST_F(WorldTest, RegisteredGivesTheInstanceFieldsTargetElseTheOnlyLiveOne) {
+    Registry::get().type<Single>("Single").instanceField("ins", &Single::ins);
+    EXPECT_EQ(registered<Probe>(*world), nullptr) << "none";
+    Probe* a = probe("a");
+    a->gameObject()->setActive(false);
+    EXPECT_EQ(registered<Probe>(*world), a) << "the only one, active or not";
+    Probe* b = probe("b");
+    EXPECT_EQ(registered<Probe>(*world), nullptr) << "two: neither is the one";
+    world->destroy(a->gameObject());
+    frames(1);
+    EXPECT_EQ(registered<Probe>(*world), b);
+
+    Single* s1 = world->createObject("s1")->addComponent<Single>();
+    Single* s2 = world->createObject("s2")->addComponent<Single>();
+    Single::ins = nullptr;
+    EXPECT_EQ(registered<Single>(*world), nullptr);
+    Single::ins = s2;
+    EXPECT_EQ(registered<Single>(*world), s2) << "the instance field decides among several";
+    world->destroy(s2->gameObject());
+    frames(1);
+    EXPECT_EQ(registered<Single>(*world), s1) << "a field whose target is gone falls back to the only live one";
+
+    world->createObject("u")->addComponent<Unlisted>();
+    EXPECT_EQ(registered<Unlisted>(*world), nullptr) << "an unregistered type has no registered instance";
+    Single::ins = nullptr;
 }
 
 TEST_F(WorldTest, FindObjectOfTypeSkipsInactive) {

@@ -1,8 +1,8 @@
-#include "hunt/hunt_rules.h"
+#include "state/hunt_rules.h"
 
 #include <algorithm>
 
-#include "hunt/levels.h"
+#include "state/levels.h"
 
 namespace rules {
 

@@ -1,4 +1,4 @@
-#include "hunt/levels.h"
+#include "state/levels.h"
 
 namespace levels {
 

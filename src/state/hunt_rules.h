@@ -6,7 +6,7 @@
 #include <climits>
 #include <cstdint>
 
-/// The game's modes, the values of MainMenu::currentMode.
+/// The game's modes, the values of carry::currentMode.
 namespace modes {
 inline constexpr int kCampaign = 0;   // 0, 1 and 2 play alike
 inline constexpr int kHardHunt = 3;   // the campaign with two twists (levels 3 and 6, wave levels)

@@ -1,4 +1,4 @@
-#include "hunt/store_links.h"
+#include "state/store_links.h"
 
 #include <nlohmann/json.hpp>
 
