@@ -1,5 +1,7 @@
 #include "animals/damage_manager.h"
 
+#include "animals/carcass.h"
+
 #include "hunt/game_manager.h"
 #include "menu/main_menu.h"
 #include "platform/animation.h"
@@ -38,7 +40,10 @@ void DamageManager::Dead(int suffix) {
     // The last target keeps "Enemy" until its body goes, which gives the death camera time.
     if (targets >= 2) self->setTag("DeadEnemy");
     invoke("DEATTT", 0.1);
-    w.destroy(self, MainMenu::currentMode > 3 ? 2.0 : 4.3);
+    const double removal = MainMenu::currentMode > 3 ? 2.0 : 4.3;
+    // The body it leaves takes its place a moment before it goes, lying as the clip left it.
+    invoke("LeaveBody", removal - 0.05);
+    w.destroy(self, removal);
     AfterDead(suffix);
 }
 
@@ -52,6 +57,8 @@ void DamageManager::DEATTT() {
     else logWarning("ANIMALS: DamageManager on '" + gameObject()->path() + "': no Animator to play the death; the kill is not counted");
 }
 
+void DamageManager::LeaveBody() { leaveCarcass(*Engine::current(), *gameObject()); }
+
 void DamageManager::bind(Registry& r) {
     r.type<DamageManager>("DamageManager")
         .field("deadbody", &DamageManager::deadbody)
@@ -62,5 +69,6 @@ void DamageManager::bind(Registry& r) {
         .op("ApplyDamage", &DamageManager::ApplyDamage)
         .op("Dead", &DamageManager::Dead)
         .op("AfterDead", &DamageManager::AfterDead)
-        .op("DEATTT", &DamageManager::DEATTT);
+        .op("DEATTT", &DamageManager::DEATTT)
+        .op("LeaveBody", &DamageManager::LeaveBody);
 }
