@@ -53,8 +53,12 @@ void DamageManager::AfterDead(int suffix) {
 }
 
 void DamageManager::DEATTT() {
-    if (Animator* a = gameObject()->getComponent<Animator>()) a->setTrigger("die");
-    else logWarning("ANIMALS: DamageManager on '" + gameObject()->path() + "': no Animator to play the death; the kill is not counted");
+    if (Animator* a = gameObject()->getComponent<Animator>()) {
+        // The rifle holds a far last target still for its long shot (its Animator off); it
+        // falls all the same, also under the death camera.
+        if (!a->enabled()) a->setEnabled(true);
+        a->setTrigger("die");
+    } else logWarning("ANIMALS: DamageManager on '" + gameObject()->path() + "': no Animator to play the death; the kill is not counted");
 }
 
 void DamageManager::LeaveBody() { leaveCarcass(*Engine::current(), *gameObject()); }

@@ -34,7 +34,8 @@ public:
     void Dead(int suffix);
     /// Hands the points to the scene's ScoreKeeper, when it has one.
     void AfterDead(int suffix);
-    /// Delayed call "DEATTT": the trigger "die" on the animal's own Animator.
+    /// Delayed call "DEATTT": the trigger "die" on the animal's own Animator, switched back on
+    /// when the rifle had stopped it.
     void DEATTT();
     /// Delayed call "LeaveBody", just before the removal: the carcass that stays.
     void LeaveBody();
