@@ -24,7 +24,11 @@ def main():
     if "row0" in sys.argv[3:]:
         cam = ([2.5, 1.6, -5], 58)
     if "row1" in sys.argv[3:]:
-        cam = ([4, 2.2, 1], 62)
+        cam = ([-3, 2.2, 4], 58)
+    # "only=NAME": that species alone, close up.
+    only = [a[5:] for a in sys.argv[3:] if a.startswith("only=")]
+    if only:
+        cam = ([-5.5, 1.4, 1.0], 50)
     os.makedirs(os.path.join(out, "scenes"), exist_ok=True)
     for name in os.listdir(ASSETS):
         if name != "scenes" and not os.path.exists(os.path.join(out, name)):
@@ -42,7 +46,7 @@ def main():
     ]
     x, row = -8.0, 0
     widths = {"elephant": 3.5, "triceratops": 4, "rhino": 3, "moose": 3, "bear": 3, "crocodile": 3}
-    for i, sp in enumerate(SPECIES):
+    for i, sp in enumerate(only or SPECIES):
         if i == 8:
             x, row = -9.0, 1
         w = widths.get(sp, 2.2)

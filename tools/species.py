@@ -89,7 +89,7 @@ SPECIES = [
          features=["ears", "tail_long"],
          ctl=dict(animalState="Idle", animalType="Attack", walkSpeed=2.6, runSpeed=7, AttackDamagePerSecond=240),
          hp=100, score=12),
-    dict(file="bear", look=dict(torso="bear", head="bear", leg="paw"),
+    dict(file="bear", look=dict(torso="bear", head="bear", leg="bear", muzzle=(0.58, 0.42, 0.28)),
          name="Bear", kind="charger", body=(0.9, 1.0, 2.0), leg=0.7, legw=0.24, head=(0.5, 0.5, 0.5),
          neck=(0.1, 0.1), color=(0.36, 0.22, 0.12), belly=(0.3, 0.19, 0.1), features=["ears_round", "snout", "hump"],
          charger=dict(enemystate="E1", animalType="bear", walkSpeed=2.5, AttackAnimalMinDistance=3, AttackDamagePerSecond=320),
@@ -161,8 +161,8 @@ TORSOS = {
             (0.92, 0.84, 0.9, 0.04), (1, 0.45, 0.5, 0.1)],
     "dog": [(0, 0.5, 0.55, 0.12), (0.12, 0.82, 0.85, 0.1), (0.45, 0.72, 0.72, 0.14), (0.75, 0.95, 1.0, 0),
             (0.92, 0.8, 0.9, 0.06), (1, 0.42, 0.5, 0.14)],
-    "bear": [(0, 0.62, 0.6, -0.08), (0.15, 0.98, 0.92, -0.06), (0.5, 1.02, 0.98, 0), (0.74, 1.0, 1.12, 0.12),
-             (0.9, 0.86, 0.98, 0.06), (1, 0.5, 0.55, 0)],
+    "bear": [(0, 0.66, 0.62, -0.12), (0.15, 1.0, 0.9, -0.1), (0.5, 1.05, 0.98, 0), (0.72, 1.05, 1.2, 0.2),
+             (0.88, 0.92, 1.05, 0.1), (1, 0.55, 0.6, -0.05)],
     "barrel": [(0, 0.6, 0.65, 0), (0.12, 0.95, 0.95, 0), (0.5, 1.02, 1.0, -0.03), (0.85, 0.96, 0.96, 0.02),
                (1, 0.55, 0.6, 0.06)],
     "croc": [(0, 0.7, 0.78, 0), (0.2, 0.95, 0.95, 0), (0.6, 1.0, 1.0, 0), (0.9, 0.85, 0.9, 0), (1, 0.55, 0.65, 0)],
@@ -173,7 +173,8 @@ HEADS = {
     "long": [(0, 0.72, 0.78, 0.15), (0.3, 0.85, 0.85, 0.12), (0.62, 0.55, 0.6, -0.12), (1, 0.36, 0.44, -0.32)],
     "moose": [(0, 0.72, 0.78, 0.2), (0.3, 0.8, 0.8, 0.15), (0.6, 0.55, 0.6, -0.05), (0.85, 0.6, 0.62, -0.2),
               (1, 0.5, 0.5, -0.35)],
-    "cat": [(0, 0.82, 0.85, 0.05), (0.35, 1.0, 0.95, 0.05), (0.75, 0.68, 0.6, -0.22), (1, 0.5, 0.4, -0.32)],
+    "cat": [(0, 0.85, 0.9, 0.05), (0.3, 1.0, 1.0, 0.05), (0.6, 0.82, 0.72, -0.15), (0.85, 0.62, 0.5, -0.25),
+            (1, 0.45, 0.34, -0.3)],
     "dog": [(0, 0.78, 0.85, 0.12), (0.35, 0.9, 0.85, 0.1), (0.7, 0.44, 0.45, -0.2), (1, 0.3, 0.32, -0.3)],
     "bear": [(0, 0.9, 0.9, 0.05), (0.4, 1.0, 0.95, 0.05), (0.72, 0.55, 0.5, -0.22), (1, 0.4, 0.38, -0.28)],
     "elephant": [(0, 0.88, 0.9, 0.12), (0.4, 1.0, 1.0, 0.1), (0.8, 0.7, 0.8, -0.1), (1, 0.42, 0.45, -0.4)],
@@ -187,8 +188,10 @@ LEGS = {
     "hoof": ([(0, 1.5, 0), (0.15, 1.3, 0), (0.45, 0.8, 0), (0.6, 0.62, 0), (0.88, 0.55, 0), (0.94, 0.72, 0.01), (1, 0.78, 0.02)],
              [(0, 1.8, -0.04), (0.2, 1.45, -0.06), (0.45, 0.85, -0.07), (0.55, 0.7, -0.08), (0.88, 0.55, 0),
               (0.94, 0.72, 0.01), (1, 0.78, 0.02)]),
-    "paw": ([(0, 1.45, 0), (0.2, 1.25, 0), (0.5, 0.85, 0), (0.8, 0.72, 0), (0.93, 0.9, 0.04), (1, 0.95, 0.07)],
-            [(0, 1.7, -0.04), (0.2, 1.4, -0.06), (0.5, 0.8, -0.08), (0.8, 0.7, 0), (0.93, 0.9, 0.04), (1, 0.95, 0.07)]),
+    "paw": ([(0, 1.6, 0), (0.2, 1.4, 0), (0.5, 0.95, 0), (0.8, 0.8, 0), (0.93, 1.0, 0.04), (1, 1.05, 0.08)],
+            [(0, 1.9, -0.04), (0.2, 1.55, -0.06), (0.5, 0.9, -0.08), (0.8, 0.78, 0), (0.93, 1.0, 0.04), (1, 1.05, 0.08)]),
+    "bear": ([(0, 1.7, 0), (0.3, 1.45, 0), (0.7, 1.2, 0), (0.9, 1.25, 0.03), (1, 1.4, 0.1)],
+             [(0, 1.9, -0.03), (0.3, 1.5, -0.04), (0.7, 1.2, 0), (0.9, 1.25, 0.03), (1, 1.4, 0.1)]),
     "column": ([(0, 1.2, 0), (0.4, 1.02, 0), (0.85, 0.98, 0), (0.97, 1.1, 0.01), (1, 1.12, 0.01)],
                [(0, 1.3, -0.02), (0.4, 1.05, -0.03), (0.85, 0.98, 0), (0.97, 1.1, 0.01), (1, 1.12, 0.01)]),
     "croc": ([(0, 1.3, 0), (0.55, 0.9, 0.05), (0.85, 0.95, 0.15), (1, 1.2, 0.3)],
@@ -241,7 +244,7 @@ def torso_mesh(sp, head_at):
     f, c = sp["features"], sp["color"]
     look = sp["look"]
     m = Mesh()
-    rings = 15 if "stripes" in f else 11
+    rings = 13 if "stripes" in f else 9
     keys = TORSOS[look["torso"]]
     paint = coat(sp)
     cs, rs = [], []
@@ -250,13 +253,13 @@ def torso_mesh(sp, head_at):
         w, h, lift = profile(keys, t)
         cs.append((0, lift * bh * 0.5, -bl * 0.5 + bl * t))
         rs.append((w * bw * 0.5, h * bh * 0.5))
-    m.sweep(cs, rs, lambda i, u, v: paint(i, u, v, rings), segs=10, exp=2.6 if look["torso"] == "croc" else 2.0)
+    m.sweep(cs, rs, lambda i, u, v: paint(i, u, v, rings), segs=8, exp=2.6 if look["torso"] == "croc" else 2.0)
     # The neck, from the top of the chest into the back of the head.
     start = (0, bh * 0.12, bl * 0.36)
     end = add(head_at, (0, -hh * 0.05, hl * 0.15))
     neck = [lerp(start, end, t) for t in (0, 0.35, 0.7, 1)]
     nr = [((bw * 0.3) * (1 - t) + hw * 0.4 * t, (bh * 0.36) * (1 - t) + hh * 0.44 * t) for t in (0, 0.35, 0.7, 1)]
-    m.sweep(neck, nr, lambda i, u, v: mix(c, sp["belly"], (-v - 0.3) / 0.5), segs=8)
+    m.sweep(neck, nr, lambda i, u, v: mix(c, sp["belly"], (-v - 0.3) / 0.5), segs=6)
     dark = shade(c, 0.55)
     if "mane_short" in f:
         crest = [add(p, (0, r[1] * 0.95, 0)) for p, r in zip(neck, nr)]
@@ -310,22 +313,22 @@ def head_mesh(sp):
     points = look.get("points")
     m = Mesh()
     keys = HEADS[kind]
-    rings = 7
+    rings = 6
     cs, rs = [], []
     for i in range(rings):
         t = i / (rings - 1)
         w, h, lift = profile(keys, t)
         cs.append((0, lift * hh * 0.5, -hl * 0.08 + hl * 1.08 * t))
         rs.append((w * hw * 0.5, h * hh * 0.5))
-    muzzle = points or (shade(sp["belly"], 1.0) if kind in ("cat", "dog") else shade(c, 0.8))
+    muzzle = points or look.get("muzzle") or (shade(sp["belly"], 1.0) if kind in ("cat", "dog") else shade(c, 0.8))
     skin = shade(c, 0.95)
-    m.sweep(cs, rs, lambda i, u, v: mix(skin, muzzle, (i - rings * 0.55) / (rings * 0.35)), segs=8,
+    m.sweep(cs, rs, lambda i, u, v: mix(skin, muzzle, (i - rings * 0.55) / (rings * 0.35)), segs=7,
             exp=2.5 if kind == "croc" else 2.0)
     eye = max(0.025, hw * 0.09)
     for s in (-1, 1):
         w, h, lift = profile(keys, 0.42)
         m.ellipsoid((s * w * hw * 0.45, lift * hh * 0.5 + h * hh * 0.22, hl * 0.38), (eye, eye, eye), (0.04, 0.04, 0.04),
-                    segs=6, rings=3)
+                    segs=4, rings=2)
     tip_w, tip_h, tip_lift = profile(keys, 1.0)
     nose_at = (0, tip_lift * hh * 0.5 + tip_h * hh * 0.2, hl * 1.0)
     if kind in ("cat", "dog", "bear"):
@@ -337,10 +340,10 @@ def head_mesh(sp):
         size = hh * (0.42 if kind in ("long", "moose") else 0.3 if "ears_pointed" in f else 0.22)
         for s in (-1, 1):
             m.ellipsoid((s * hw * 0.32, hh * 0.5 + size * 0.6, hl * 0.1), (hw * 0.14, hw * 0.045, size),
-                        lambda i, u, v: ear if i >= 3 else skin, axis=(s * 0.45, 1, -0.25), segs=6, rings=4)
+                        lambda i, u, v: ear if i >= 2 else skin, axis=(s * 0.45, 1, -0.25), segs=5, rings=3)
     if "ears_round" in f:
         for s in (-1, 1):
-            m.ellipsoid((s * hw * 0.36, hh * 0.46, hl * 0.12), (hw * 0.13, hw * 0.13, hw * 0.06), dark, segs=6, rings=3)
+            m.ellipsoid((s * hw * 0.36, hh * 0.46, hl * 0.12), (hw * 0.17, hw * 0.17, hw * 0.07), dark, segs=6, rings=3)
     if "ears_big" in f:
         for s in (-1, 1):
             m.ellipsoid((s * hw * 0.56, -hh * 0.02, hl * 0.18), (hh * 0.5, hw * 0.05, hl * 0.42), shade(c, 0.88),
@@ -409,7 +412,7 @@ def leg_mesh(sp, back):
     foot = look.get("points", shade(c, 0.4))
     zebra = "stripes" in sp["features"]
     m = Mesh()
-    rings = 9 if zebra else 7
+    rings = 8 if zebra else 6
     top = min(0.3 * leg, sp["body"][1] * 0.3)
     cs, rs, ts = [], [], []
     for i in range(rings):
@@ -425,7 +428,7 @@ def leg_mesh(sp, back):
         if zebra and i % 2 == 1 and ts[i] < 0.8:
             return (0.07, 0.07, 0.07)
         return shade(c, 0.92)
-    m.sweep(cs, rs, color, segs=6, hint=(0, 0, 1))
+    m.sweep(cs, rs, color, segs=5, hint=(0, 0, 1))
     return m
 
 

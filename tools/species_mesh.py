@@ -101,7 +101,7 @@ class Mesh:
             for k in range(segs):
                 self.tri(ti, ring[k], ring[(k + 1) % segs], inside)
 
-    def ellipsoid(self, centre, radii, color, axis=(0, 0, 1), segs=8, rings=5, hint=(0, 1, 0)):
+    def ellipsoid(self, centre, radii, color, axis=(0, 0, 1), segs=7, rings=4, hint=(0, 1, 0)):
         """An ellipsoid: `radii` = (across, up, along `axis`)."""
         axis = norm(axis)
         cs, rs = [], []
@@ -113,7 +113,7 @@ class Mesh:
         col = color if callable(color) else (lambda i, u, v, c=color: c)
         self.sweep(cs, rs, col, segs=segs, hint=hint)
 
-    def tube(self, points, r0, r1, color, segs=6, hint=(0, 1, 0), tip=True):
+    def tube(self, points, r0, r1, color, segs=5, hint=(0, 1, 0), tip=True):
         """A round tube tapering from radius r0 to r1 along `points` (a horn, a tail, a trunk)."""
         n = len(points)
         radii = [(r0 + (r1 - r0) * i / (n - 1),) * 2 for i in range(n)]
