@@ -21,6 +21,10 @@ const char* kScene = R"({"objects": [
    "samplesZ": 65, "spacing": 6, "heightFunction": ""}]},
   {"name": "Deer", "position": [-4, 1, 6], "components": [{"type": "ShapeRenderer", "size": [1.2, 1.2, 2.2]},
    {"type": "Outline"}, {"type": "NavMarker"}]},
+  {"name": "Stag", "position": [2, 1.2, 5], "components": [{"type": "ShapeRenderer", "shape": "Mesh",
+   "mesh": "animals/stag_body", "size": [0.5, 0.9, 2.1]}]},
+  {"name": "Lost", "position": [5, 1, 6], "components": [{"type": "ShapeRenderer", "shape": "Mesh",
+   "mesh": "animals/no_such_mesh"}]},
   {"name": "Blast", "position": [3, 2.5, 8], "scale": [5, 5, 5],
    "components": [{"type": "ShapeRenderer", "shape": "Sphere", "material": "Explosion"}]},
   {"name": "Smoke", "position": [0, 0.2, 2], "rotation": [-90, 0, 0],
@@ -50,6 +54,7 @@ void BM_RenderDraw(benchmark::State& state) {
     ws::EngineConfig c;
     c.screenWidth = wc.width;
     c.screenHeight = wc.height;
+    c.assetDir = ws::findAssetDir(""); // the mesh files
     ws::Engine world(c);
     ws::LoadedFile f = ws::loadSceneText(kScene, "bench_render.json", world.templates());
     world.instantiateAll(f.roots);

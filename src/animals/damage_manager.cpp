@@ -1,5 +1,6 @@
 #include "animals/damage_manager.h"
 
+#include "animals/carcass.h"
 #include "platform/animation.h"
 #include "platform/effects.h"
 #include "platform/engine.h"
@@ -38,7 +39,10 @@ void DamageManager::Dead(int suffix) {
     // The last target keeps "Enemy" until its body goes, which gives the death camera time.
     if (targets >= 2) self->setTag("DeadEnemy");
     invoke("DEATTT", 0.1);
-    w.destroy(self, carry::currentMode > 3 ? 2.0 : 4.3);
+    const double removal = carry::currentMode > 3 ? 2.0 : 4.3;
+    // The body it leaves takes its place a moment before it goes, lying as the clip left it.
+    invoke("LeaveBody", removal - 0.05);
+    w.destroy(self, removal);
     AfterDead(suffix);
 }
 
@@ -48,9 +52,15 @@ void DamageManager::AfterDead(int suffix) {
 }
 
 void DamageManager::DEATTT() {
-    if (Animator* a = gameObject()->getComponent<Animator>()) a->setTrigger("die");
-    else logWarning("ANIMALS: DamageManager on '" + gameObject()->path() + "': no Animator to play the death; the kill is not counted");
+    if (Animator* a = gameObject()->getComponent<Animator>()) {
+        // The rifle holds a far last target still for its long shot (its Animator off); it
+        // falls all the same, also under the death camera.
+        if (!a->enabled()) a->setEnabled(true);
+        a->setTrigger("die");
+    } else logWarning("ANIMALS: DamageManager on '" + gameObject()->path() + "': no Animator to play the death; the kill is not counted");
 }
+
+void DamageManager::LeaveBody() { leaveCarcass(*Engine::current(), *gameObject()); }
 
 void DamageManager::bind(Registry& r) {
     r.type<DamageManager>("DamageManager")
@@ -62,5 +72,6 @@ void DamageManager::bind(Registry& r) {
         .op("ApplyDamage", &DamageManager::ApplyDamage)
         .op("Dead", &DamageManager::Dead)
         .op("AfterDead", &DamageManager::AfterDead)
-        .op("DEATTT", &DamageManager::DEATTT);
+        .op("DEATTT", &DamageManager::DEATTT)
+        .op("LeaveBody", &DamageManager::LeaveBody);
 }

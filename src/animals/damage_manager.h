@@ -1,5 +1,6 @@
 // An animal's hit points and its death: any hit kills; the death retags the animal (unless
-// it is the last target), fires its death animation and removes the body a few seconds on.
+// it is the last target), fires its death animation (the animal falls on its side) and removes
+// the animal a few seconds on, leaving its body lying in its place (carcass.h).
 #pragma once
 
 #include <vector>
@@ -33,8 +34,11 @@ public:
     void Dead(int suffix);
     /// Hands the points to the scene's ScoreKeeper, when it has one.
     void AfterDead(int suffix);
-    /// Delayed call "DEATTT": the trigger "die" on the animal's own Animator.
+    /// Delayed call "DEATTT": the trigger "die" on the animal's own Animator, switched back on
+    /// when the rifle had stopped it.
     void DEATTT();
+    /// Delayed call "LeaveBody", just before the removal: the carcass that stays.
+    void LeaveBody();
 
     /// The death step has run.
     bool deathDone() const { return deathDone_; }

@@ -3,6 +3,7 @@
 #include "animals/animal_controller.h"
 #include "animals/animation_script.h"
 #include "animals/attack_ai.h"
+#include "animals/carcass.h"
 #include "animals/damage_manager.h"
 #include "animals/endless_enemy.h"
 #include "animals/waves.h"
@@ -11,6 +12,7 @@ void registerAnimalTypes(ws::Registry& r) {
     Animal_Controller::bind(r);
     AnimationScript::bind(r);
     DamageManager::bind(r);
+    Carcass::bind(r);
     Attack_AI::bind(r);
     ENEMYBorn::bind(r);
     Generateenemy::bind(r);

@@ -7,6 +7,10 @@
 // ShapeRenderer (a second entry in a scene file sets the first one's fields), so compound
 // shapes (a tree's trunk and crown) are child objects. Scene files write:
 //   {"type": "ShapeRenderer", "shape": "Sphere", "size": [1, 1.2, 1], "color": [0.5, 0.3, 0.1, 1]}
+// A "Mesh" shape draws a smooth mesh file of our own format (render/mesh_file.h) instead of a
+// primitive, stretched by `size` as a unit primitive is; a file that is missing or bad draws
+// a box of `size` in its place, with a "RENDER: " log line naming the file and the reason:
+//   {"type": "ShapeRenderer", "shape": "Mesh", "mesh": "animals/stag_body", "size": [0.5, 0.9, 2.1]}
 // A shape may name a material other than the lit default, with parameters as a
 // ScreenEffect takes them (camera.h): "Explosion" draws a glowing shell coloured by the
 // "_RampTex" texture, centred on "_SpherePos" (a vector, w 0) with radius "_Radius".
@@ -35,7 +39,7 @@ namespace ws {
 
 class Engine;
 
-enum class ShapeKind { Box, Sphere, Cylinder, Cone, Plane };
+enum class ShapeKind { Box, Sphere, Cylinder, Cone, Plane, Mesh };
 const std::vector<std::string>& enumNames(ShapeKind);
 namespace detail {
 template <> struct FieldTraits<ShapeKind> : NamedEnumTraits<ShapeKind> {};
@@ -47,8 +51,11 @@ public:
     ShapeRenderer() = default;
     ShapeRenderer(const ShapeRenderer&) = default;
 
-    /// The primitive; Plane is a flat square in the object's x-z plane facing up.
+    /// The primitive; Plane is a flat square in the object's x-z plane facing up; Mesh the
+    /// file `mesh` names.
     ShapeKind shape = ShapeKind::Box;
+    /// The mesh file of a Mesh shape, under assets/meshes/ without ".json" ("animals/stag_body").
+    std::string mesh;
     /// Extent along the object's x, y, z in metres before the object's scale (typical 1, 1, 1).
     /// Negative or non-finite sizes are refused with a "RENDER: " log line when drawn.
     Vec3 size{1, 1, 1};

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "animals/animal_controller.h"
+#include "animals/damage_manager.h"
 #include "platform/animation.h"
 #include "platform/effects.h"
 #include "platform/engine.h"
@@ -196,7 +197,9 @@ void FPSInputController::viewRay() {
         isLast = true;
         if (!gm->animalkillcominpannel.empty() && gm->animalkillcominpannel[0])
             gm->animalkillcominpannel[0]->setActive(false);
-        if (auto* a = R->getComponent<Animator>()) a->setEnabled(false);
+        // Held still for the long shot; once dead it is left to fall (its death turns it on).
+        const auto* dm = R->getComponent<DamageManager>();
+        if (auto* a = R->getComponent<Animator>(); a && !(dm && dm->hp <= 0)) a->setEnabled(false);
         if (auto* rb = R->getComponent<RigidBody>()) {
             rb->setKinematic(true);
             rb->setUseGravity(false);

@@ -8,6 +8,7 @@
 #include "animals/animal_controller.h"
 #include "animals/attack_ai.h"
 #include "animals/bite.h"
+#include "animals/carcass.h"
 #include "animals/damage_manager.h"
 #include "app/game.h"
 #include "hunt/game_manager.h"
@@ -16,7 +17,9 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/paths_follow.h"
+#include "platform/physics.h"
 #include "platform/registry.h"
+#include "platform/render.h"
 #include "platform/ui.h"
 #include "state/carry_over.h"
 
@@ -522,6 +525,59 @@ TEST_F(AnimalsTest, AuthoredMachinesReachDeathFromEveryLivingStateAndRunOnTheAle
     civ->getComponent<Animator>()->setTrigger("dead");
     frames(2);
     EXPECT_TRUE(gm->leveldeatheffect->activeSelf());
+}
+
+} // namespace
+
+namespace {
+
+/// An animal of a Model with one hit zone: a box collider and a shape.
+GameObject* zonedAnimal(Engine& w, Vec3 at) {
+    GameObject* a = w.createObject("Stag");
+    a->setTag("Enemy");
+    a->setPosition(at);
+    GameObject* model = w.createObject("Model", a);
+    model->setLocalEulerAngles({0, 0, 90});
+    GameObject* body = w.createObject("Body", model);
+    body->setLocalPosition({0.25f, 1.25f, 0});
+    body->addComponent<BoxCollider>();
+    auto* sr = body->addComponent<ShapeRenderer>();
+    sr->shape = ShapeKind::Mesh;
+    sr->mesh = "animals/stag_body";
+    return a;
+}
+
+TEST_F(AnimalsTest, ACarcassIsTheModelsShapesAsTheyLieWithoutCollidersOrTag) {
+    GameObject* a = zonedAnimal(*world, {3, 0, 7});
+    GameObject* c = leaveCarcass(*world, *a);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->tag(), world->createObject("Plain")->tag());
+    GameObject* body = c->findChild("Model/Body");
+    ASSERT_NE(body, nullptr);
+    EXPECT_NEAR(body->position().x, 1.75f, 1e-4);
+    EXPECT_NEAR(body->position().y, 0.25f, 1e-4);
+    EXPECT_NEAR(body->position().z, 7, 1e-4);
+    ASSERT_NE(body->getComponent<ShapeRenderer>(), nullptr);
+    EXPECT_EQ(body->getComponent<ShapeRenderer>()->mesh, "animals/stag_body");
+    EXPECT_EQ(body->getComponent<BoxCollider>(), nullptr);
+    // An animal without a Model leaves nothing.
+    EXPECT_EQ(leaveCarcass(*world, *world->createObject("Empty")), nullptr);
+}
+
+TEST_F(AnimalsTest, TheOldestCarcassesGoBeyondTheCap) {
+    GameObject* a = zonedAnimal(*world, {0, 0, 0});
+    std::vector<Ref<GameObject>> made;
+    for (int i = 0; i < Carcass::kMaxCarcasses + 2; ++i) {
+        made.emplace_back(leaveCarcass(*world, *a));
+        world->runFrame(1.0 / 60);
+    }
+    EXPECT_FALSE(made[0]);
+    EXPECT_FALSE(made[1]);
+    EXPECT_TRUE(made[2]);
+    EXPECT_TRUE(made.back());
+    std::vector<Component*> found;
+    world->findAllOfType(registeredTypeOf(typeid(Carcass)), found);
+    EXPECT_EQ(int(found.size()), Carcass::kMaxCarcasses);
 }
 
 } // namespace

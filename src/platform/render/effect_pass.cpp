@@ -57,7 +57,8 @@ void OutlinePass::collect(Engine& world, int cullingMask, const FrameView& view,
             in.tint[0] = ol->color.r;
             in.tint[1] = ol->color.g;
             in.tint[2] = ol->color.b;
-            hulls[std::clamp(int(sr->shape), 0, kShapeKinds - 1)].push_back(in);
+            // A mesh is ringed by the box around it.
+            hulls[sr->shape == ShapeKind::Mesh ? 0 : std::clamp(int(sr->shape), 0, kShapeKinds - 1)].push_back(in);
         }
     }
 }

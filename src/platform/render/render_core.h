@@ -36,7 +36,7 @@ namespace ws::render {
 /// The primitives wind clockwise seen from outside once the game's left-handed axes are
 /// projected (the conversion flips handedness).
 constexpr GLenum kFrontFace = GL_CW;
-/// Number of ShapeKind values: one mesh and one instance list each.
+/// Number of primitive ShapeKind values (all but Mesh): one mesh and one instance list each.
 constexpr int kShapeKinds = 5;
 
 /// Whether a camera with `cullingMask` sees objects of `o`'s layer.

@@ -21,13 +21,14 @@
 namespace ws {
 
 const std::vector<std::string>& enumNames(ShapeKind) {
-    static const std::vector<std::string> names{"Box", "Sphere", "Cylinder", "Cone", "Plane"};
+    static const std::vector<std::string> names{"Box", "Sphere", "Cylinder", "Cone", "Plane", "Mesh"};
     return names;
 }
 
 void registerRenderTypes(Registry& r) {
     r.type<ShapeRenderer>("ShapeRenderer")
         .field("shape", &ShapeRenderer::shape)
+        .field("mesh", &ShapeRenderer::mesh)
         .field("size", &ShapeRenderer::size)
         .field("center", &ShapeRenderer::center)
         .field("color", &ShapeRenderer::color)
@@ -70,7 +71,7 @@ struct Renderer::Impl {
             !transparent.init(es, why) || !screenEffects.init(es, why))
             return false;
         shared.emptyVao = render::GlVertexArray::make();
-        shapes.init();
+        if (!shapes.init(es, why)) return false;
         glBindVertexArray(0);
         if (Engine* w = Engine::current()) shared.textures.setAssetDir(w->config().assetDir);
         glFrontFace(render::kFrontFace);

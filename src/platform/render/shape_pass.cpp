@@ -53,7 +53,8 @@ void placeShape(const ShapeRenderer& sr, float grow, Instance& in, Vec3& at, flo
     in.tint[2] = sr.color.b;
 }
 
-void ShapePass::init() {
+bool ShapePass::init(bool es, std::string& why) {
+    if (!meshFiles_.init(es, why)) return false;
     std::vector<MeshVertex> v;
     for (int k = 0; k < kShapeKinds; ++k) {
         buildPrimitive(ShapeKind(k), v);
@@ -62,6 +63,7 @@ void ShapePass::init() {
         enableInstanceAttributes(instanceVbo_[k].id());
         instances_[k].reserve(512);
     }
+    return true;
 }
 
 void ShapePass::draw(Engine& world, int cullingMask, Shared& shared, OutlinePass& outlines) {
@@ -69,6 +71,8 @@ void ShapePass::draw(Engine& world, int cullingMask, Shared& shared, OutlinePass
     for (auto& list : hulls_) list.clear();
     for (bool& m : mirrored_) m = false;
     shells_.clear();
+    meshFiles_.clearInstances();
+    meshFiles_.setAssetDir(world.config().assetDir);
     shared.found.clear();
     world.findAllOfType(registeredTypeOf(typeid(ShapeRenderer)), shared.found);
     for (Component* c : shared.found) {
@@ -80,14 +84,27 @@ void ShapePass::draw(Engine& world, int cullingMask, Shared& shared, OutlinePass
                 logWarning("RENDER: ShapeRenderer on '" + o.name + "' has a negative or non-finite size or centre; not drawn");
             continue;
         }
-        int kind = std::clamp(int(sr.shape), 0, kShapeKinds - 1);
+        // A mesh that cannot be drawn shows as the box of its size.
+        const int slot = sr.shape == ShapeKind::Mesh ? meshFiles_.slot(sr.mesh) : -1;
+        int kind = sr.shape == ShapeKind::Mesh ? 0 : std::clamp(int(sr.shape), 0, kShapeKinds - 1);
         Instance in;
         Vec3 at;
         float radius;
         placeShape(sr, 0, in, at, radius);
+        if (slot >= 0) {
+            // A file may reach past the unit cube its size stretches.
+            Vec3 e = scale(o.lossyScale(), sr.size);
+            float longest = std::max({std::fabs(e.x), std::fabs(e.y), std::fabs(e.z)});
+            radius = std::max(radius, meshFiles_.radius(slot) * longest);
+        }
         if (!shared.view.visible(at, radius)) continue;
         Vec3 ls = o.lossyScale();
-        if ((ls.x < 0) != ((ls.y < 0) != (ls.z < 0))) mirrored_[kind] = true;
+        const bool mirrored = (ls.x < 0) != ((ls.y < 0) != (ls.z < 0));
+        if (slot >= 0 && sr.material.empty()) {
+            meshFiles_.add(slot, in, mirrored);
+            continue;
+        }
+        if (mirrored) mirrored_[kind] = true;
         if (sr.material.empty()) {
             instances_[kind].push_back(in);
         } else if (sr.material == "Explosion") {
@@ -140,6 +157,7 @@ void ShapePass::draw(Engine& world, int cullingMask, Shared& shared, OutlinePass
         }
         glDisable(GL_CULL_FACE);
     }
+    meshFiles_.draw(shared);
 }
 
 void ShapePass::drawOne(int kind, const Instance& in, Shared& shared) {

@@ -1,11 +1,13 @@
 // The shape pass: every ShapeRenderer a camera sees, one instanced draw per primitive kind
-// (box, sphere, cylinder, cone, plane) with the lit program, outline hulls drawn just before
+// (box, sphere, cylinder, cone, plane) with the lit program, one per mesh file with the
+// smooth program (mesh_cache.h), outline hulls drawn just before
 // their kind's shapes. Shapes with the Explosion material are set aside as shells for the
 // effect pass, which draws them through drawOne.
 #pragma once
 
 #include <unordered_set>
 
+#include "platform/render/mesh_cache.h"
 #include "platform/render/render_core.h"
 
 namespace ws {
@@ -22,8 +24,9 @@ void placeShape(const ShapeRenderer& sr, float grow, Instance& in, Vec3& at, flo
 
 class ShapePass {
 public:
-    /// Uploads the primitive meshes and makes their instance buffers.
-    void init();
+    /// Uploads the primitive meshes, makes their instance buffers and the mesh files' program;
+    /// false with the reason in `why`.
+    bool init(bool es, std::string& why);
     /// Draws the shapes `cullingMask` sees with `shared.lit` bound, and `outlines`' hulls.
     void draw(Engine& world, int cullingMask, Shared& shared, OutlinePass& outlines);
 
@@ -48,6 +51,8 @@ private:
     /// its primitive kind is drawn without back-face culling that frame.
     bool mirrored_[kShapeKinds] = {};
     std::vector<Shell> shells_;
+    /// The mesh files Mesh shapes name.
+    MeshCache meshFiles_;
     std::unordered_set<const Component*> warnedShapes_, warnedMaterials_;
 };
 
