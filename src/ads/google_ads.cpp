@@ -462,7 +462,7 @@ void GoogleAdsNewHunting::GetReward() {
         g->payDoubledReward();
     } else if (g->isnextbool) {
         // The numbered levels skip on to the next; the endless arena to its next wave.
-        if (!modes::paysLevels(MainMenu::currentMode)) {
+        if (!modes::paysLevels(modes::of(MainMenu::currentMode))) {
             g->ButtonsArgs("Wavepannelshow");
             g->isnextbool = false;
             show(g->LevelFailPanel, false);

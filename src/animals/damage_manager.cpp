@@ -1,6 +1,7 @@
 #include "animals/damage_manager.h"
 
 #include "hunt/game_manager.h"
+#include "hunt/hunt_rules.h"
 #include "menu/main_menu.h"
 #include "platform/animation.h"
 #include "platform/effects.h"
@@ -38,7 +39,7 @@ void DamageManager::Dead(int suffix) {
     // The last target keeps "Enemy" until its body goes, which gives the death camera time.
     if (targets >= 2) self->setTag("DeadEnemy");
     invoke("DEATTT", 0.1);
-    w.destroy(self, MainMenu::currentMode > 3 ? 2.0 : 4.3);
+    w.destroy(self, modes::isCampaign(modes::of(MainMenu::currentMode)) ? 4.3 : 2.0);
     AfterDead(suffix);
 }
 

@@ -176,7 +176,7 @@ void gameManager::advance() {
 
 void gameManager::startHunt() {
     show(HUD, true);
-    if (mode() == modes::kEndless) {
+    if (mode() == Mode::Endless) {
         show(wavetextshow, true);
         ammo += 50;
     } else if (campaign()) {
@@ -191,7 +191,7 @@ void gameManager::startHunt() {
     world().time().timeScale = 1;
     show(Player, true);
     enablePlayerControl(Player.get(), "FPSInputController");
-    if (mode() > modes::kHardHunt) {
+    if (mode() > Mode::HardHunt) {
         show(ispannelendless, true);
         show(ispannelendless2cgf, true);
     }
@@ -296,7 +296,7 @@ void gameManager::starttextshotR() {
 }
 
 void gameManager::isactionwa() {
-    if (mode() == modes::kEndless || mode() > modes::kVersus) return;
+    if (mode() == Mode::Endless || mode() > Mode::Versus) return;
     world().callRegistered("stopCam", "CameraObjOff", Value());
     Time& t = world().time();
     t.timeScale = 1;

@@ -1,6 +1,7 @@
 #include "hunt/level_up_closer.h"
 
 #include "hunt/game_manager.h"
+#include "hunt/hunt_rules.h"
 #include "menu/main_menu.h"
 #include "platform/engine.h"
 #include "platform/format.h"
@@ -18,7 +19,7 @@ void LevelUpCloser::onEnable() {
     if (Doubler) Doubler->text = std::to_string(2 * paid) + " $";
 }
 
-void LevelUpCloser::start() { timeLeft = MainMenu::currentMode <= 3 ? 3.0f : 5.0f; }
+void LevelUpCloser::start() { timeLeft = modes::isCampaign(modes::of(MainMenu::currentMode)) ? 3.0f : 5.0f; }
 
 void LevelUpCloser::countdown() {
     if (timeLeft >= 0) {

@@ -6,6 +6,7 @@
 
 #include "animals/attack_ai.h"
 #include "hunt/game_manager.h"
+#include "hunt/hunt_rules.h"
 #include "hunt/levels.h"
 #include "menu/main_menu.h"
 #include "platform/animation.h"
@@ -145,7 +146,7 @@ void destroy::endIntro() {
     gameManager* gm = gameManager::instance.get();
     if (!gm) return;
     ended_ = true;
-    if (MainMenu::currentMode == 6) {
+    if (modes::of(MainMenu::currentMode) == Mode::Versus) {
         gm->ButtonsArgs("info");
         return;
     }

@@ -1,6 +1,7 @@
 #include "weapon/bullet_cam_skip.h"
 
 #include "hunt/game_manager.h"
+#include "hunt/hunt_rules.h"
 #include "menu/main_menu.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -16,7 +17,7 @@ bool up(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
 
 bool BulletCamSkip::skippable() const {
     // The arena and the modes past versus have no hand-over to skip to.
-    if (MainMenu::currentMode == 4 || MainMenu::currentMode > 6) return false;
+    if (!modes::lastShotHandsOver(modes::of(MainMenu::currentMode))) return false;
     stopCam* flight = stopCam::instance.get();
     if (!flight || flight == skipped_.get() || flight->handedOver() || !flight->isActiveAndEnabled()) return false;
     const auto* cam = flight->gameObject()->getComponent<Camera>();

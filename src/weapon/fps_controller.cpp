@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hunt/hunt_rules.h"
 #include "menu/main_menu.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
@@ -49,7 +50,7 @@ GameObject* FPSController::viewObject() const { return FPSmain ? FPSmain.get() :
 
 void FPSController::start() {
     lookSensitivity = float(look::storedPercent(world().store())) / 100.0f;
-    if (MainMenu::currentMode <= 6) {
+    if (modes::of(MainMenu::currentMode) <= Mode::Versus) {
         minimumX = -360;
         maximumX = 360;
         minimumY = -50;

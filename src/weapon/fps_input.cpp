@@ -5,6 +5,7 @@
 
 #include "animals/animal_controller.h"
 #include "hunt/game_manager.h"
+#include "hunt/hunt_rules.h"
 #include "menu/main_menu.h"
 #include "platform/animation.h"
 #include "platform/effects.h"
@@ -190,7 +191,7 @@ void FPSInputController::viewRay() {
         world().findAllWithTag("Enemy", enemies_);
         for (GameObject* e : enemies_) setOutline(e, level >= 40);
     }
-    if (dist_ > 33 && gm && gm->totalTarget <= 1 && MainMenu::currentMode != 4 && enemy) {
+    if (dist_ > 33 && gm && gm->totalTarget <= 1 && modes::of(MainMenu::currentMode) != Mode::Endless && enemy) {
         isLast = true;
         if (!gm->animalkillcominpannel.empty() && gm->animalkillcominpannel[0])
             gm->animalkillcominpannel[0]->setActive(false);
@@ -230,7 +231,7 @@ void FPSInputController::update() {
         const bool lastShot = isLast && gun && gun->readyToFire(world().time().gameTime);
         if (shootButton) shootButton->setActive(false);
         invoke("EnableShot", 2.6);
-        if (MainMenu::currentMode <= 3 && Gun::isZooming && !isLast) invoke("cancelZoom", 1);
+        if (modes::isCampaign(modes::of(MainMenu::currentMode)) && Gun::isZooming && !isLast) invoke("cancelZoom", 1);
         if (lastShot) {
             // The bullet-time director comes with its own issue; until then the shot is ordinary.
             if (const TypeInfo* t = Registry::get().find("slowMotionBulletImpact")) {
@@ -242,7 +243,7 @@ void FPSInputController::update() {
                     world().callOperation(c, "InstantiateCamera", Value());
             }
             pos = world().findWithTag("Enemy");
-            if (gh && MainMenu::currentMode <= 3 && gh->CurrentGun && gh->CurrentGun->Zooming) gh->CurrentGun->Zoom();
+            if (gh && modes::isCampaign(modes::of(MainMenu::currentMode)) && gh->CurrentGun && gh->CurrentGun->Zooming) gh->CurrentGun->Zoom();
             if (GameObject* mz = world().findWithTag("muzzle"))
                 if (auto* ps = mz->getComponent<ParticleSystem>()) ps->emit(1);
         }
@@ -253,7 +254,7 @@ void FPSInputController::update() {
     // The SCOPE button and the right mouse button raise the scope and lower it again, at any
     // moment of the hunt. (A right click holds both: one toggle.)
     const bool scopePress = in.getButtonDown("Fire2") || in.getMouseButtonDown(1);
-    if (Gun::isReloading && MainMenu::currentMode <= 3 && gh) {
+    if (Gun::isReloading && modes::isCampaign(modes::of(MainMenu::currentMode)) && gh) {
         // The scope is down while the rifle reloads; a press meanwhile decides how it comes back.
         if (!reloadSeen_) {
             reloadSeen_ = true;
@@ -318,7 +319,7 @@ void FPSInputController::EnableShot() {
     if (shootButton) shootButton->setActive(true);
 }
 void FPSInputController::cancelZoom() {
-    if (MainMenu::currentMode <= 3) {
+    if (modes::isCampaign(modes::of(MainMenu::currentMode))) {
         // Lowered, whatever happened since the shot (a toggle could raise it).
         if (gunHanddle_ && scopeUp()) gunHanddle_->Zoom();
         iszonm = false;
@@ -326,7 +327,7 @@ void FPSInputController::cancelZoom() {
     }
 }
 void FPSInputController::EnableZoom() {
-    if (MainMenu::currentMode <= 3 && gunHanddle_) gunHanddle_->TrueZoom();
+    if (modes::isCampaign(modes::of(MainMenu::currentMode)) && gunHanddle_) gunHanddle_->TrueZoom();
     iszonm = true;
 }
 void FPSInputController::alert() { Animal_Controller::isAlert = true; }

@@ -2,6 +2,7 @@
 
 #include "animals/damage_manager.h"
 #include "hunt/game_manager.h"
+#include "hunt/hunt_rules.h"
 #include "hunt/stored_keys.h"
 #include "menu/main_menu.h"
 #include "platform/animation.h"
@@ -40,8 +41,8 @@ void show(const Ref<GameObject>& o, bool on) {
     if (o && o->activeSelf() != on) o->setActive(on);
 }
 
-// Mode 4 (endless waves) and anything past versus have no death camera or completion.
-bool noHandOver() { return MainMenu::currentMode == 4 || MainMenu::currentMode > 6; }
+// The endless waves and anything past versus have no death camera or completion.
+bool noHandOver() { return !modes::lastShotHandsOver(modes::of(MainMenu::currentMode)); }
 
 void freezeBody(GameObject* o) {
     if (!o) return;
@@ -138,7 +139,7 @@ void stopCam::start() {
 
 void stopCam::Slowstartbullet() {
     setTime(0.008, 0.0075);
-    if (MainMenu::currentMode <= 5)
+    if (modes::of(MainMenu::currentMode) <= Mode::WildTrack)
         if (gameManager* gm = gameManager::instance.get()) show(gm->isslowmotionfalse, true);
 }
 

@@ -1,5 +1,6 @@
 #include "widgets/brief_rule.h"
 
+#include "hunt/hunt_rules.h"
 #include "menu/main_menu.h"
 #include "platform/engine.h"
 #include "platform/registry.h"
@@ -8,8 +9,9 @@
 namespace ws {
 
 std::string BriefRule::line() const {
-    if (MainMenu::currentMode == 4) return endless;
-    if (MainMenu::currentMode == 6) return versus;
+    const Mode mode = modes::of(MainMenu::currentMode);
+    if (mode == Mode::Endless) return endless;
+    if (mode == Mode::Versus) return versus;
     const LevelRule* r = Engine::current()->findObjectOfType<LevelRule>();
     return r ? r->rule : std::string();
 }
