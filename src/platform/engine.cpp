@@ -206,15 +206,31 @@ void Engine::stepDelayed() {
     deferred.clear();
 }
 
-Engine::RoutineSlot* Engine::resumeRoutine(Routine::Handle h, uint64_t id) {
+bool Engine::resumeRoutine(Behaviour* owner, Routine::Handle h, uint64_t id) {
     ++resumingDepth_;
     h.resume();
     --resumingDepth_;
     reapRoutines();
     // The list may have grown while it ran: find the slot again by id.
+    RoutineSlot* slot = nullptr;
     for (auto& r : routines_)
-        if (r.id == id) return &r;
-    return nullptr;
+        if (r.id == id) slot = &r;
+    if (!slot || !slot->handle) return false; // stopped from inside
+    auto& p = h.promise();
+    if (p.error) {
+        guard("routine", owner, [&] { std::rethrow_exception(p.error); });
+        p.error = nullptr;
+    }
+    if (h.done()) {
+        h.destroy();
+        slot->handle = {};
+        return false;
+    }
+    // A wait in seconds counts from the moment it was asked for.
+    RoutineWait& w = p.wait;
+    if (w.kind == RoutineWait::Kind::GameSeconds) w.due = time_.gameTime + w.amount;
+    if (w.kind == RoutineWait::Kind::RealSeconds) w.due = time_.realTime + w.amount;
+    return true;
 }
 
 void Engine::stepRoutines() {
@@ -251,22 +267,7 @@ void Engine::stepRoutines() {
         Routine::Handle h = slot.handle;
         uint64_t id = slot.id;
         slot.lastFrame = time_.frameCount;
-        RoutineSlot* again = resumeRoutine(h, id);
-        if (!again || !again->handle) { finishedAny = true; continue; } // stopped from inside
-        auto& p = h.promise();
-        if (p.error) {
-            guard("routine", owner, [&] { std::rethrow_exception(p.error); });
-            p.error = nullptr;
-        }
-        if (h.done()) {
-            h.destroy();
-            again->handle = {};
-            finishedAny = true;
-        } else {
-            RoutineWait& nw = p.wait;
-            if (nw.kind == RoutineWait::Kind::GameSeconds) nw.due = time_.gameTime + nw.amount;
-            if (nw.kind == RoutineWait::Kind::RealSeconds) nw.due = time_.realTime + nw.amount;
-        }
+        if (!resumeRoutine(owner, h, id)) finishedAny = true;
     }
     if (finishedAny)
         routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RoutineSlot& r) { return !r.handle; }),
@@ -754,20 +755,7 @@ uint64_t Engine::startRoutine(Behaviour* owner, Routine r) {
     Routine::Handle h = r.release();
     uint64_t id = ++routineSeq_;
     routines_.push_back({Ref<Component>(owner), h, id, time_.frameCount});
-    RoutineSlot* slot = resumeRoutine(h, id);
-    if (!slot || !slot->handle) return id; // stopped itself
-    auto& p = h.promise();
-    if (p.error) {
-        guard("routine", owner, [&] { std::rethrow_exception(p.error); });
-        p.error = nullptr;
-    }
-    if (h.done()) {
-        h.destroy();
-        slot->handle = {};
-    } else {
-        if (p.wait.kind == RoutineWait::Kind::GameSeconds) p.wait.due = time_.gameTime + p.wait.amount;
-        if (p.wait.kind == RoutineWait::Kind::RealSeconds) p.wait.due = time_.realTime + p.wait.amount;
-    }
+    resumeRoutine(owner, h, id);
     return id;
 }
 

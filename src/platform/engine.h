@@ -208,8 +208,9 @@ private:
     void destroyComponentNow(Component* c, bool inDyingTree = false);
     void purgeRoutines(const Behaviour* owner);
     void reapRoutines();
-    /// Runs a routine up to its next wait; its slot afterwards (null when it is gone).
-    RoutineSlot* resumeRoutine(Routine::Handle h, uint64_t id);
+    /// Runs a routine of `owner` up to its next wait: logs what it threw, destroys it when it
+    /// ended and arms its next wait; false when it is gone (ended, or stopped from inside).
+    bool resumeRoutine(Behaviour* owner, Routine::Handle h, uint64_t id);
     void disableTree(GameObject* o);
 
     EngineConfig config_;
