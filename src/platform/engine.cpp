@@ -404,32 +404,26 @@ void Engine::onComponentAttached(GameObject* o, Component* c) {
     if (o && o->activeInHierarchy_) awakeTree(o);
 }
 
+void Engine::dropFromTagIndex(GameObject* o, const std::string& tag) {
+    auto it = tagIndex_.find(tag);
+    if (it == tagIndex_.end()) return;
+    auto& list = it->second;
+    const size_t i = o->tagSlot_;
+    if (i >= list.size() || list[i] != o) return;
+    // The last entry takes its slot: removal stays constant time.
+    list[i] = list.back();
+    list[i]->tagSlot_ = i;
+    list.pop_back();
+}
+
 void Engine::unregisterObject(GameObject* o, bool inDyingTree) {
-    auto it = tagIndex_.find(o->tag_);
-    if (it != tagIndex_.end()) {
-        auto& list = it->second;
-        size_t i = o->tagSlot_;
-        if (i < list.size() && list[i] == o) {
-            list[i] = list.back();
-            list[i]->tagSlot_ = i;
-            list.pop_back();
-        }
-    }
+    dropFromTagIndex(o, o->tag_);
     for (auto& c : o->components_) destroyComponentNow(c.get(), inDyingTree);
     o->world_ = nullptr;
 }
 
 void Engine::onTagChanged(GameObject* o, const std::string& oldTag) {
-    auto it = tagIndex_.find(oldTag);
-    if (it != tagIndex_.end()) {
-        auto& list = it->second;
-        size_t i = o->tagSlot_;
-        if (i < list.size() && list[i] == o) {
-            list[i] = list.back();
-            list[i]->tagSlot_ = i;
-            list.pop_back();
-        }
-    }
+    dropFromTagIndex(o, oldTag);
     auto& nl = tagIndex_[o->tag_];
     o->tagSlot_ = nl.size();
     nl.push_back(o);
