@@ -421,7 +421,7 @@ void GoogleAdsNewHunting::GetReward() {
         g->payDoubledReward();
     } else if (g->isnextbool) {
         // The numbered levels skip on to the next; the endless arena to its next wave.
-        if (!modes::paysLevels(carry::currentMode)) {
+        if (!modes::paysLevels(modes::of(carry::currentMode))) {
             g->ButtonsArgs("Wavepannelshow");
             g->isnextbool = false;
             show(g->LevelFailPanel, false);

@@ -1,6 +1,7 @@
 #include "animals/damage_manager.h"
 
 #include "animals/carcass.h"
+#include "state/hunt_rules.h"
 #include "platform/animation.h"
 #include "platform/effects.h"
 #include "platform/engine.h"
@@ -39,7 +40,7 @@ void DamageManager::Dead(int suffix) {
     // The last target keeps "Enemy" until its body goes, which gives the death camera time.
     if (targets >= 2) self->setTag("DeadEnemy");
     invoke("DEATTT", 0.1);
-    const double removal = carry::currentMode > 3 ? 2.0 : 4.3;
+    const double removal = modes::isCampaign(modes::of(carry::currentMode)) ? 4.3 : 2.0;
     // The body it leaves takes its place a moment before it goes, lying as the clip left it.
     invoke("LeaveBody", removal - 0.05);
     w.destroy(self, removal);

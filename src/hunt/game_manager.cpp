@@ -45,7 +45,7 @@ void gameManager::awake() {
     const int level = carry::currentLevel;
     if (level >= 0 && size_t(level) < ANIMALS.size() && ANIMALS[size_t(level)]) {
         ANIMALS[size_t(level)]->setActive(true);
-    } else if (carry::currentMode <= modes::kWildTrack) {
+    } else if (mode() <= Mode::WildTrack) {
         markBroken("level " + plain(level) + " has no animal group (ANIMALS has " + plain(int(ANIMALS.size())) +
                    " entries)");
     }
@@ -60,14 +60,14 @@ void gameManager::awake() {
     if (loadingPanal) loadingPanal->setActive(false);
     isAmo = false;
     isCashDoubler = false;
-    if (mode() == modes::kEndless) {
+    if (mode() == Mode::Endless) {
         Wavescount = 0;
         endlessArmed_ = false;
         endlessStepAt_ = world().time().gameTime;
         wavegenerator();
     }
     // Versus names its target by its own check; the level group's would stand beside it.
-    if (mode() != modes::kVersus) animalcheckall();
+    if (mode() != Mode::Versus) animalcheckall();
 }
 
 void gameManager::start() {
@@ -84,20 +84,20 @@ void gameManager::start() {
     const int targets = world().countTag("Enemy");
     if (modes::paysLevels(mode()) && targets == 0)
         markBroken("level " + plain(carry::currentLevel) + " has no targets (no active object tagged \"Enemy\")");
-    if (campaign() || mode() == modes::kWildTrack) {
+    if (campaign() || mode() == Mode::WildTrack) {
         setText(infoTargetText, plain(targets));
-    } else if (mode() == modes::kEndless) {
+    } else if (mode() == Mode::Endless) {
         setText(infoTargetText, plain(targets));
         show(wavepannel, true);
     }
     setText(infoRewardText, plain(carry::currentCash) + " $");
-    if (mode() != modes::kEndless) {
+    if (mode() != Mode::Endless) {
         GameObject* spots = POSITIONS.get();
         GameObject* spot = spots ? spots->child(0) : nullptr;
         if (spot && Player) {
             Player->setPosition(spot->position());
             Player->setRotation(spot->localRotation());
-        } else if (mode() == modes::kVersus) {
+        } else if (mode() == Mode::Versus) {
             logWarning("HUNT: the versus level has no firing spot; the player stays where the scene put it");
         } else {
             markBroken("level " + plain(carry::currentLevel) +
@@ -105,7 +105,7 @@ void gameManager::start() {
         }
     }
     // A versus hunt opens on the bets: the match starts once an opponent is "found".
-    if (mode() == modes::kVersus && betselectionpannel) show(betselectionpannel, true);
+    if (mode() == Mode::Versus && betselectionpannel) show(betselectionpannel, true);
     ads::hideBanners();
     writeAnimalPrices(false, true);
     if (broken_) showFailSafe();

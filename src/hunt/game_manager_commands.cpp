@@ -203,7 +203,7 @@ void gameManager::advance() {
 // ---- the start of the hunt -----------------------------------------------------------------------
 
 void gameManager::startHunt() {
-    const bool endless = mode() == modes::kEndless, versusPanels = mode() > modes::kHardHunt;
+    const bool endless = mode() == Mode::Endless, versusPanels = mode() > Mode::HardHunt;
     if (!allPresent(*this, "info",
                     {need("HUD", HUD), need("wavetextshow", wavetextshow, endless),
                      need("isnavi", isnavi, !endless && campaign()), need("infoPanel", infoPanel),
@@ -213,7 +213,7 @@ void gameManager::startHunt() {
                      need("ANIMALINTROALL", ANIMALINTROALL)}))
         return;
     show(HUD, true);
-    if (mode() == modes::kEndless) {
+    if (mode() == Mode::Endless) {
         show(wavetextshow, true);
         ammo += 50;
     } else if (campaign()) {
@@ -228,7 +228,7 @@ void gameManager::startHunt() {
     world().time().timeScale = 1;
     show(Player, true);
     enablePlayerControl<FPSInputController>(Player.get());
-    if (mode() > modes::kHardHunt) {
+    if (mode() > Mode::HardHunt) {
         show(ispannelendless, true);
         show(ispannelendless2cgf, true);
     }
@@ -362,7 +362,7 @@ void gameManager::starttextshotR() {
 }
 
 void gameManager::isactionwa() {
-    if (mode() == modes::kEndless || mode() > modes::kVersus) return;
+    if (mode() == Mode::Endless || mode() > Mode::Versus) return;
     if (!allPresent(*this, "isactionwa", {need("isslowmotionfalse", isslowmotionfalse)})) return;
     if (stopCam* flight = registered<stopCam>(world())) flight->CameraObjOff();
     Time& t = world().time();

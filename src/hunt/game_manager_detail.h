@@ -18,8 +18,8 @@ namespace gm_detail {
 
 inline ws::Engine& world() { return *ws::Engine::current(); }
 inline ws::SettingsStore& store() { return world().store(); }
-inline int mode() { return carry::currentMode; }
-inline bool campaign() { return modes::isCampaign(carry::currentMode); }
+inline Mode mode() { return modes::of(carry::currentMode); }
+inline bool campaign() { return modes::isCampaign(mode()); }
 
 inline void show(const ws::Ref<ws::GameObject>& o, bool on) { o->setActive(on); }
 inline void setText(const ws::Ref<ws::Text>& t, const std::string& s) { t->text = s; }

@@ -44,7 +44,7 @@ void gameManager::Enemycount() {
         setText(ldobletextt, title);
         show(ispannelendless, false);
         setText(istextcash, plain(istotalcashint));
-    } else if (mode() == modes::kEndless) {
+    } else if (mode() == Mode::Endless) {
         setText(istextcash, plain(istotalcashint));
         show(levelfailnextfalse, false);
         setText(levelnumber, "Endless Level");
@@ -55,11 +55,11 @@ void gameManager::Enemycount() {
     setText(totalimhtargetmultiplayer, plain(totalTarget));
 
     const int n = world().countTag("Enemy");
-    totalTarget = (mode() == modes::kHardHunt && (level == 3 || level == 6)) ? n - 1 : n;
-    if (mode() == modes::kEndless && n > 0) endlessArmed_ = true;
+    totalTarget = (mode() == Mode::HardHunt && (level == 3 || level == 6)) ? n - 1 : n;
+    if (mode() == Mode::Endless && n > 0) endlessArmed_ = true;
 
     if (totalTarget <= 0) {
-        if (mode() == modes::kVersus) {
+        if (mode() == Mode::Versus) {
             // The winning shot's body is removed before its result shows: no new target then.
             if (!versusDecided()) versusRefill();
         } else {
@@ -75,13 +75,13 @@ void gameManager::Enemycount() {
     else if (emptyRifleSince_ < 0) emptyRifleSince_ = world().time().gameTime;
     const bool stuck = lastTargetStands && world().time().gameTime - emptyRifleSince_ >= kEmptyRifleGrace;
     if (ammo <= 0) {
-        if (campaign() || mode() == modes::kEndless) {
+        if (campaign() || mode() == Mode::Endless) {
             if (istruerevive && (totalTarget > 1 || stuck)) {
                 show(isfailbeep, true);
                 invoke("gameverendless", campaign() ? 2.0 : 1.5);
                 istruerevive = false;
             }
-        } else if (mode() == modes::kWildTrack && totalTarget > 0) {
+        } else if (mode() == Mode::WildTrack && totalTarget > 0) {
             failLevel(FailReason::OutOfShots);
         }
     }
@@ -119,12 +119,12 @@ void gameManager::LevelComplete() {
             world().time().timeScale = 1;
             invoke("LevelCompleted", 0.5);
         }
-    } else if (mode() == modes::kVersus) {
+    } else if (mode() == Mode::Versus) {
         versusWinPending_ = true;
         world().time().timeScale = 1;
         invoke("LevelCompleted", 0.5);
         show(iscircleobj, false);
-    } else if (mode() == modes::kEndless) {
+    } else if (mode() == Mode::Endless) {
         // One wave step per cleared wave: while the next wave has not brought its first
         // target yet, the tally keeps finding none and must not step (and pay) again.
         if (!endlessArmed_) {
@@ -144,7 +144,7 @@ void gameManager::LevelCompleted() {
     if (GameObject* bbb = world().findWithTag("BBB")) world().destroy(bbb);
     writeAnimalPrices(true, false);
 
-    if (mode() == modes::kVersus) {
+    if (mode() == Mode::Versus) {
         versusComplete();
         return;
     }

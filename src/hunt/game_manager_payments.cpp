@@ -44,7 +44,7 @@ void gameManager::payCompletion() {
             if (wave) s.setInt(keys::TotalUnlockedLevels, level);
         }
         levelPaid_ = c.cash;
-    } else if (mode() == modes::kWildTrack) {
+    } else if (mode() == Mode::WildTrack) {
         // The second track keeps its own record of completed levels.
         s.setInt(keys::SelectedLevelA, level);
         const rules::Completion c =
@@ -58,7 +58,7 @@ void gameManager::payCompletion() {
     if (rewardDiamondsText) setText(rewardDiamondsText, "+" + plain(rules::kDiamondsPerCompletion));
     // After the last level there is nowhere to go on to: the panel offers Home and Replay.
     show(isnessstt, modes::paysLevels(mode()) && rules::nextLevel(level) > 0);
-    if (mode() == modes::kHardHunt && wave) {
+    if (mode() == Mode::HardHunt && wave) {
         std::vector<GameObject*> left;
         world().findAllWithTag("Enemy", left);
         for (GameObject* o : left) world().destroy(o);

@@ -1,6 +1,7 @@
 #include "hunt/level_up_closer.h"
 
 #include "hunt/game_manager.h"
+#include "state/hunt_rules.h"
 #include "platform/engine.h"
 #include "platform/format.h"
 #include "platform/registry.h"
@@ -18,7 +19,7 @@ void LevelUpCloser::onEnable() {
     if (Doubler) Doubler->text = std::to_string(2 * paid) + " $";
 }
 
-void LevelUpCloser::start() { timeLeft = carry::currentMode <= 3 ? 3.0f : 5.0f; }
+void LevelUpCloser::start() { timeLeft = modes::isCampaign(modes::of(carry::currentMode)) ? 3.0f : 5.0f; }
 
 void LevelUpCloser::countdown() {
     if (timeLeft >= 0) {

@@ -6,6 +6,8 @@
 
 #include "animals/attack_ai.h"
 #include "hunt/game_manager.h"
+#include "state/hunt_rules.h"
+#include "state/levels.h"
 #include "platform/animation.h"
 #include "platform/device.h"
 #include "platform/engine.h"
@@ -148,7 +150,7 @@ void destroy::endIntro() {
     gameManager* gm = gameManager::instance.get();
     if (!gm) return;
     ended_ = true;
-    if (carry::currentMode == 6) {
+    if (modes::of(carry::currentMode) == Mode::Versus) {
         gm->ButtonsArgs("info");
         return;
     }

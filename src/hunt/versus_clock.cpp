@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "hunt/game_manager.h"
+#include "state/hunt_rules.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/registry.h"
@@ -26,7 +27,7 @@ void VersusMatchClock::start() {
 
 void VersusMatchClock::update() {
     gameManager* gm = gameManager::instance.get();
-    if (!gm || carry::currentMode != 6) return;
+    if (!gm || modes::of(carry::currentMode) != Mode::Versus) return;
     const bool between = up(gm->betselectionpannel) || up(gm->waitingpannel) || up(gm->foundoppnentpannel) ||
                          up(gm->ismultiplayercomplete) || up(gm->ismultiplayerlevelfail) || up(gm->loadingPanal);
     if (between || !up(gm->Player)) {

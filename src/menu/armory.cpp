@@ -18,9 +18,7 @@ using namespace ws;
 using namespace menu_detail;
 
 namespace {
-constexpr int kMarkedRifles = 10;  // rifles 1-10 carry a marker
-constexpr int kMarkedBullets = 4;  // bullets 1-4 carry a marker
-constexpr int kGrantedItems = 11;  // an unlock-all grant covers indices 0-10
+constexpr int kGrantedItems = 11; // an unlock-all grant covers indices 0-10
 
 bool owned(const char* prefix, int i) { return store().getInt(indexedKey(prefix, i)) > 0; }
 
@@ -52,19 +50,9 @@ void setStatus(const Ref<Text>& t, const char* ownedPrefix, const char* equipped
     const char* v = !owned(ownedPrefix, i) ? "" : MainMenu::equipped(ownedPrefix, equippedKey) == i ? "EQUIPPED" : "OWNED";
     if (t->text != v) t->text = v;
 }
-} // namespace
 
-// ---- helpers --------------------------------------------------------------------------------
-
-bool MainMenu::showOnly(GameObject& root, int index) {
-    const size_t n = root.childCount();
-    for (size_t i = 0; i < n; ++i) root.child(i)->setActive(false);
-    if (index < 0 || size_t(index) >= n) return false;
-    root.child(size_t(index))->setActive(true);
-    return true;
-}
-
-bool MainMenu::priceAt(const std::vector<int>& list, const char* listName, int i, int& out) const {
+// Entry `i` of a designer price list; false (logged) when it is missing or negative.
+bool priceAt(const std::vector<int>& list, const char* listName, int i, int& out) {
     if (i < 0 || size_t(i) >= list.size()) {
         logWarning(std::string("MENU: MainMenu.") + listName + " has no price for index " + std::to_string(i) + " (it lists " +
                    std::to_string(list.size()) + "); that item cannot be bought");
@@ -78,22 +66,107 @@ bool MainMenu::priceAt(const std::vector<int>& list, const char* listName, int i
     }
     return true;
 }
+} // namespace
+
+// What one browser sells, and where the menu keeps, shows and prices it. Field names go into
+// the log lines, so they are the registered ones.
+struct MainMenu::Ware {
+    const char* noun;   // "rifle": log lines
+    const char* plural; // "rifles"
+    int MainMenu::*index;
+    Ref<GameObject> MainMenu::*models;
+    const char* modelsField;
+    Ref<GameObject> MainMenu::*power;
+    const char* ownedPrefix;  // + index: owned (1)
+    const char* browsedKey;   // the item last shown
+    const char* offeredKey;   // the item last offered for sale
+    const char* equippedKey;  // the item of the last hunt
+    const char* markPrefix;   // + index: bought with currency, its marker hidden
+    int markedCount;          // items 1..markedCount carry a marker
+    const char* grantKey;     // stored text "True": every item owned
+    std::vector<int> MainMenu::*cashPrices;
+    const char* cashPricesField;
+    std::vector<int> MainMenu::*diamondPrices;
+    const char* diamondPricesField;
+    Ref<Text> MainMenu::*priceText;
+    const char* priceTextField;
+    Ref<Text> MainMenu::*priceDiamonds;
+    Ref<Text> MainMenu::*status;
+    Ref<GameObject> MainMenu::*purchase;
+    const char* purchaseField;
+    Ref<GameObject> MainMenu::*equip;
+    const char* equipField;
+    std::vector<Ref<GameObject>> MainMenu::*markers;
+};
+
+const MainMenu::Ware& MainMenu::ware(Goods g) {
+    static const Ware rifles{"rifle", "rifles", &MainMenu::gunIndex, &MainMenu::guns, "guns", &MainMenu::gunsPower,
+                             keys::gunPrefix, keys::gunbf, keys::gunIndex, menukeys::EquippedGun, keys::gunnPrefix, 10,
+                             keys::UnlockAllWeapons, &MainMenu::WeaponPrices, "WeaponPrices", &MainMenu::DiamondsPrices,
+                             "DiamondsPrices", &MainMenu::PriceText, "PriceText", &MainMenu::PriceDiamonds,
+                             &MainMenu::gunStatus, &MainMenu::purchaseScnerio, "purchaseScnerio", &MainMenu::equipButton,
+                             "equipButton", &MainMenu::gunindexxred};
+    static const Ware bullets{"bullet", "bullets", &MainMenu::BulletIndex, &MainMenu::bullets, "bullets",
+                              &MainMenu::bulletPower, keys::bulPrefix, keys::bulbf, keys::BulletIndex,
+                              menukeys::EquippedBullet, keys::bulletPrefix, 4, keys::UnlockAllWeaponsbul,
+                              &MainMenu::bulletPrices, "bulletPrices", &MainMenu::BulletdiamondsPrices,
+                              "BulletdiamondsPrices", &MainMenu::PriceTextb, "PriceTextb", &MainMenu::PriceDiamondsb,
+                              &MainMenu::bulletStatus, &MainMenu::purchaseScneriob, "purchaseScneriob",
+                              &MainMenu::equipButtonb, "equipButtonb", &MainMenu::bulletindexxred};
+    return g == Goods::Rifles ? rifles : bullets;
+}
+
+// ---- helpers --------------------------------------------------------------------------------
+
+bool MainMenu::showOnly(GameObject& root, int index) {
+    const size_t n = root.childCount();
+    for (size_t i = 0; i < n; ++i) root.child(i)->setActive(false);
+    if (index < 0 || size_t(index) >= n) return false;
+    root.child(size_t(index))->setActive(true);
+    return true;
+}
+
+void MainMenu::restoreBrowser(Goods g) {
+    const Ware& w = ware(g);
+    int& index = this->*w.index;
+    const Ref<GameObject>& models = this->*w.models;
+    // An index outside the models (an older build with more of them, a damaged store)
+    // shows the nearest one instead of none.
+    index = store().getInt(w.browsedKey);
+    if (models && models->childCount() > 0) {
+        const int last = int(models->childCount()) - 1;
+        if (index < 0 || index > last) {
+            logWarning(std::string("MENU: stored \"") + w.browsedKey + "\" " + std::to_string(index) + " is outside the " +
+                       w.plural + " 0-" + std::to_string(last) + "; showing the nearest one");
+            index = index < 0 ? 0 : last;
+        }
+    }
+    if (models) showOnly(*models, index);
+    else warnMissing(w.modelsField);
+    if (const Ref<GameObject>& power = this->*w.power) showOnly(*power, index);
+}
+
+void MainMenu::showOffer(Goods g) {
+    const Ware& w = ware(g);
+    const int index = this->*w.index;
+    if (!owned(w.ownedPrefix, index)) {
+        store().setInt(w.offeredKey, index);
+        show(this->*w.purchase, true, w.purchaseField);
+        show(this->*w.equip, false, w.equipField);
+        int cash = 0, diamonds = 0;
+        const bool known = priceAt(this->*w.cashPrices, w.cashPricesField, index, cash) &&
+                           priceAt(this->*w.diamondPrices, w.diamondPricesField, index, diamonds);
+        setPrices(this->*w.priceText, w.priceTextField, this->*w.priceDiamonds, cash, diamonds, known);
+    } else {
+        show(this->*w.purchase, false, w.purchaseField);
+        show(this->*w.equip, true, w.equipField);
+    }
+    setStatus(this->*w.status, w.ownedPrefix, w.equippedKey, index);
+}
 
 void MainMenu::showRifleOffer() {
-    if (!owned(keys::gunPrefix, gunIndex)) {
-        store().setInt(keys::gunIndex, gunIndex);
-        show(purchaseScnerio, true, "purchaseScnerio");
-        show(equipButton, false, "equipButton");
-        int cash = 0, diamonds = 0;
-        const bool known = priceAt(WeaponPrices, "WeaponPrices", gunIndex, cash) &&
-                           priceAt(DiamondsPrices, "DiamondsPrices", gunIndex, diamonds);
-        setPrices(PriceText, "PriceText", PriceDiamonds, cash, diamonds, known);
-    } else {
-        show(purchaseScnerio, false, "purchaseScnerio");
-        show(equipButton, true, "equipButton");
-        guncheck();
-    }
-    setStatus(gunStatus, keys::gunPrefix, menukeys::EquippedGun, gunIndex);
+    showOffer(Goods::Rifles);
+    if (owned(keys::gunPrefix, gunIndex)) guncheck();
 }
 
 void MainMenu::selectBulletButton() {
@@ -108,55 +181,46 @@ void MainMenu::selectBulletButton() {
 
 // ---- browsers -------------------------------------------------------------------------------
 
-void MainMenu::gunAssembler() {
-    if (!guns) {
-        warnMissing("guns");
-        return;
+int MainMenu::browse(Goods g) {
+    const Ware& w = ware(g);
+    const Ref<GameObject>& models = this->*w.models;
+    if (!models) {
+        warnMissing(w.modelsField);
+        return 0;
     }
-    const int count = int(guns->childCount());
+    const int count = int(models->childCount());
     if (count == 0) {
-        logWarning("MENU: MainMenu.guns has no rifle models; the rifle browser shows nothing");
-        return;
+        logWarning(std::string("MENU: MainMenu.") + w.modelsField + " has no " + w.noun + " models; the " + w.noun +
+                   " browser shows nothing");
+        return 0;
     }
-    if (gunIndex >= count - 1) gunIndex = count - 1;
-    else if (gunIndex <= 0) gunIndex = 0;
-    showOnly(*guns, gunIndex);
-    if (gunsPower) showOnly(*gunsPower, gunIndex);
-    store().setInt(keys::gunbf, gunIndex);
+    int& index = this->*w.index;
+    index = std::clamp(index, 0, count - 1);
+    return count;
+}
+
+void MainMenu::showBrowsed(Goods g) {
+    const Ware& w = ware(g);
+    const int index = this->*w.index;
+    showOnly(*(this->*w.models), index);
+    if (const Ref<GameObject>& power = this->*w.power) showOnly(*power, index);
+    store().setInt(w.browsedKey, index);
+}
+
+void MainMenu::gunAssembler() {
+    if (browse(Goods::Rifles) == 0) return;
+    showBrowsed(Goods::Rifles);
     showRifleOffer();
 }
 
 void MainMenu::BulletAssembler() {
-    if (!bullets) {
-        warnMissing("bullets");
-        return;
-    }
-    const int count = int(bullets->childCount());
-    if (count == 0) {
-        logWarning("MENU: MainMenu.bullets has no bullet models; the bullet browser shows nothing");
-        return;
-    }
-    if (BulletIndex >= count - 1) BulletIndex = count - 1;
-    else if (BulletIndex <= 0) BulletIndex = 0;
+    const int count = browse(Goods::Bullets);
+    if (count == 0) return;
     // Each arrow is shown exactly when it leads somewhere, also with one or two bullets.
     show(nextButtonb, BulletIndex < count - 1, "nextButtonb");
     show(PrevButtonb, BulletIndex > 0, "PrevButtonb");
-    showOnly(*bullets, BulletIndex);
-    if (bulletPower) showOnly(*bulletPower, BulletIndex);
-    store().setInt(keys::bulbf, BulletIndex);
-    if (!owned(keys::bulPrefix, BulletIndex)) {
-        store().setInt(keys::BulletIndex, BulletIndex);
-        show(purchaseScneriob, true, "purchaseScneriob");
-        show(equipButtonb, false, "equipButtonb");
-        int cash = 0, diamonds = 0;
-        const bool known = priceAt(bulletPrices, "bulletPrices", BulletIndex, cash) &&
-                           priceAt(BulletdiamondsPrices, "BulletdiamondsPrices", BulletIndex, diamonds);
-        setPrices(PriceTextb, "PriceTextb", PriceDiamondsb, cash, diamonds, known);
-    } else {
-        show(purchaseScneriob, false, "purchaseScneriob");
-        show(equipButtonb, true, "equipButtonb");
-    }
-    setStatus(bulletStatus, keys::bulPrefix, menukeys::EquippedBullet, BulletIndex);
+    showBrowsed(Goods::Bullets);
+    showOffer(Goods::Bullets);
     bulletcheck();
 }
 
@@ -167,111 +231,90 @@ void MainMenu::BulletAssemblera() {
     }
     const int count = int(bulletsa->childCount());
     if (count == 0) return;
-    if (BulletIndex >= count - 1) BulletIndex = count - 1;
-    else if (BulletIndex <= 0) BulletIndex = 0;
+    BulletIndex = std::clamp(BulletIndex, 0, count - 1);
 }
 
 // ---- purchases --------------------------------------------------------------------------------
 
-void MainMenu::Purchase() {
-    const int r = gunIndex;
-    if (!guns || r < 0 || size_t(r) >= guns->childCount()) {
-        logWarning("MENU: rifle " + std::to_string(r) + " is not one of the rifles on display; nothing is bought");
-        return;
+bool MainMenu::buy(Goods g) {
+    const Ware& w = ware(g);
+    const int i = this->*w.index;
+    const Ref<GameObject>& models = this->*w.models;
+    if (!models || i < 0 || size_t(i) >= models->childCount()) {
+        logWarning(std::string("MENU: ") + w.noun + " " + std::to_string(i) + " is not one of the " + w.plural +
+                   " on display; nothing is bought");
+        return false;
     }
-    if (owned(keys::gunPrefix, r)) {
-        gunAssembler(); // owned already: charging again would take money for nothing
-        return;
-    }
+    if (owned(w.ownedPrefix, i)) return true; // owned already: charging again would take money for nothing
     int cash = 0, diamonds = 0;
-    if (!priceAt(WeaponPrices, "WeaponPrices", r, cash) || !priceAt(DiamondsPrices, "DiamondsPrices", r, diamonds)) return;
+    if (!priceAt(this->*w.cashPrices, w.cashPricesField, i, cash) ||
+        !priceAt(this->*w.diamondPrices, w.diamondPricesField, i, diamonds))
+        return false;
     SettingsStore& s = store();
     const int storedCash = s.getInt(keys::reward), storedDiamonds = s.getInt(keys::Diamonds);
     // The store is the balance: what a claim or a video paid a moment ago counts.
     if (storedCash < cash || storedDiamonds < diamonds) {
+        // The models stay: the store panel comes up over them and Back returns to them.
         showAt(GunSelection, 1, false, "GunSelection");
         show(InAppPanel, true, "InAppPanel");
-        return;
+        return false;
     }
     s.setInt(keys::reward, rules::addToBalance(storedCash, -int64_t(cash)));
     s.setInt(keys::Diamonds, rules::addToBalance(storedDiamonds, -int64_t(diamonds)));
     reloadBalances();
-    s.setInt(indexedKey(keys::gunPrefix, r), 1);
+    s.setInt(indexedKey(w.ownedPrefix, i), 1);
+    return true;
+}
+
+void MainMenu::Purchase() {
+    const bool wasOwned = owned(keys::gunPrefix, gunIndex);
+    if (!buy(Goods::Rifles)) return;
     gunAssembler();
+    if (wasOwned) return;
     gunset();
     guncheck();
 }
 
 void MainMenu::Purchase1() {
-    const int b = BulletIndex;
-    if (!bullets || b < 0 || size_t(b) >= bullets->childCount()) {
-        logWarning("MENU: bullet " + std::to_string(b) + " is not one of the bullets on display; nothing is bought");
-        return;
-    }
-    if (owned(keys::bulPrefix, b)) {
-        BulletAssembler();
-        return;
-    }
-    int cash = 0, diamonds = 0;
-    if (!priceAt(bulletPrices, "bulletPrices", b, cash) ||
-        !priceAt(BulletdiamondsPrices, "BulletdiamondsPrices", b, diamonds))
-        return;
-    SettingsStore& s = store();
-    const int storedCash = s.getInt(keys::reward), storedDiamonds = s.getInt(keys::Diamonds);
-    if (storedCash < cash || storedDiamonds < diamonds) {
-        // The models stay: the store panel comes up over them and Back returns to them.
-        showAt(GunSelection, 1, false, "GunSelection");
-        show(InAppPanel, true, "InAppPanel");
-        return;
-    }
-    s.setInt(keys::reward, rules::addToBalance(storedCash, -int64_t(cash)));
-    s.setInt(keys::Diamonds, rules::addToBalance(storedDiamonds, -int64_t(diamonds)));
-    reloadBalances();
-    s.setInt(indexedKey(keys::bulPrefix, b), 1);
+    const bool wasOwned = owned(keys::bulPrefix, BulletIndex);
+    if (!buy(Goods::Bullets)) return;
     BulletAssembler();
+    if (wasOwned) return;
     bulletset();
     bulletcheck();
 }
 
 // ---- markers and grants -----------------------------------------------------------------------
 
-void MainMenu::gunset() {
-    const int n = gunIndex;
-    if (n < 1 || n > kMarkedRifles) return;
-    store().setInt(indexedKey(keys::gunnPrefix, n), n);
-    if (size_t(n) < gunindexxred.size() && gunindexxred[size_t(n)]) gunindexxred[size_t(n)]->setActive(false);
+void MainMenu::markBought(Goods g) {
+    const Ware& w = ware(g);
+    const int n = this->*w.index;
+    if (n < 1 || n > w.markedCount) return;
+    store().setInt(indexedKey(w.markPrefix, n), n);
+    const auto& markers = this->*w.markers;
+    if (size_t(n) < markers.size() && markers[size_t(n)]) markers[size_t(n)]->setActive(false);
 }
 
-void MainMenu::guncheck() {
-    for (int n = 1; n <= kMarkedRifles; ++n)
-        if (store().getInt(indexedKey(keys::gunnPrefix, n)) == n && size_t(n) < gunindexxred.size() &&
-            gunindexxred[size_t(n)])
-            gunindexxred[size_t(n)]->setActive(false);
+void MainMenu::hideBoughtMarkers(Goods g) {
+    const Ware& w = ware(g);
+    const auto& markers = this->*w.markers;
+    for (int n = 1; n <= w.markedCount; ++n)
+        if (store().getInt(indexedKey(w.markPrefix, n)) == n && size_t(n) < markers.size() && markers[size_t(n)])
+            markers[size_t(n)]->setActive(false);
 }
 
-void MainMenu::bulletset() {
-    const int n = BulletIndex;
-    if (n < 1 || n > kMarkedBullets) return;
-    store().setInt(indexedKey(keys::bulletPrefix, n), n);
-    if (size_t(n) < bulletindexxred.size() && bulletindexxred[size_t(n)]) bulletindexxred[size_t(n)]->setActive(false);
+void MainMenu::grantAll(Goods g) {
+    const Ware& w = ware(g);
+    if (store().getString(w.grantKey) != "True") return;
+    for (int n = 0; n < kGrantedItems; ++n) store().setInt(indexedKey(w.ownedPrefix, n), 1);
 }
 
-void MainMenu::bulletcheck() {
-    for (int n = 1; n <= kMarkedBullets; ++n)
-        if (store().getInt(indexedKey(keys::bulletPrefix, n)) == n && size_t(n) < bulletindexxred.size() &&
-            bulletindexxred[size_t(n)])
-            bulletindexxred[size_t(n)]->setActive(false);
-}
-
-void MainMenu::UnlockAllGunsFunc() {
-    if (store().getString(keys::UnlockAllWeapons) != "True") return;
-    for (int n = 0; n < kGrantedItems; ++n) store().setInt(indexedKey(keys::gunPrefix, n), 1);
-}
-
-void MainMenu::UnlockAllbulletsFunc() {
-    if (store().getString(keys::UnlockAllWeaponsbul) != "True") return;
-    for (int n = 0; n < kGrantedItems; ++n) store().setInt(indexedKey(keys::bulPrefix, n), 1);
-}
+void MainMenu::gunset() { markBought(Goods::Rifles); }
+void MainMenu::guncheck() { hideBoughtMarkers(Goods::Rifles); }
+void MainMenu::bulletset() { markBought(Goods::Bullets); }
+void MainMenu::bulletcheck() { hideBoughtMarkers(Goods::Bullets); }
+void MainMenu::UnlockAllGunsFunc() { grantAll(Goods::Rifles); }
+void MainMenu::UnlockAllbulletsFunc() { grantAll(Goods::Bullets); }
 
 // ---- index steps without redraw -----------------------------------------------------------------
 

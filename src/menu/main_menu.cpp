@@ -95,21 +95,8 @@ void MainMenu::awake() {
 
     carry::TotalUnlockedLevels = s.getInt(keys::TotalUnlockedLevels);
 
-    // The rifle last shown; a stored index outside the models (an older build with more
-    // rifles, a damaged store) shows the nearest rifle instead of none.
-    gunIndex = s.getInt(keys::gunbf);
-    if (guns && guns->childCount() > 0) {
-        const int last = int(guns->childCount()) - 1;
-        if (gunIndex < 0 || gunIndex > last) {
-            logWarning("MENU: stored \"gunbf\" " + std::to_string(gunIndex) + " is outside the rifles 0-" +
-                       std::to_string(last) + "; showing the nearest one");
-            gunIndex = gunIndex < 0 ? 0 : last;
-        }
-    }
+    restoreBrowser(Goods::Rifles);
     GG = gunIndex;
-    if (guns) showOnly(*guns, gunIndex);
-    else warnMissing("guns");
-    if (gunsPower) showOnly(*gunsPower, gunIndex);
 
     if (s.getInt(keys::IsDaiilyReward) == 1) show(dailyRewardsss, false, "dailyRewardsss");
     else show(dailyRewardsss, true, "dailyRewardsss");
@@ -117,18 +104,7 @@ void MainMenu::awake() {
 
     showRifleOffer();
 
-    BulletIndex = s.getInt(keys::bulbf);
-    if (bullets && bullets->childCount() > 0) {
-        const int last = int(bullets->childCount()) - 1;
-        if (BulletIndex < 0 || BulletIndex > last) {
-            logWarning("MENU: stored \"bulbf\" " + std::to_string(BulletIndex) + " is outside the bullets 0-" +
-                       std::to_string(last) + "; showing the nearest one");
-            BulletIndex = BulletIndex < 0 ? 0 : last;
-        }
-    }
-    if (bullets) showOnly(*bullets, BulletIndex);
-    else warnMissing("bullets");
-    if (bulletPower) showOnly(*bulletPower, BulletIndex);
+    restoreBrowser(Goods::Bullets);
     selectBulletButton();
 
     if (carry::ishomemu) {
@@ -385,22 +361,22 @@ void MainMenu::BackOperation() {
 // ---- modes and levels -----------------------------------------------------------------------------
 
 namespace {
-const char* modeName(int mode) {
+const char* modeName(Mode mode) {
     switch (mode) {
-    case 3: return "HARD HUNT";
-    case 4: return "ENDLESS";
-    case 5: return "WILD TRACK";
-    case 6: return "VERSUS";
+    case Mode::HardHunt: return "HARD HUNT";
+    case Mode::Endless: return "ENDLESS";
+    case Mode::WildTrack: return "WILD TRACK";
+    case Mode::Versus: return "VERSUS";
     default: return "CAMPAIGN";
     }
 }
 } // namespace
 
-bool MainMenu::levelOpen(int mode, int level) {
+bool MainMenu::levelOpen(Mode mode, int level) {
     SettingsStore& s = store();
     // The highest level completed opens the one after it.
     int reached = s.getInt(keys::levelsUnlock);
-    if (mode == 5) reached = std::max(reached, s.getInt(keys::levelsUnlockunlock));
+    if (mode == Mode::WildTrack) reached = std::max(reached, s.getInt(keys::levelsUnlockunlock));
     return level >= 1 && level <= reached + 1;
 }
 
@@ -410,15 +386,15 @@ void MainMenu::modeSelection(int mode) {
     // The stored values are read again at every step, as the progress may change under us.
     // Every lock is set both ways: a mode with fewer levels open closes them again.
     for (size_t i = 0; i < lockButtonLevelSelection.size(); ++i)
-        if (lockButtonLevelSelection[i]) lockButtonLevelSelection[i]->setActive(!levelOpen(mode, int(i) + 1));
+        if (lockButtonLevelSelection[i]) lockButtonLevelSelection[i]->setActive(!levelOpen(modes::of(mode), int(i) + 1));
     for (int i = 0; size_t(i) < levelsButton.size() && i <= s.getInt(keys::TotalUnlockedLevels); ++i)
         if (levelsButton[size_t(i)]) levelsButton[size_t(i)]->setActive(false);
-    if (Text* t = levelTitle.get()) t->text = std::string("SELECT LEVEL - ") + modeName(mode);
+    if (Text* t = levelTitle.get()) t->text = std::string("SELECT LEVEL - ") + modeName(modes::of(mode));
     HideLevelMessage();
 }
 
 void MainMenu::lockedLevel(int level) {
-    if (levelOpen(carry::currentMode, level)) return;
+    if (levelOpen(modes::of(carry::currentMode), level)) return;
     Text* t = levelMessage.get();
     if (!t) {
         warnMissing("levelMessage");
@@ -474,7 +450,7 @@ void MainMenu::PrevsFromLevelSeelection() {
 
 void MainMenu::NewLevelSystem(int Level) {
     SettingsStore& s = store();
-    if (carry::currentMode <= 3) {
+    if (modes::isCampaign(modes::of(carry::currentMode))) {
         carry::UnlockLevels = Level;
         if (!s.hasKey(keys::TotalUnlockedLevels)) s.setInt(keys::TotalUnlockedLevels, s.getInt(keys::SelectedLevel));
     }
@@ -499,12 +475,12 @@ void MainMenu::PlayCurrentUnlockedLevel() {
 }
 
 void MainMenu::RANDOMLEVEL() {
-    carry::currentMode = 6;
+    carry::currentMode = int(Mode::Versus);
     carry::currentLevel = 0;
 }
 
 void MainMenu::isendlesstrue() {
-    if (carry::currentMode >= 4 && carry::currentMode != 5) {
+    if (const Mode m = modes::of(carry::currentMode); m >= Mode::Endless && m != Mode::WildTrack) {
         // No armory step: the rifle and bullet of the last hunt go again.
         gunIndex = equipped(keys::gunPrefix, menukeys::EquippedGun);
         BulletIndex = equipped(keys::bulPrefix, menukeys::EquippedBullet);

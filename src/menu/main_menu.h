@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "state/hunt_rules.h"
 #include "platform/behaviour.h"
 #include "platform/handle.h"
 
@@ -131,7 +132,7 @@ public:
     void modeSelection(int mode);
     /// Whether level `level` (1-40) is open in `mode`: in the campaign modes up to one past
     /// "levelsUnlock"; on the Wild Track (5) also up to one past "levelsUnlockunlock".
-    static bool levelOpen(int mode, int level);
+    static bool levelOpen(Mode mode, int level);
     /// A tap on the lock of `level`: levelMessage says what unlocks it.
     void lockedLevel(int level);
     void HideLevelMessage();
@@ -216,9 +217,26 @@ private:
     void refreshSoundObjects();
     /// Shows child `index` of `root` and hides the others; false when it has no such child.
     static bool showOnly(ws::GameObject& root, int index);
-    /// Entry `i` of a designer price list; false (logged) when it is missing or negative.
-    bool priceAt(const std::vector<int>& list, const char* listName, int i, int& out) const;
     /// Shows the purchase state of the rifle on display (creation step and browser step).
     void showRifleOffer();
+
+    // The armory's two browsers show, sell and mark their goods alike (armory.cpp).
+    enum class Goods { Rifles, Bullets };
+    struct Ware;
+    static const Ware& ware(Goods g);
+    /// The item last shown (stored), kept within the models, shown with its power bar.
+    void restoreBrowser(Goods g);
+    /// Keeps the index on display within the models; their count, 0 (logged) without any.
+    int browse(Goods g);
+    /// Shows the model and power bar on display and stores it as the one last shown.
+    void showBrowsed(Goods g);
+    /// The buy or equip controls, the price and the status line of the item on display.
+    void showOffer(Goods g);
+    /// Buys the item on display when the stored balances pay both prices, else opens the
+    /// store; true when it is owned afterwards (also when it already was).
+    bool buy(Goods g);
+    void markBought(Goods g);
+    void hideBoughtMarkers(Goods g);
+    void grantAll(Goods g);
     bool startLoggedNoScene_ = false;
 };

@@ -183,28 +183,14 @@ struct EffectTexture {
     static void describe(RecordBuilder<EffectTexture>& b);
 };
 
-/// The named parameter lists of a material, shared by ScreenEffect and ShapeRenderer: a set
-/// adds the entry on first use; a value that is not finite is refused with a log line
-/// naming `owner` ("CAMERA: " or "RENDER: " as `kind`); a get returns `fallback` when absent.
-/// Materials hold few parameters, so a linear search beats any index.
-void setMaterialParam(std::vector<EffectFloat>& list, std::string_view name, float value, const Component* owner,
-                      std::string_view kind);
-void setMaterialParam(std::vector<EffectColor>& list, std::string_view name, Color value, const Component* owner,
-                      std::string_view kind);
-void setMaterialParam(std::vector<EffectTexture>& list, std::string_view name, std::string_view texture);
-float materialParam(const std::vector<EffectFloat>& list, std::string_view name, float fallback);
-Color materialParam(const std::vector<EffectColor>& list, std::string_view name, Color fallback);
-std::string_view materialParam(const std::vector<EffectTexture>& list, std::string_view name);
-
-/// A full-screen image pass on a camera's object: the renderer draws the camera's picture
-/// through each pass of the material in turn. Several on one camera apply in component
-/// order. Disabled, the picture goes through unchanged.
-class ScreenEffect : public Behaviour {
+/// The named parameter lists of a material, carried by ScreenEffect and ShapeRenderer alike:
+/// floats ("_Radius" 3), colours and 4-vectors ("_SpherePos" (x, y, z, 0)), textures
+/// ("_RampTex" "explosion_ramp"). Materials hold few parameters, so a linear search beats
+/// any index.
+class MaterialParams {
 public:
-    /// Material (shader) name, "ThermalBlur".
-    std::string material;
-    /// Passes of the material, in drawing order (default {0}).
-    std::vector<int> passes{0};
+    virtual ~MaterialParams() = default;
+
     std::vector<EffectFloat> floats;
     std::vector<EffectColor> colors;
     std::vector<EffectTexture> textures;
@@ -220,6 +206,35 @@ public:
     float getFloat(std::string_view name, float fallback = 0) const;
     Color getColor(std::string_view name, Color fallback = {}) const;
     std::string_view getTexture(std::string_view name) const;
+
+    /// Registers the three lists as the fields "floats", "colors" and "textures" of `T`.
+    template <class T> static void describe(TypeBuilder<T>& b) {
+        b.field("floats", &MaterialParams::floats)
+            .field("colors", &MaterialParams::colors)
+            .field("textures", &MaterialParams::textures);
+    }
+
+protected:
+    /// `logPrefix` starts the line of a refused value ("CAMERA: ", "RENDER: ").
+    explicit MaterialParams(const char* logPrefix) : logPrefix_(logPrefix) {}
+    MaterialParams(const MaterialParams&) = default;
+    MaterialParams& operator=(const MaterialParams&) = default;
+
+private:
+    const char* logPrefix_;
+};
+
+/// A full-screen image pass on a camera's object: the renderer draws the camera's picture
+/// through each pass of the material in turn. Several on one camera apply in component
+/// order. Disabled, the picture goes through unchanged.
+class ScreenEffect : public Behaviour, public MaterialParams {
+public:
+    ScreenEffect() : MaterialParams("CAMERA: ") {}
+
+    /// Material (shader) name, "ThermalBlur".
+    std::string material;
+    /// Passes of the material, in drawing order (default {0}).
+    std::vector<int> passes{0};
 };
 
 /// The world's camera services: screen size, the main camera, and the hook the `aim`

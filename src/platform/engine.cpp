@@ -206,15 +206,31 @@ void Engine::stepDelayed() {
     deferred.clear();
 }
 
-Engine::RoutineSlot* Engine::resumeRoutine(Routine::Handle h, uint64_t id) {
+bool Engine::resumeRoutine(Behaviour* owner, Routine::Handle h, uint64_t id) {
     ++resumingDepth_;
     h.resume();
     --resumingDepth_;
     reapRoutines();
     // The list may have grown while it ran: find the slot again by id.
+    RoutineSlot* slot = nullptr;
     for (auto& r : routines_)
-        if (r.id == id) return &r;
-    return nullptr;
+        if (r.id == id) slot = &r;
+    if (!slot || !slot->handle) return false; // stopped from inside
+    auto& p = h.promise();
+    if (p.error) {
+        guard("routine", owner, [&] { std::rethrow_exception(p.error); });
+        p.error = nullptr;
+    }
+    if (h.done()) {
+        h.destroy();
+        slot->handle = {};
+        return false;
+    }
+    // A wait in seconds counts from the moment it was asked for.
+    RoutineWait& w = p.wait;
+    if (w.kind == RoutineWait::Kind::GameSeconds) w.due = time_.gameTime + w.amount;
+    if (w.kind == RoutineWait::Kind::RealSeconds) w.due = time_.realTime + w.amount;
+    return true;
 }
 
 void Engine::stepRoutines() {
@@ -251,22 +267,7 @@ void Engine::stepRoutines() {
         Routine::Handle h = slot.handle;
         uint64_t id = slot.id;
         slot.lastFrame = time_.frameCount;
-        RoutineSlot* again = resumeRoutine(h, id);
-        if (!again || !again->handle) { finishedAny = true; continue; } // stopped from inside
-        auto& p = h.promise();
-        if (p.error) {
-            guard("routine", owner, [&] { std::rethrow_exception(p.error); });
-            p.error = nullptr;
-        }
-        if (h.done()) {
-            h.destroy();
-            again->handle = {};
-            finishedAny = true;
-        } else {
-            RoutineWait& nw = p.wait;
-            if (nw.kind == RoutineWait::Kind::GameSeconds) nw.due = time_.gameTime + nw.amount;
-            if (nw.kind == RoutineWait::Kind::RealSeconds) nw.due = time_.realTime + nw.amount;
-        }
+        if (!resumeRoutine(owner, h, id)) finishedAny = true;
     }
     if (finishedAny)
         routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RoutineSlot& r) { return !r.handle; }),
@@ -403,32 +404,26 @@ void Engine::onComponentAttached(GameObject* o, Component* c) {
     if (o && o->activeInHierarchy_) awakeTree(o);
 }
 
+void Engine::dropFromTagIndex(GameObject* o, const std::string& tag) {
+    auto it = tagIndex_.find(tag);
+    if (it == tagIndex_.end()) return;
+    auto& list = it->second;
+    const size_t i = o->tagSlot_;
+    if (i >= list.size() || list[i] != o) return;
+    // The last entry takes its slot: removal stays constant time.
+    list[i] = list.back();
+    list[i]->tagSlot_ = i;
+    list.pop_back();
+}
+
 void Engine::unregisterObject(GameObject* o, bool inDyingTree) {
-    auto it = tagIndex_.find(o->tag_);
-    if (it != tagIndex_.end()) {
-        auto& list = it->second;
-        size_t i = o->tagSlot_;
-        if (i < list.size() && list[i] == o) {
-            list[i] = list.back();
-            list[i]->tagSlot_ = i;
-            list.pop_back();
-        }
-    }
+    dropFromTagIndex(o, o->tag_);
     for (auto& c : o->components_) destroyComponentNow(c.get(), inDyingTree);
     o->world_ = nullptr;
 }
 
 void Engine::onTagChanged(GameObject* o, const std::string& oldTag) {
-    auto it = tagIndex_.find(oldTag);
-    if (it != tagIndex_.end()) {
-        auto& list = it->second;
-        size_t i = o->tagSlot_;
-        if (i < list.size() && list[i] == o) {
-            list[i] = list.back();
-            list[i]->tagSlot_ = i;
-            list.pop_back();
-        }
-    }
+    dropFromTagIndex(o, oldTag);
     auto& nl = tagIndex_[o->tag_];
     o->tagSlot_ = nl.size();
     nl.push_back(o);
@@ -754,20 +749,7 @@ uint64_t Engine::startRoutine(Behaviour* owner, Routine r) {
     Routine::Handle h = r.release();
     uint64_t id = ++routineSeq_;
     routines_.push_back({Ref<Component>(owner), h, id, time_.frameCount});
-    RoutineSlot* slot = resumeRoutine(h, id);
-    if (!slot || !slot->handle) return id; // stopped itself
-    auto& p = h.promise();
-    if (p.error) {
-        guard("routine", owner, [&] { std::rethrow_exception(p.error); });
-        p.error = nullptr;
-    }
-    if (h.done()) {
-        h.destroy();
-        slot->handle = {};
-    } else {
-        if (p.wait.kind == RoutineWait::Kind::GameSeconds) p.wait.due = time_.gameTime + p.wait.amount;
-        if (p.wait.kind == RoutineWait::Kind::RealSeconds) p.wait.due = time_.realTime + p.wait.amount;
-    }
+    resumeRoutine(owner, h, id);
     return id;
 }
 

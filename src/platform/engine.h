@@ -207,9 +207,12 @@ private:
     /// the whole tree afterwards instead of per component.
     void destroyComponentNow(Component* c, bool inDyingTree = false);
     void purgeRoutines(const Behaviour* owner);
+    /// Takes `o` out of the index of `tag`, when it is listed there.
+    void dropFromTagIndex(GameObject* o, const std::string& tag);
     void reapRoutines();
-    /// Runs a routine up to its next wait; its slot afterwards (null when it is gone).
-    RoutineSlot* resumeRoutine(Routine::Handle h, uint64_t id);
+    /// Runs a routine of `owner` up to its next wait: logs what it threw, destroys it when it
+    /// ended and arms its next wait; false when it is gone (ended, or stopped from inside).
+    bool resumeRoutine(Behaviour* owner, Routine::Handle h, uint64_t id);
     void disableTree(GameObject* o);
 
     EngineConfig config_;

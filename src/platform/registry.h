@@ -311,20 +311,7 @@ public:
     /// An instance field of T (or of a base of T).
     template <class C, class M>
     TypeBuilder& field(const char* name, M C::*member) {
-        static_assert(std::is_base_of_v<C, T>);
-        using Tr = detail::FieldTraits<M>;
-        FieldInfo f;
-        f.name = name;
-        f.type = Tr::type();
-        f.get = [member](const Component* self) { return Tr::to(static_cast<const T*>(self)->*member); };
-        f.set = [member, ft = f.type](Component* self, const Value& v, std::string& err) {
-            Value conv;
-            if (!convertValue(v, ft, conv, err)) return false;
-            Tr::from(conv, static_cast<T*>(self)->*member);
-            return true;
-        };
-        add(std::move(f));
-        return *this;
+        return memberField(name, member, nullptr);
     }
     /// A text field naming an operation that is sent as a message ("ApplyDamage"); checked at load.
     template <class C>
@@ -343,21 +330,8 @@ public:
     /// An enumeration field with member names the loader and the console accept.
     template <class C, class E>
     TypeBuilder& enumField(const char* name, E C::*member, const std::vector<std::string>* names) {
-        static_assert(std::is_base_of_v<C, T> && std::is_enum_v<E>);
-        using Tr = detail::FieldTraits<E>;
-        FieldInfo f;
-        f.name = name;
-        f.type = Tr::type();
-        f.type.enumNames = names; // before the setter captures the type
-        f.get = [member](const Component* self) { return Tr::to(static_cast<const T*>(self)->*member); };
-        f.set = [member, ft = f.type](Component* self, const Value& v, std::string& err) {
-            Value conv;
-            if (!convertValue(v, ft, conv, err)) return false;
-            Tr::from(conv, static_cast<T*>(self)->*member);
-            return true;
-        };
-        add(std::move(f));
-        return *this;
+        static_assert(std::is_enum_v<E>);
+        return memberField(name, member, names);
     }
     /// A process-wide field of T.
     template <class M>
@@ -452,6 +426,24 @@ public:
     TypeBuilder& inherits(const char* baseName);
 
 private:
+    template <class C, class M>
+    TypeBuilder& memberField(const char* name, M C::*member, const std::vector<std::string>* enumNames) {
+        static_assert(std::is_base_of_v<C, T>);
+        using Tr = detail::FieldTraits<M>;
+        FieldInfo f;
+        f.name = name;
+        f.type = Tr::type();
+        if (enumNames) f.type.enumNames = enumNames; // before the setter captures the type
+        f.get = [member](const Component* self) { return Tr::to(static_cast<const T*>(self)->*member); };
+        f.set = [member, ft = f.type](Component* self, const Value& v, std::string& err) {
+            Value conv;
+            if (!convertValue(v, ft, conv, err)) return false;
+            Tr::from(conv, static_cast<T*>(self)->*member);
+            return true;
+        };
+        add(std::move(f));
+        return *this;
+    }
     template <class C, class R, class... A, class Fn>
     TypeBuilder& addOp(const char* name, Fn fn) {
         static_assert(std::is_base_of_v<C, T>);

@@ -46,9 +46,9 @@ template <> struct FieldTraits<ShapeKind> : NamedEnumTraits<ShapeKind> {};
 } // namespace detail
 
 /// A primitive shape drawn at its object. Disabled (or on an inactive object) it is not drawn.
-class ShapeRenderer : public Behaviour {
+class ShapeRenderer : public Behaviour, public MaterialParams {
 public:
-    ShapeRenderer() = default;
+    ShapeRenderer() : MaterialParams("RENDER: ") {}
     ShapeRenderer(const ShapeRenderer&) = default;
 
     /// The primitive; Plane is a flat square in the object's x-z plane facing up; Mesh the
@@ -66,23 +66,6 @@ public:
     /// Material name: empty for the lit default, "Explosion". An unknown name draws the
     /// default with a "RENDER: " log line once.
     std::string material;
-    /// Material parameters, as ScreenEffect's: floats ("_Radius" 3), colours and 4-vectors
-    /// ("_SpherePos" (x, y, z, 0)), textures ("_RampTex" "explosion_ramp").
-    std::vector<EffectFloat> floats;
-    std::vector<EffectColor> colors;
-    std::vector<EffectTexture> textures;
-
-    /// Sets a parameter, adding it on first use. A value that is not finite is refused with
-    /// a log line.
-    void setFloat(std::string_view name, float value);
-    void setColor(std::string_view name, Color value);
-    /// A 4-vector parameter, kept as a colour (x, y, z, w in r, g, b, a).
-    void setVector(std::string_view name, float x, float y, float z, float w) { setColor(name, {x, y, z, w}); }
-    void setTexture(std::string_view name, std::string_view texture);
-    /// The parameter's value, or `fallback` when it is not set.
-    float getFloat(std::string_view name, float fallback = 0) const;
-    Color getColor(std::string_view name, Color fallback = {}) const;
-    std::string_view getTexture(std::string_view name) const;
 };
 
 /// The scene's sky and air: the gradient behind everything and the fog shapes fade into with

@@ -6,18 +6,27 @@
 #include <climits>
 #include <cstdint>
 
-/// The game's modes, the values of carry::currentMode.
-namespace modes {
-inline constexpr int kCampaign = 0;   // 0, 1 and 2 play alike
-inline constexpr int kHardHunt = 3;   // the campaign with two twists (levels 3 and 6, wave levels)
-inline constexpr int kEndless = 4;    // waves of attackers in the arena
-inline constexpr int kWildTrack = 5;  // the campaign's levels again; an empty rifle loses at once
-inline constexpr int kVersus = 6;     // a bet against a rival hunter
+/// The game's modes. carry::currentMode keeps the number (scenes, the console and scripts
+/// read and write it), so the values stay as they are.
+enum class Mode : int {
+    Campaign = 0,  // 0, 1 and 2 play alike
+    HardHunt = 3,  // the campaign with two twists (levels 3 and 6, wave levels)
+    Endless = 4,   // waves of attackers in the arena
+    WildTrack = 5, // the campaign's levels again; an empty rifle loses at once
+    Versus = 6,    // a bet against a rival hunter
+};
 
+namespace modes {
+/// The mode a stored number stands for; any number does (1 and 2 are campaign modes, a number
+/// past Versus is none of them).
+constexpr Mode of(int value) { return static_cast<Mode>(value); }
 /// Modes 0-3 share the campaign's progress keys and rules.
-constexpr bool isCampaign(int mode) { return mode <= kHardHunt; }
+constexpr bool isCampaign(Mode mode) { return mode <= Mode::HardHunt; }
 /// Modes whose numbered levels end on the complete panel and pay.
-constexpr bool paysLevels(int mode) { return isCampaign(mode) || mode == kWildTrack; }
+constexpr bool paysLevels(Mode mode) { return isCampaign(mode) || mode == Mode::WildTrack; }
+/// Modes whose last target is shot in slow motion and handed over to the death camera: every
+/// mode but the endless arena (and numbers past Versus).
+constexpr bool lastShotHandsOver(Mode mode) { return mode != Mode::Endless && mode <= Mode::Versus; }
 } // namespace modes
 
 namespace rules {

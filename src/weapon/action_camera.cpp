@@ -328,25 +328,36 @@ void AS_ActionPreset::start() {
 }
 
 void AS_ActionPreset::Shoot(GameObject* bullet) {
-    if (cam() && bullet) onShoot(bullet);
+    if (AS_ActionCamera* c = cam(); c && bullet) onShoot(*c, bullet);
     // Each bullet gets its own draw: the next one is offered a fresh preset.
     if (AS_ActionCamera* c = cam()) c->refreshLink();
 }
 
-void AS_ActionPreset::FirstDetected(GameObject*, AS_BulletHiter* receiver, Vec3) {
+namespace {
+void noteSighted(AS_ActionCamera& c, AS_BulletHiter* receiver) {
+    c.Detected = true;
+    c.ObjectLookAtRoot = receiver ? receiver->RootObject.get() : nullptr;
+}
+} // namespace
+
+void AS_ActionPreset::FirstDetected(GameObject* bullet, AS_BulletHiter* receiver, Vec3 point) {
     AS_ActionCamera* c = cam();
     if (!c) return;
-    c->Detected = true;
-    c->ObjectLookAtRoot = receiver ? receiver->RootObject.get() : nullptr;
+    onFirstDetected(*c, bullet, receiver, point);
+    noteSighted(*c, receiver);
 }
 
 void AS_ActionPreset::TargetDetected(GameObject* bullet, AS_BulletHiter* receiver, Vec3 point) {
-    AS_ActionPreset::FirstDetected(bullet, receiver, point);
-}
-
-void AS_ActionPreset::TargetHited(GameObject*, AS_BulletHiter*, Vec3 point) {
     AS_ActionCamera* c = cam();
     if (!c) return;
+    onTargetDetected(*c, bullet, receiver, point);
+    noteSighted(*c, receiver);
+}
+
+void AS_ActionPreset::TargetHited(GameObject* bullet, AS_BulletHiter* receiver, Vec3 point) {
+    AS_ActionCamera* c = cam();
+    if (!c) return;
+    onTargetHited(*c, bullet, receiver, point);
     c->HitTarget = true;
     c->PositionHit = point;
 }
@@ -379,205 +390,150 @@ Vec3 AS_ActionPreset::RandomAround(Vec3 position, float size) const {
     return position + Vec3(r.range(-size, size), 0, r.range(-size, size));
 }
 
-Vec3 AS_ActionPreset::beside(GameObject* bullet, float zoom, float k) {
-    return bullet->position() + bullet->right() * zoom - bullet->forward() * k * zoom;
+Vec3 AS_ActionPreset::beside(GameObject* bullet, float k) const {
+    return bullet->position() + bullet->right() * ZoomMulti - bullet->forward() * k * ZoomMulti;
 }
 
 void AS_ActionPreset::bind(Registry& r) {
-    r.type<AS_ActionPreset>("AS_ActionPreset").field("ActionCam", &AS_ActionPreset::ActionCam);
+    r.type<AS_ActionPreset>("AS_ActionPreset")
+        .field("ActionCam", &AS_ActionPreset::ActionCam)
+        .field("ZoomMulti", &AS_ActionPreset::ZoomMulti);
 }
 
 // ---- the five presets -------------------------------------------------------------------
 
-void AP_BulletFollowPreset::onShoot(GameObject* bullet) {
-    AS_ActionCamera* c = cam();
+void AP_BulletFollowPreset::onShoot(AS_ActionCamera& c, GameObject* bullet) {
     detected = false;
-    c->FOVTarget = 20;
-    c->InAction = false;
-    c->ObjectLookAt = bullet;
-    c->SetPosition(bullet->position(), false);
+    c.FOVTarget = 20;
+    c.InAction = false;
+    c.ObjectLookAt = bullet;
+    c.SetPosition(bullet->position(), false);
 }
 
-void AP_BulletFollowPreset::FirstDetected(GameObject* bullet, AS_BulletHiter* receiver, Vec3 point) {
-    AS_ActionCamera* c = cam();
-    if (!c) return;
-    if (!c->InAction && bullet) {
-        c->ObjectLookAt = bullet;
-        c->Follow = true;
-        c->ActionBullet(10);
-        c->SlowmotionNow(0.5f, 3);
-        c->LengthMult = 0.2f;
-        c->SetPosition(beside(bullet, ZoomMulti, 1), false);
-        c->CameraOffset = Vec3(-1, 0, 0);
-        detected = true;
-    }
-    AS_ActionPreset::FirstDetected(bullet, receiver, point);
+void AP_BulletFollowPreset::onFirstDetected(AS_ActionCamera& c, GameObject* bullet, AS_BulletHiter*, Vec3) {
+    if (c.InAction || !bullet) return;
+    c.ObjectLookAt = bullet;
+    c.Follow = true;
+    c.ActionBullet(10);
+    c.SlowmotionNow(0.5f, 3);
+    c.LengthMult = 0.2f;
+    c.SetPosition(beside(bullet, 1), false);
+    c.CameraOffset = Vec3(-1, 0, 0);
+    detected = true;
 }
 
-void AP_BulletFollowPreset::TargetDetected(GameObject* bullet, AS_BulletHiter* receiver, Vec3 point) {
-    AS_ActionCamera* c = cam();
-    if (!c) return;
-    if (!c->HitTarget && bullet) {
-        c->Follow = true;
-        c->ActionBullet(10);
-        c->Slowmotion(0.015f, 10);
-        c->LengthMult = 0.2f;
-        c->SetPosition(beside(bullet, ZoomMulti, 1), false);
-        c->CameraOffset = Vec3(1, 0, 0);
-    }
-    AS_ActionPreset::TargetDetected(bullet, receiver, point);
+void AP_BulletFollowPreset::onTargetDetected(AS_ActionCamera& c, GameObject* bullet, AS_BulletHiter*, Vec3) {
+    if (c.HitTarget || !bullet) return;
+    c.Follow = true;
+    c.ActionBullet(10);
+    c.Slowmotion(0.015f, 10);
+    c.LengthMult = 0.2f;
+    c.SetPosition(beside(bullet, 1), false);
+    c.CameraOffset = Vec3(1, 0, 0);
 }
 
-void AP_BulletFollowPreset::TargetHited(GameObject* bullet, AS_BulletHiter* receiver, Vec3 point) {
-    AS_ActionCamera* c = cam();
-    if (!c) return;
+void AP_BulletFollowPreset::onTargetHited(AS_ActionCamera& c, GameObject* bullet, AS_BulletHiter*, Vec3 point) {
     if (!detected) {
         // The look-ahead never saw this animal: a shot the hunter did not line up fails.
         if (HuntBoard* gm = HuntBoard::live()) gm->LevelFail();
-        c->FOVTarget = 20;
-        c->ActionBullet(2);
-        c->ObjectLookAt = nullptr;
-        c->SlowmotionNow(0.1f, 1.6f);
-        c->Follow = false;
-        Vec3 back = bullet ? bullet->forward() : c->gameObject()->forward();
-        c->SetPosition(point - back * 5 * ZoomMulti, false);
-        c->lookAtPosition = point;
+        c.FOVTarget = 20;
+        c.ActionBullet(2);
+        c.ObjectLookAt = nullptr;
+        c.SlowmotionNow(0.1f, 1.6f);
+        c.Follow = false;
+        Vec3 back = bullet ? bullet->forward() : c.gameObject()->forward();
+        c.SetPosition(point - back * 5 * ZoomMulti, false);
+        c.lookAtPosition = point;
     } else {
-        c->ActionBullet(2);
-        c->ObjectLookAt = nullptr;
-        c->SlowmotionNow(0.1f, 1.6f);
-        c->Follow = false;
-        c->SetPosition(c->gameObject()->position(), c->Detected);
-        c->FOVTarget = c->fovTemp;
+        c.ActionBullet(2);
+        c.ObjectLookAt = nullptr;
+        c.SlowmotionNow(0.1f, 1.6f);
+        c.Follow = false;
+        c.SetPosition(c.gameObject()->position(), c.Detected);
+        c.FOVTarget = c.fovTemp;
     }
-    AS_ActionPreset::TargetHited(bullet, receiver, point);
 }
 
 void AP_BulletFollowPreset::bind(Registry& r) {
     r.type<AP_BulletFollowPreset>("AP_BulletFollowPreset")
         .inherits<AS_ActionPreset>("AS_ActionPreset")
-        .field("ZoomMulti", &AP_BulletFollowPreset::ZoomMulti)
         .field("detected", &AP_BulletFollowPreset::detected);
 }
 
-namespace {
-// The launch and first sighting that AP_FastHit, AP_HitSlowPreset and AP_SlowHitPreset share.
-void fastShoot(AS_ActionCamera* c, GameObject* bullet) {
-    c->FOVTarget = 20;
-    c->SetPosition(bullet->position(), false);
-}
-void fastFirstDetected(AS_ActionCamera* c) {
-    if (!c->InAction) c->Slowmotion(0.5f, 0.3f);
-}
-} // namespace
-
-void AP_FastHit::onShoot(GameObject* bullet) { fastShoot(cam(), bullet); }
-
-void AP_FastHit::FirstDetected(GameObject* bullet, AS_BulletHiter* receiver, Vec3 point) {
-    if (AS_ActionCamera* c = cam()) fastFirstDetected(c);
-    AS_ActionPreset::FirstDetected(bullet, receiver, point);
+void FastPresetBase::onShoot(AS_ActionCamera& c, GameObject* bullet) {
+    c.FOVTarget = 20;
+    c.SetPosition(bullet->position(), false);
 }
 
-void AP_FastHit::TargetDetected(GameObject* bullet, AS_BulletHiter* receiver, Vec3 point) {
-    AS_ActionCamera* c = cam();
-    if (!c) return;
+void FastPresetBase::onFirstDetected(AS_ActionCamera& c, GameObject*, AS_BulletHiter*, Vec3) {
+    if (!c.InAction) c.Slowmotion(0.5f, 0.3f);
+}
+
+void AP_FastHit::onTargetDetected(AS_ActionCamera& c, GameObject*, AS_BulletHiter* receiver, Vec3 point) {
     GameObject* at = receiver ? receiver->gameObject() : nullptr;
-    c->ObjectLookAt = at;
-    c->Follow = false;
-    c->Slowmotion(0.2f, 0.2f);
-    c->SetPositionDistance(at ? at->position() : point, false);
-    c->ActionBullet(2);
-    AS_ActionPreset::TargetDetected(bullet, receiver, point);
+    c.ObjectLookAt = at;
+    c.Follow = false;
+    c.Slowmotion(0.2f, 0.2f);
+    c.SetPositionDistance(at ? at->position() : point, false);
+    c.ActionBullet(2);
 }
 
-void AP_FastHit::TargetHited(GameObject* bullet, AS_BulletHiter* receiver, Vec3 point) {
-    AS_ActionCamera* c = cam();
-    if (!c) return;
-    if (!c->Detected) c->SetPositionDistance(receiver ? receiver->gameObject()->position() : point, false);
-    c->FOVTarget = c->fovTemp;
-    c->ObjectFollowing = nullptr;
-    c->ObjectLookAt = nullptr;
-    c->Follow = false;
-    AS_ActionPreset::TargetHited(bullet, receiver, point);
+void AP_FastHit::onTargetHited(AS_ActionCamera& c, GameObject*, AS_BulletHiter* receiver, Vec3 point) {
+    if (!c.Detected) c.SetPositionDistance(receiver ? receiver->gameObject()->position() : point, false);
+    c.FOVTarget = c.fovTemp;
+    c.ObjectFollowing = nullptr;
+    c.ObjectLookAt = nullptr;
+    c.Follow = false;
 }
 
-void AP_FastHit::bind(Registry& r) {
-    r.type<AP_FastHit>("AP_FastHit").inherits<AS_ActionPreset>("AS_ActionPreset").field("ZoomMulti", &AP_FastHit::ZoomMulti);
+void AP_FastHit::bind(Registry& r) { r.type<AP_FastHit>("AP_FastHit").inherits<AS_ActionPreset>("AS_ActionPreset"); }
+
+void HitSlowPresetBase::onTargetDetected(AS_ActionCamera& c, GameObject*, AS_BulletHiter*, Vec3 point) {
+    c.lookAtPosition = point;
+    c.Follow = false;
+    c.SlowmotionNow(0.02f, 3);
+    c.SetPositionDistance(point, false);
+    c.ActionBullet(3);
+    c.FOVTarget = 35;
 }
 
-void HitSlowPresetBase::onShoot(GameObject* bullet) { fastShoot(cam(), bullet); }
-
-void HitSlowPresetBase::FirstDetected(GameObject* bullet, AS_BulletHiter* receiver, Vec3 point) {
-    if (AS_ActionCamera* c = cam()) fastFirstDetected(c);
-    AS_ActionPreset::FirstDetected(bullet, receiver, point);
-}
-
-void HitSlowPresetBase::TargetDetected(GameObject* bullet, AS_BulletHiter* receiver, Vec3 point) {
-    AS_ActionCamera* c = cam();
-    if (!c) return;
-    c->lookAtPosition = point;
-    c->Follow = false;
-    c->SlowmotionNow(0.02f, 3);
-    c->SetPositionDistance(point, false);
-    c->ActionBullet(3);
-    c->FOVTarget = 35;
-    AS_ActionPreset::TargetDetected(bullet, receiver, point);
-}
-
-void HitSlowPresetBase::TargetHited(GameObject* bullet, AS_BulletHiter* receiver, Vec3 point) {
-    AS_ActionCamera* c = cam();
-    if (!c) return;
-    if (!c->Detected) c->SetPositionDistance(point, false);
-    c->ActionBullet(3);
-    c->SlowmotionNow(hitSlow(), hitSlowDuration());
-    c->ObjectFollowing = nullptr;
-    c->ObjectLookAt = nullptr;
-    c->Follow = false;
-    AS_ActionPreset::TargetHited(bullet, receiver, point);
+void HitSlowPresetBase::onTargetHited(AS_ActionCamera& c, GameObject*, AS_BulletHiter*, Vec3 point) {
+    if (!c.Detected) c.SetPositionDistance(point, false);
+    c.ActionBullet(3);
+    c.SlowmotionNow(hitSlow(), hitSlowDuration());
+    c.ObjectFollowing = nullptr;
+    c.ObjectLookAt = nullptr;
+    c.Follow = false;
 }
 
 void AP_HitSlowPreset::bind(Registry& r) {
-    r.type<AP_HitSlowPreset>("AP_HitSlowPreset")
-        .inherits<AS_ActionPreset>("AS_ActionPreset")
-        .field("ZoomMulti", &AP_HitSlowPreset::ZoomMulti);
+    r.type<AP_HitSlowPreset>("AP_HitSlowPreset").inherits<AS_ActionPreset>("AS_ActionPreset");
 }
 
 void AP_SlowHitPreset::bind(Registry& r) {
-    r.type<AP_SlowHitPreset>("AP_SlowHitPreset")
-        .inherits<AS_ActionPreset>("AS_ActionPreset")
-        .field("ZoomMulti", &AP_SlowHitPreset::ZoomMulti);
+    r.type<AP_SlowHitPreset>("AP_SlowHitPreset").inherits<AS_ActionPreset>("AS_ActionPreset");
 }
 
-void AP_Slowmotion::onShoot(GameObject*) {
-    AS_ActionCamera* c = cam();
-    c->ObjectFollowing = nullptr;
-    c->ObjectLookAt = nullptr;
-    c->InAction = false;
-    c->Follow = false;
-    c->FOVTarget = 20;
+void AP_Slowmotion::onShoot(AS_ActionCamera& c, GameObject*) {
+    c.ObjectFollowing = nullptr;
+    c.ObjectLookAt = nullptr;
+    c.InAction = false;
+    c.Follow = false;
+    c.FOVTarget = 20;
 }
 
-void AP_Slowmotion::FirstDetected(GameObject* bullet, AS_BulletHiter* receiver, Vec3 point) {
-    AS_ActionCamera* c = cam();
-    if (!c) return;
-    if (!c->InAction && bullet) {
-        c->Follow = true;
-        c->SetPosition(beside(bullet, ZoomMulti, 2), false);
-        c->Slowmotion(0.1f, 1);
-    }
-    AS_ActionPreset::FirstDetected(bullet, receiver, point);
+void AP_Slowmotion::onFirstDetected(AS_ActionCamera& c, GameObject* bullet, AS_BulletHiter*, Vec3) {
+    if (c.InAction || !bullet) return;
+    c.Follow = true;
+    c.SetPosition(beside(bullet, 2), false);
+    c.Slowmotion(0.1f, 1);
 }
 
-void AP_Slowmotion::TargetHited(GameObject* bullet, AS_BulletHiter* receiver, Vec3 point) {
-    AS_ActionCamera* c = cam();
-    if (!c) return;
-    c->ClearTarget();
-    c->FOVTarget = c->fovTemp;
-    AS_ActionPreset::TargetHited(bullet, receiver, point);
+void AP_Slowmotion::onTargetHited(AS_ActionCamera& c, GameObject*, AS_BulletHiter*, Vec3) {
+    c.ClearTarget();
+    c.FOVTarget = c.fovTemp;
 }
 
 void AP_Slowmotion::bind(Registry& r) {
-    r.type<AP_Slowmotion>("AP_Slowmotion")
-        .inherits<AS_ActionPreset>("AS_ActionPreset")
-        .field("ZoomMulti", &AP_Slowmotion::ZoomMulti);
+    r.type<AP_Slowmotion>("AP_Slowmotion").inherits<AS_ActionPreset>("AS_ActionPreset");
 }

@@ -136,20 +136,24 @@ private:
     bool linkMuted_ = false;
 };
 
-/// Base of the presets: what a bullet's events do to the camera.
+/// Base of the presets: what a bullet's events do to the camera. A bullet's event runs the
+/// preset's own reaction (the on* hooks, only while there is an action camera), then records
+/// on the camera what every preset records: the target sighted, the point hit.
 class AS_ActionPreset : public ws::Behaviour, public BulletPresetHooks {
 public:
     /// The scene's action camera (looked up when created and on the first frame).
     ws::Ref<AS_ActionCamera> ActionCam;
+    /// Distance factor of the camera from the bullet or the target. Typical 1.
+    float ZoomMulti = 1;
 
     void awake() override;
     void start() override;
 
-    // What the bullet calls; each runs the preset's own reaction.
+    // What the bullet calls.
     void Shoot(ws::GameObject* bullet) final;
-    void FirstDetected(ws::GameObject* bullet, AS_BulletHiter* receiver, ws::Vec3 point) override;
-    void TargetDetected(ws::GameObject* bullet, AS_BulletHiter* receiver, ws::Vec3 point) override;
-    void TargetHited(ws::GameObject* bullet, AS_BulletHiter* receiver, ws::Vec3 point) override;
+    void FirstDetected(ws::GameObject* bullet, AS_BulletHiter* receiver, ws::Vec3 point) final;
+    void TargetDetected(ws::GameObject* bullet, AS_BulletHiter* receiver, ws::Vec3 point) final;
+    void TargetHited(ws::GameObject* bullet, AS_BulletHiter* receiver, ws::Vec3 point) final;
     void OnBulletDestroy() override;
 
     /// The ground straight below `position` (only when the scene has a terrain); false when none.
@@ -162,49 +166,51 @@ public:
     static void bind(ws::Registry& r);
 
 protected:
-    /// The preset's reaction to the launch.
-    virtual void onShoot(ws::GameObject* bullet) {}
+    /// The preset's reactions; `bullet` is never null at the launch, may be at the others.
+    virtual void onShoot(AS_ActionCamera& c, ws::GameObject* bullet) {}
+    virtual void onFirstDetected(AS_ActionCamera& c, ws::GameObject* bullet, AS_BulletHiter* receiver, ws::Vec3 point) {}
+    virtual void onTargetDetected(AS_ActionCamera& c, ws::GameObject* bullet, AS_BulletHiter* receiver, ws::Vec3 point) {}
+    virtual void onTargetHited(AS_ActionCamera& c, ws::GameObject* bullet, AS_BulletHiter* receiver, ws::Vec3 point) {}
     /// The bullet's position + its right x ZoomMulti - its forward x k x ZoomMulti.
-    static ws::Vec3 beside(ws::GameObject* bullet, float zoom, float k);
+    ws::Vec3 beside(ws::GameObject* bullet, float k) const;
     AS_ActionCamera* cam() const { return ActionCam.get(); }
 };
 
 class AP_BulletFollowPreset : public AS_ActionPreset {
 public:
-    float ZoomMulti = 1;
     /// The launch look-ahead found the target.
     bool detected = false;
-    void FirstDetected(ws::GameObject* bullet, AS_BulletHiter* receiver, ws::Vec3 point) override;
-    void TargetDetected(ws::GameObject* bullet, AS_BulletHiter* receiver, ws::Vec3 point) override;
-    void TargetHited(ws::GameObject* bullet, AS_BulletHiter* receiver, ws::Vec3 point) override;
     static void bind(ws::Registry& r);
 
 protected:
-    void onShoot(ws::GameObject* bullet) override;
+    void onShoot(AS_ActionCamera& c, ws::GameObject* bullet) override;
+    void onFirstDetected(AS_ActionCamera& c, ws::GameObject* bullet, AS_BulletHiter* receiver, ws::Vec3 point) override;
+    void onTargetDetected(AS_ActionCamera& c, ws::GameObject* bullet, AS_BulletHiter* receiver, ws::Vec3 point) override;
+    void onTargetHited(AS_ActionCamera& c, ws::GameObject* bullet, AS_BulletHiter* receiver, ws::Vec3 point) override;
 };
 
-class AP_FastHit : public AS_ActionPreset {
+/// The quick presets: the camera starts at the muzzle with a narrow view and slows time a
+/// little when the bullet first sights a target (AP_FastHit, AP_HitSlowPreset, AP_SlowHitPreset).
+class FastPresetBase : public AS_ActionPreset {
+protected:
+    void onShoot(AS_ActionCamera& c, ws::GameObject* bullet) override;
+    void onFirstDetected(AS_ActionCamera& c, ws::GameObject* bullet, AS_BulletHiter* receiver, ws::Vec3 point) override;
+};
+
+class AP_FastHit : public FastPresetBase {
 public:
-    float ZoomMulti = 1;
-    void FirstDetected(ws::GameObject* bullet, AS_BulletHiter* receiver, ws::Vec3 point) override;
-    void TargetDetected(ws::GameObject* bullet, AS_BulletHiter* receiver, ws::Vec3 point) override;
-    void TargetHited(ws::GameObject* bullet, AS_BulletHiter* receiver, ws::Vec3 point) override;
     static void bind(ws::Registry& r);
 
 protected:
-    void onShoot(ws::GameObject* bullet) override;
+    void onTargetDetected(AS_ActionCamera& c, ws::GameObject* bullet, AS_BulletHiter* receiver, ws::Vec3 point) override;
+    void onTargetHited(AS_ActionCamera& c, ws::GameObject* bullet, AS_BulletHiter* receiver, ws::Vec3 point) override;
 };
 
 /// What AP_HitSlowPreset and AP_SlowHitPreset share; they differ in the hit's slow motion.
-class HitSlowPresetBase : public AS_ActionPreset {
-public:
-    float ZoomMulti = 1;
-    void FirstDetected(ws::GameObject* bullet, AS_BulletHiter* receiver, ws::Vec3 point) override;
-    void TargetDetected(ws::GameObject* bullet, AS_BulletHiter* receiver, ws::Vec3 point) override;
-    void TargetHited(ws::GameObject* bullet, AS_BulletHiter* receiver, ws::Vec3 point) override;
-
+class HitSlowPresetBase : public FastPresetBase {
 protected:
-    void onShoot(ws::GameObject* bullet) override;
+    void onTargetDetected(AS_ActionCamera& c, ws::GameObject* bullet, AS_BulletHiter* receiver, ws::Vec3 point) override;
+    void onTargetHited(AS_ActionCamera& c, ws::GameObject* bullet, AS_BulletHiter* receiver, ws::Vec3 point) override;
     /// Time scale and real seconds of the slow motion at the hit.
     virtual float hitSlow() const = 0;
     virtual float hitSlowDuration() const = 0;
@@ -230,11 +236,10 @@ protected:
 
 class AP_Slowmotion : public AS_ActionPreset {
 public:
-    float ZoomMulti = 1;
-    void FirstDetected(ws::GameObject* bullet, AS_BulletHiter* receiver, ws::Vec3 point) override;
-    void TargetHited(ws::GameObject* bullet, AS_BulletHiter* receiver, ws::Vec3 point) override;
     static void bind(ws::Registry& r);
 
 protected:
-    void onShoot(ws::GameObject* bullet) override;
+    void onShoot(AS_ActionCamera& c, ws::GameObject* bullet) override;
+    void onFirstDetected(AS_ActionCamera& c, ws::GameObject* bullet, AS_BulletHiter* receiver, ws::Vec3 point) override;
+    void onTargetHited(AS_ActionCamera& c, ws::GameObject* bullet, AS_BulletHiter* receiver, ws::Vec3 point) override;
 };

@@ -1,5 +1,6 @@
 #include "weapon/bullet_cam_skip.h"
 
+#include "state/hunt_rules.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/registry.h"
@@ -16,7 +17,7 @@ bool up(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
 
 bool BulletCamSkip::skippable() const {
     // The arena and the modes past versus have no hand-over to skip to.
-    if (carry::currentMode == 4 || carry::currentMode > 6) return false;
+    if (!modes::lastShotHandsOver(modes::of(carry::currentMode))) return false;
     stopCam* flight = stopCam::instance.get();
     if (!flight || flight == skipped_.get() || flight->handedOver() || !flight->isActiveAndEnabled()) return false;
     const auto* cam = flight->gameObject()->getComponent<Camera>();

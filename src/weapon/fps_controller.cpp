@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "state/hunt_rules.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
@@ -49,7 +50,7 @@ GameObject* FPSController::viewObject() const { return FPSmain ? FPSmain.get() :
 
 void FPSController::start() {
     lookSensitivity = float(look::storedPercent(world().store())) / 100.0f;
-    if (carry::currentMode <= 6) {
+    if (modes::of(carry::currentMode) <= Mode::Versus) {
         minimumX = -360;
         maximumX = 360;
         minimumY = -50;

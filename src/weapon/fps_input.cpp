@@ -5,6 +5,7 @@
 
 #include "animals/animal_controller.h"
 #include "animals/damage_manager.h"
+#include "state/hunt_rules.h"
 #include "platform/animation.h"
 #include "platform/effects.h"
 #include "platform/engine.h"
@@ -193,7 +194,7 @@ void FPSInputController::viewRay() {
         world().findAllWithTag("Enemy", enemies_);
         for (GameObject* e : enemies_) setOutline(e, level >= 40);
     }
-    if (dist_ > 33 && gm && gm->totalTarget <= 1 && carry::currentMode != 4 && enemy) {
+    if (dist_ > 33 && gm && gm->totalTarget <= 1 && modes::of(carry::currentMode) != Mode::Endless && enemy) {
         isLast = true;
         if (!gm->animalkillcominpannel.empty() && gm->animalkillcominpannel[0])
             gm->animalkillcominpannel[0]->setActive(false);
@@ -235,13 +236,13 @@ void FPSInputController::update() {
         const bool lastShot = isLast && gun && gun->readyToFire(world().time().gameTime);
         if (shootButton) shootButton->setActive(false);
         invoke("EnableShot", 2.6);
-        if (carry::currentMode <= 3 && Gun::isZooming && !isLast) invoke("cancelZoom", 1);
+        if (modes::isCampaign(modes::of(carry::currentMode)) && Gun::isZooming && !isLast) invoke("cancelZoom", 1);
         if (lastShot) {
             // Without a bullet-time director on the rig the shot is an ordinary one.
             slowMotionBulletImpact::isSloMotionStart = true;
             if (auto* director = gameObject()->getComponent<slowMotionBulletImpact>()) director->InstantiateCamera();
             pos = world().findWithTag("Enemy");
-            if (gh && carry::currentMode <= 3 && gh->CurrentGun && gh->CurrentGun->Zooming) gh->CurrentGun->Zoom();
+            if (gh && modes::isCampaign(modes::of(carry::currentMode)) && gh->CurrentGun && gh->CurrentGun->Zooming) gh->CurrentGun->Zoom();
             if (GameObject* mz = world().findWithTag("muzzle"))
                 if (auto* ps = mz->getComponent<ParticleSystem>()) ps->emit(1);
         }
@@ -252,7 +253,7 @@ void FPSInputController::update() {
     // The SCOPE button and the right mouse button raise the scope and lower it again, at any
     // moment of the hunt. (A right click holds both: one toggle.)
     const bool scopePress = in.getButtonDown("Fire2") || in.getMouseButtonDown(1);
-    if (Gun::isReloading && carry::currentMode <= 3 && gh) {
+    if (Gun::isReloading && modes::isCampaign(modes::of(carry::currentMode)) && gh) {
         // The scope is down while the rifle reloads; a press meanwhile decides how it comes back.
         if (!reloadSeen_) {
             reloadSeen_ = true;
@@ -317,7 +318,7 @@ void FPSInputController::EnableShot() {
     if (allPresent(*this, "EnableShot", {need("shootButton", shootButton)})) shootButton->setActive(true);
 }
 void FPSInputController::cancelZoom() {
-    if (carry::currentMode <= 3) {
+    if (modes::isCampaign(modes::of(carry::currentMode))) {
         // Lowered, whatever happened since the shot (a toggle could raise it).
         if (gunHanddle_ && scopeUp()) gunHanddle_->Zoom();
         iszonm = false;
@@ -325,7 +326,7 @@ void FPSInputController::cancelZoom() {
     }
 }
 void FPSInputController::EnableZoom() {
-    if (carry::currentMode <= 3 && gunHanddle_) gunHanddle_->TrueZoom();
+    if (modes::isCampaign(modes::of(carry::currentMode)) && gunHanddle_) gunHanddle_->TrueZoom();
     iszonm = true;
 }
 void FPSInputController::alert() { Animal_Controller::isAlert = true; }

@@ -9,6 +9,7 @@
 #include "animals/animal_controller.h"
 #include "animals/attack_ai.h"
 #include "animals/damage_manager.h"
+#include "state/hunt_rules.h"
 #include "platform/animation.h"
 #include "platform/effects.h"
 #include "platform/engine.h"
@@ -151,7 +152,7 @@ void Gun::Shoot() {
                     show(gm->HUD, false);
                     gm->timerIsRunning = false;
                     // A versus match is won by this shot: it plays out to the result.
-                    if (carry::currentMode == 6) gm->holdVersusForResult();
+                    if (modes::of(carry::currentMode) == Mode::Versus) gm->holdVersusForResult();
                 }
                 launchBulletTime();
                 invoke("slowStart", 1.5);
@@ -185,9 +186,9 @@ void Gun::Shoot() {
                 b->setRotation(Quat::lookRotation(dir.normalized()));
                 world().destroy(b, LifeTimeBullet);
                 HuntBoard::ammo -= 1;
-                if (carry::currentMode <= 3)
+                if (modes::isCampaign(modes::of(carry::currentMode)))
                     invoke("animal", 0.5);
-                else if (carry::currentMode <= 6) {
+                else if (modes::of(carry::currentMode) <= Mode::Versus) {
                     Attack_AI::isAlert = true;
                     Animal_Controller::isAlert = true;
                 }
@@ -205,19 +206,19 @@ void Gun::Shoot() {
                 Clip -= 1;
                 AmmoIn = 1;
             } else {
-                gunState_ = 3;
+                gunState_ = GunState::ReloadStart;
             }
         } else {
-            gunState_ = 1;
+            gunState_ = GunState::Cooldown;
             AmmoIn -= 1;
         }
     }
-    if (Clip <= 0) gunState_ = 3;
+    if (Clip <= 0) gunState_ = GunState::ReloadStart;
 }
 
 void Gun::Zoom() {
     Zooming = !Zooming;
-    if (carry::currentMode < 4) tempZoom = Zooming;
+    if (modes::isCampaign(modes::of(carry::currentMode))) tempZoom = Zooming;
 }
 void Gun::TrueZoom() { tempZoom = Zooming = true; }
 void Gun::ZoomFromHand() { Zooming = tempZoom = (zoomDelt && zoomDelt->value() > 0); }
@@ -259,10 +260,10 @@ void Gun::ZoomStep(int notches) {
 }
 void Gun::OffsetAdjust(Vec3 adj) { Offset += Vec3(adj.x, adj.y, 0); }
 void Gun::Reload() {
-    if (gunState_ != 0) return;
+    if (gunState_ != GunState::Ready) return;
     Clip = 0;
     AmmoIn = 0;
-    gunState_ = 3;
+    gunState_ = GunState::ReloadStart;
 }
 void Gun::DisableReload() { isReloading = false; }
 void Gun::animal() {
@@ -319,13 +320,13 @@ void Gun::update() {
         if (addMuzzle_ && bullet)
             if (auto* b = bullet->getComponent<AS_Bullet>()) b->MuzzleVelocity += 25;
         switch (gunState_) {
-        case 0:
+        case GunState::Ready:
             if (AmmoIn < 1) {
                 if (Clip < 1) {
-                    gunState_ = 3;
+                    gunState_ = GunState::ReloadStart;
                 } else {
                     fade(BoltPose, 0.5f);
-                    gunState_ = 2;
+                    gunState_ = GunState::Bolt;
                     if (FPSmotor && Zooming) {
                         FPSmotor->CameraForceRotation(Vec3(0, 0, 20));
                         FPSmotor->Stun(0.2f);
@@ -335,10 +336,10 @@ void Gun::update() {
                 }
             }
             break;
-        case 1:
-            if (now() >= cooldowntime_ + CooldownTime) gunState_ = 0;
+        case GunState::Cooldown:
+            if (now() >= cooldowntime_ + CooldownTime) gunState_ = GunState::Ready;
             break;
-        case 2: {
+        case GunState::Bolt: {
             if (an) an->play(BoltPose);
             float t = an ? an->normalizedTime(BoltPose) : 1.0f;
             if (t > BoltTime && Shell && ShellSpawn && !boltout_) {
@@ -352,29 +353,29 @@ void Gun::update() {
             // A rifle without a bolt clip chambers at once rather than hanging in the bolt state.
             if (t > 0.9f || !has(BoltPose)) {
                 AmmoIn = 1;
-                gunState_ = 0;
+                gunState_ = GunState::Ready;
                 fade(IdlePose, 0.3f);
                 playOnce(audiosource_, SoundBoltEnd);
             }
             break;
         }
-        case 3:
+        case GunState::ReloadStart:
             if (!has(ReloadPose) || (AmmoPack < 1 && !InfinityAmmo)) {
-                gunState_ = 0;
+                gunState_ = GunState::Ready;
             } else {
                 isReloading = true;
                 cancelInvoke("DisableReload");
                 invoke("DisableReload", 0.6);
                 fade(ReloadPose, 0.5f);
-                gunState_ = 4;
+                gunState_ = GunState::Reload;
                 tempZoom = Zooming;
                 Zooming = true;
                 playOnce(audiosource_, SoundReloadStart);
             }
             break;
-        case 4:
+        case GunState::Reload:
             if (!has(ReloadPose)) {
-                gunState_ = 0;
+                gunState_ = GunState::Ready;
                 break;
             }
             isReloading = true;
@@ -383,7 +384,7 @@ void Gun::update() {
             invoke("DisableReload", 0.6);
             if (!an->isPlaying(ReloadPose)) fade(ReloadPose, 0.5f);
             if (an->normalizedTime(ReloadPose) > 0.8f) {
-                gunState_ = 0;
+                gunState_ = GunState::Ready;
                 if (InfinityAmmo) {
                     Clip = ClipSize;
                 } else {
@@ -398,7 +399,7 @@ void Gun::update() {
             }
             break;
         default:
-            gunState_ = 0;
+            gunState_ = GunState::Ready;
         }
     }
 
@@ -524,7 +525,7 @@ void Gun::bind(Registry& r) {
         .field("isrunagain", &Gun::isrunagain)
         .field("isstartca", &Gun::isstartca)
         .property<int>(
-            "gunState", [](const Gun& g) { return g.gunState_; }, nullptr)
+            "gunState", [](const Gun& g) { return int(g.gunState_); }, nullptr)
         .property<bool>(
             "boltout", [](const Gun& g) { return g.boltout_; }, nullptr)
         .property<float>(

@@ -1,9 +1,8 @@
 // The rifle: its five-state weapon cycle driven by its clips, the scope with the zoom slider,
 // the ordinary shot and the last-target shot, the sway of the model and the crosshair.
 //
-// One per rifle model under the player object; GunHanddle switches exactly one on. The
-// cycle states (gunState): 0 ready, 1 cooldown after a bolt-action shot, 2 bolt, 3 reload
-// start, 4 reload. A shot is taken only in state 0.
+// One per rifle model under the player object; GunHanddle switches exactly one on. A shot
+// is taken only when the cycle (GunState) is Ready.
 #pragma once
 
 #include <string>
@@ -22,6 +21,16 @@ class NavSystem;
 
 class FPSController;
 class FPSInputController;
+
+/// The rifle's weapon cycle. The numbers are what scenes, the console and scripts read as
+/// `gunState`, so they stay as they are.
+enum class GunState : int {
+    Ready = 0,       ///< chambered, or about to chamber / reload
+    Cooldown = 1,    ///< after a bolt-action shot, CooldownTime before the bolt
+    Bolt = 2,        ///< the bolt clip runs; the case is ejected at BoltTime
+    ReloadStart = 3, ///< a reload is asked for
+    Reload = 4,      ///< the reload clip runs
+};
 
 class Gun : public ws::Behaviour {
 public:
@@ -153,11 +162,11 @@ public:
     void Zoomone() {}
 
     // ---- read by tests and the console ------------------------------------------------
-    int gunState() const { return gunState_; }
+    GunState gunState() const { return gunState_; }
     /// Whether a press of fire would shoot now: chambered, the bolt and cooldown done (what
     /// a player sees of the rifle; the autoplayer waits for it).
     bool readyToFire(double now) const {
-        return Active && now > timefire_ + FireRate && gunState_ == 0 && AmmoIn >= 1;
+        return Active && now > timefire_ + FireRate && gunState_ == GunState::Ready && AmmoIn >= 1;
     }
     bool boltout() const { return boltout_; }
     float mouseSensitiveZoom() const { return MouseSensitiveZoom_; }
@@ -180,7 +189,7 @@ private:
     bool boltout_ = false;
     double timefire_ = -1e9;
     double cooldowntime_ = -1e9;
-    int gunState_ = 0;
+    GunState gunState_ = GunState::Ready;
     ws::Quat rotationTemp_;
     ws::Vec3 positionTemp_{};
     ws::Ref<ws::AudioSource> audiosource_;

@@ -1,6 +1,8 @@
 #include "weapon/slow_motion.h"
 
 #include "animals/damage_manager.h"
+#include "state/hunt_rules.h"
+#include "state/stored_keys.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
@@ -40,8 +42,8 @@ void show(const Ref<GameObject>& o, bool on) {
     if (o && o->activeSelf() != on) o->setActive(on);
 }
 
-// Mode 4 (endless waves) and anything past versus have no death camera or completion.
-bool noHandOver() { return carry::currentMode == 4 || carry::currentMode > 6; }
+// The endless waves and anything past versus have no death camera or completion.
+bool noHandOver() { return !modes::lastShotHandsOver(modes::of(carry::currentMode)); }
 
 void freezeBody(GameObject* o) {
     if (!o) return;
@@ -138,7 +140,7 @@ void stopCam::start() {
 
 void stopCam::Slowstartbullet() {
     setTime(0.008, 0.0075);
-    if (carry::currentMode <= 5)
+    if (modes::of(carry::currentMode) <= Mode::WildTrack)
         if (HuntBoard* gm = HuntBoard::live()) show(gm->isslowmotionfalse, true);
 }
 

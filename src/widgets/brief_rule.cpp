@@ -1,5 +1,6 @@
 #include "widgets/brief_rule.h"
 
+#include "state/hunt_rules.h"
 #include "platform/engine.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
@@ -8,8 +9,9 @@
 namespace ws {
 
 std::string BriefRule::line() const {
-    if (carry::currentMode == 4) return endless;
-    if (carry::currentMode == 6) return versus;
+    const Mode mode = modes::of(carry::currentMode);
+    if (mode == Mode::Endless) return endless;
+    if (mode == Mode::Versus) return versus;
     const LevelRule* r = Engine::current()->findObjectOfType<LevelRule>();
     return r ? r->rule : std::string();
 }

@@ -324,7 +324,7 @@ TEST_F(AdSdkTest, RewardedShowRunsItsCountdownThenRewardsThenHides) {
 }
 
 TEST_F(AdSdkTest, TheCloseControlIsAUiButtonOnceTheCountdownEnds) {
-    if (!Registry::get().find("Button")) GTEST_SKIP() << "built without the UI's components";
+    ASSERT_TRUE(Registry::get().find("Button")) << "the UI's Button is not registered";
     AdSdk& s = started();
     s.load(AdKind::Interstitial, kUnits[1]);
     waitReal(1.05);

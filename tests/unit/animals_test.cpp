@@ -170,7 +170,7 @@ TEST_F(AnimalsTest, FleesAlongThePathOfTheNearerStartPointAndATieTakesTheSecond)
         auto* f = a->gameObject()->getComponent<PathFollower>();
         EXPECT_TRUE(a->isRunning) << c.what;
         EXPECT_EQ(f->currentPath(), a->Points[size_t(c.expectedPoint)]->parent()->name) << c.what;
-        EXPECT_EQ(f->speed, a->runSpeed) << c.what;
+        EXPECT_EQ(f->speed, 5.0f) << c.what; // the default runSpeed
     }
 }
 
@@ -187,8 +187,9 @@ TEST_F(AnimalsTest, EndlessRunnersTakeTheLaneOnTheirSideAndXZeroIsTheRightLane) 
         const double dt = 1.0 / 60;
         frames(1, dt);
         const Vec3 after = a->gameObject()->position();
-        EXPECT_NEAR(after.x, before.x + (c.lane - before.x) * 0.5f * float(dt), 1e-4) << c.x;
-        EXPECT_NEAR(after.z, before.z + a->runSpeed * float(dt), 1e-4) << c.x;
+        // Half the gap to the lane a second: 1/120 of it in a 1/60 s frame; 5 m/s ahead.
+        EXPECT_NEAR(c.lane - after.x, (c.lane - before.x) * 0.9916667f, 1e-4) << c.x;
+        EXPECT_NEAR(after.z - before.z, 0.0833333f, 1e-4) << c.x;
         EXPECT_EQ(a->gameObject()->rotation(), Quat::identity()) << c.x;
         world->destroyImmediate(a->gameObject());
     }

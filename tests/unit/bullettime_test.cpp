@@ -607,7 +607,7 @@ TEST_F(ActionCameraTest, ActionsAndSlowMotionLastRealSecondsAtTimeScaleOneHundre
     EXPECT_NEAR(1 - world->time().timeScale, before * 0.5, 1e-6);
     frames(40);
     EXPECT_NEAR(world->time().timeScale, 1, 1e-6);
-    EXPECT_NEAR(world->time().fixedDeltaTime, AS_ActionCamera::initialFixedTimeStep * world->time().timeScale, 1e-9);
+    EXPECT_NEAR(world->time().fixedDeltaTime, 0.02, 1e-6); // the platform's own step again
 }
 
 TEST_F(ActionCameraTest, CamerasChangedDuringAnActionDoNotLeaveTheScreenDark) {

@@ -224,7 +224,7 @@ TEST_F(DeviceTest, YesNoDialogIsAModalPanelThatOutlivesSceneLoads) {
 }
 
 TEST_F(DeviceTest, TheUisButtonsAnswerTheDialog) {
-    if (!Registry::get().find("Button")) GTEST_SKIP() << "built without the UI's components";
+    ASSERT_TRUE(Registry::get().find("Button")) << "the UI's Button is not registered";
     int no = 0;
     device().showYesNo("Quit Game", "Do you Really want to Quit?", nullptr, [&] { ++no; });
     GameObject* panel = world->find("Dialog");

@@ -59,11 +59,13 @@ TEST(HuntRules, BalancesStayBetweenZeroAndTheirCap) {
 }
 
 TEST(HuntRules, ModesGroupAsTheHuntTreatsThem) {
-    struct Case { int mode; bool campaign, paysLevels; };
-    for (Case c : {Case{0, true, true}, Case{2, true, true}, Case{3, true, true}, Case{4, false, false},
-                   Case{5, false, true}, Case{6, false, false}}) {
-        EXPECT_EQ(modes::isCampaign(c.mode), c.campaign) << c.mode;
-        EXPECT_EQ(modes::paysLevels(c.mode), c.paysLevels) << c.mode;
+    struct Case { int mode; bool campaign, paysLevels, handsOver; };
+    for (Case c : {Case{0, true, true, true}, Case{2, true, true, true}, Case{3, true, true, true},
+                   Case{4, false, false, false}, Case{5, false, true, true}, Case{6, false, false, true},
+                   Case{7, false, false, false}}) {
+        EXPECT_EQ(modes::isCampaign(modes::of(c.mode)), c.campaign) << c.mode;
+        EXPECT_EQ(modes::paysLevels(modes::of(c.mode)), c.paysLevels) << c.mode;
+        EXPECT_EQ(modes::lastShotHandsOver(modes::of(c.mode)), c.handsOver) << c.mode;
     }
 }
 

@@ -26,6 +26,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -51,6 +52,38 @@ std::string randomBytes(size_t n, unsigned seed) {
     for (char& c : s) c = char(rng() & 0xff);
     return s;
 }
+
+// A full disk: while on, no file of the process may grow past 64 KiB, so a commit that
+// needs more fails with a write error (the signal that would end the process is ignored).
+class FullDisk {
+public:
+    FullDisk() {
+        ok_ = getrlimit(RLIMIT_FSIZE, &old_) == 0;
+        struct sigaction ignore{};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGXFSZ, &ignore, &previous_);
+        tight_ = old_;
+        tight_.rlim_cur = 64 * 1024;
+        set(true);
+    }
+    ~FullDisk() {
+        set(false);
+        sigaction(SIGXFSZ, &previous_, nullptr);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+    /// Fills or frees the disk; false when the limit could not be set.
+    bool set(bool full) {
+        ok_ = ok_ && setrlimit(RLIMIT_FSIZE, full ? &tight_ : &old_) == 0;
+        return ok_;
+    }
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_ = false;
+    struct rlimit old_{}, tight_{};
+    struct sigaction previous_{};
+};
 
 // A second, plain SQLite connection to look at the file from outside the store.
 class RawDb {
@@ -420,14 +453,8 @@ TEST_F(StoreTest, CommitThatCannotWriteKeepsItsWritesForTheNextTry) {
     store->setInt("small", 1);
     store->flush();
 
-    struct rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    struct sigaction ignore{}, previous{};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &previous);
-    struct rlimit tight = old;
-    tight.rlim_cur = 64 * 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    FullDisk disk;
+    ASSERT_TRUE(disk.ok());
 
     const std::string big(1 << 20, 'z');
     store->setString("big", big);
@@ -437,9 +464,7 @@ TEST_F(StoreTest, CommitThatCannotWriteKeepsItsWritesForTheNextTry) {
     const bool stillDirty = store->dirty();
     const std::string problem = store->saveProblem();
     const bool flushedAgain = store->flush(); // the retry while the disk is still full
-
-    setrlimit(RLIMIT_FSIZE, &old);
-    sigaction(SIGXFSZ, &previous, nullptr);
+    ASSERT_TRUE(disk.set(false));
 
     EXPECT_FALSE(flushed) << "a failed commit was reported as saved";
     EXPECT_FALSE(flushedAgain);
@@ -459,6 +484,52 @@ TEST_F(StoreTest, CommitThatCannotWriteKeepsItsWritesForTheNextTry) {
     EXPECT_EQ(reopened->getString("big"), big);
     EXPECT_EQ(reopened->getInt("small"), 2);
     EXPECT_TRUE(movedAside(file_).empty());
+}
+
+// The frame loop retries a failing commit every frame: the log says so once per run of
+// failures, says once when saving works again, and speaks again when a new run starts.
+TEST_F(StoreTest, AFailingDiskIsLoggedOncePerRunOfFailures) {
+    auto store = SettingsStore::open(file_);
+    store->setInt("small", 1);
+    ASSERT_TRUE(store->flush());
+
+    FullDisk disk;
+    ASSERT_TRUE(disk.ok());
+    store->setString("big", std::string(1 << 20, 'a'));
+    const uint64_t first = ws::logNextSeq();
+    store->endFrame();
+    const bool saidFirst = ws::logContainsSince(first, "could not save");
+    const uint64_t repeats = ws::logNextSeq();
+    for (int i = 0; i < 10; ++i) store->endFrame();
+    store->setInt("small", 2); // a new write while still full: the same failure, no new line
+    for (int i = 0; i < 10; ++i) store->endFrame();
+    const bool saidAgain = ws::logContainsSince(repeats, "could not save");
+
+    ASSERT_TRUE(disk.set(false));
+    const uint64_t healed = ws::logNextSeq();
+    store->endFrame();
+    const bool saidWorks = ws::logContainsSince(healed, "works again");
+    const bool cleanAfterHeal = !store->dirty();
+    const uint64_t quiet = ws::logNextSeq();
+    for (int i = 0; i < 5; ++i) store->endFrame();
+    const bool saidWorksTwice = ws::logContainsSince(quiet, "works again");
+
+    ASSERT_TRUE(disk.set(true));
+    store->setString("big", std::string(1 << 20, 'b'));
+    const uint64_t second = ws::logNextSeq();
+    store->endFrame();
+    store->endFrame();
+    const bool saidSecondRun = ws::logContainsSince(second, "could not save");
+    ASSERT_TRUE(disk.set(false));
+
+    EXPECT_TRUE(saidFirst) << "the first failure of a run is not logged";
+    EXPECT_FALSE(saidAgain) << "a failing commit is logged again every frame";
+    EXPECT_TRUE(saidWorks);
+    EXPECT_TRUE(cleanAfterHeal);
+    EXPECT_FALSE(saidWorksTwice);
+    EXPECT_TRUE(saidSecondRun) << "a new run of failures after a good save is not logged";
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(store->getInt("small"), 2);
 }
 
 // One write the file refuses (here a CHECK of the player's older table) fails the whole
@@ -955,21 +1026,14 @@ TEST_F(StoreTest, TheWorldTellsThePlayerOnceWhenProgressCannotBeSavedAndWhenItCa
     world.runFrame();
     EXPECT_EQ(notices(), std::vector<std::string>{});
 
-    struct rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    struct sigaction ignore{}, previous{};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &previous);
-    struct rlimit tight = old;
-    tight.rlim_cur = 64 * 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    auto disk = std::make_unique<FullDisk>();
+    ASSERT_TRUE(disk->ok());
     world.store().setString("big", std::string(1 << 20, 'z'));
     world.store().setInt("cash", 300);
     for (int i = 0; i < 5; ++i) world.runFrame();
     const std::vector<std::string> whileFull = notices();
     const bool dirtyWhileFull = world.store().dirty();
-    setrlimit(RLIMIT_FSIZE, &old);
-    sigaction(SIGXFSZ, &previous, nullptr);
+    disk.reset();
 
     EXPECT_EQ(whileFull, std::vector<std::string>{"PROGRESS CANNOT BE SAVED RIGHT NOW"});
     EXPECT_TRUE(dirtyWhileFull);

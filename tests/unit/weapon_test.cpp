@@ -183,14 +183,14 @@ TEST_F(WeaponTest, BoltCycleEjectsAtBoltTimeAndChambersAtNinetyPercent) {
     ASSERT_EQ(r.holder->CurrentGun.get(), g);
     int clip = g->Clip;
     g->Shoot();
-    EXPECT_EQ(g->gunState(), 1);
+    EXPECT_EQ(g->gunState(), GunState::Cooldown);
     EXPECT_EQ(g->AmmoIn, 0);
     EXPECT_EQ(gameManager::ammo, 9);
     // Cooldown: 0.8 s before the bolt is worked.
     seconds(0.75);
-    EXPECT_EQ(g->gunState(), 1) << world->time().gameTime;
+    EXPECT_EQ(g->gunState(), GunState::Cooldown) << world->time().gameTime;
     seconds(0.1);
-    ASSERT_EQ(g->gunState(), 2);
+    ASSERT_EQ(g->gunState(), GunState::Bolt);
     EXPECT_EQ(g->Clip, clip - 1);
     const double bolt = 1.2; // bolt_bolt.json
     double t = 0;
@@ -200,12 +200,12 @@ TEST_F(WeaponTest, BoltCycleEjectsAtBoltTimeAndChambersAtNinetyPercent) {
     }
     EXPECT_NEAR(normalizedAfter(t, bolt), 0.35, 0.03);
     EXPECT_EQ(g->AmmoIn, 0);
-    while (g->gunState() == 2 && t < 3) {
+    while (g->gunState() == GunState::Bolt && t < 3) {
         frames(1);
         t += 1.0 / 60;
     }
     EXPECT_NEAR(normalizedAfter(t, bolt), 0.9, 0.03);
-    EXPECT_EQ(g->gunState(), 0);
+    EXPECT_EQ(g->gunState(), GunState::Ready);
     EXPECT_EQ(g->AmmoIn, 1);
     EXPECT_EQ(g->Clip, clip - 1);
 }
@@ -236,7 +236,7 @@ TEST_F(WeaponTest, ReloadWithAndWithoutInfiniteAmmunition) {
         frames(3);
         EXPECT_EQ(Gun::isReloading, c.reloads) << c.pack;
         seconds(3.0); // the reload clip is 2.4 s
-        EXPECT_NE(g->gunState(), 4) << c.pack;
+        EXPECT_NE(g->gunState(), GunState::Reload) << c.pack;
         EXPECT_EQ(g->AmmoPack, c.packAfter) << c.pack;
         seconds(0.7);
         EXPECT_FALSE(Gun::isReloading) << c.pack;
@@ -258,7 +258,7 @@ TEST_F(WeaponTest, RifleWithoutClipsSoundsShellOrScopeStillFires) {
     EXPECT_EQ(gameManager::ammo, 9);
     // No bolt clip: the cooldown passes and the cartridge is chambered at once.
     seconds(1);
-    EXPECT_EQ(g->gunState(), 0);
+    EXPECT_EQ(g->gunState(), GunState::Ready);
     g->Shoot();
     EXPECT_EQ(gameManager::ammo, 8);
     g->TrueZoom();
@@ -322,7 +322,7 @@ TEST_F(WeaponTest, ShotWhileNotRunAgainSpendsNothingButCycles) {
     g->Shoot();
     EXPECT_EQ(gameManager::ammo, 10);
     EXPECT_EQ(world->roots().size(), roots);
-    EXPECT_EQ(g->gunState(), 1);
+    EXPECT_EQ(g->gunState(), GunState::Cooldown);
     frames(1);
     EXPECT_TRUE(g->gameObject()->getComponent<ClipPlayer>()->isPlaying("weapon/bolt_shoot"));
 }

@@ -213,48 +213,39 @@ template <class List> const auto* entry(const List& list, std::string_view name)
 
 } // namespace
 
-void setMaterialParam(std::vector<EffectFloat>& list, std::string_view name, float value, const Component* owner,
-                      std::string_view kind) {
-    if (!std::isfinite(value)) return refuse(owner, kind, name);
-    put(list, name, value);
+void MaterialParams::setFloat(std::string_view name, float value) {
+    if (!std::isfinite(value)) return refuse(dynamic_cast<const Component*>(this), logPrefix_, name);
+    put(floats, name, value);
 }
 
-void setMaterialParam(std::vector<EffectColor>& list, std::string_view name, Color value, const Component* owner,
-                      std::string_view kind) {
-    if (!finite(value)) return refuse(owner, kind, name);
-    put(list, name, value);
+void MaterialParams::setColor(std::string_view name, Color value) {
+    if (!finite(value)) return refuse(dynamic_cast<const Component*>(this), logPrefix_, name);
+    put(colors, name, value);
 }
 
-void setMaterialParam(std::vector<EffectTexture>& list, std::string_view name, std::string_view texture) {
-    for (auto& t : list)
+void MaterialParams::setTexture(std::string_view name, std::string_view texture) {
+    for (auto& t : textures)
         if (t.name == name) {
             t.texture = texture;
             return;
         }
-    list.push_back({std::string(name), std::string(texture)});
+    textures.push_back({std::string(name), std::string(texture)});
 }
 
-float materialParam(const std::vector<EffectFloat>& list, std::string_view name, float fallback) {
-    const auto* e = entry(list, name);
+float MaterialParams::getFloat(std::string_view name, float fallback) const {
+    const auto* e = entry(floats, name);
     return e ? e->value : fallback;
 }
 
-Color materialParam(const std::vector<EffectColor>& list, std::string_view name, Color fallback) {
-    const auto* e = entry(list, name);
+Color MaterialParams::getColor(std::string_view name, Color fallback) const {
+    const auto* e = entry(colors, name);
     return e ? e->value : fallback;
 }
 
-std::string_view materialParam(const std::vector<EffectTexture>& list, std::string_view name) {
-    const auto* e = entry(list, name);
+std::string_view MaterialParams::getTexture(std::string_view name) const {
+    const auto* e = entry(textures, name);
     return e ? std::string_view(e->texture) : std::string_view();
 }
-
-void ScreenEffect::setFloat(std::string_view name, float value) { setMaterialParam(floats, name, value, this, "CAMERA: "); }
-void ScreenEffect::setColor(std::string_view name, Color value) { setMaterialParam(colors, name, value, this, "CAMERA: "); }
-void ScreenEffect::setTexture(std::string_view name, std::string_view texture) { setMaterialParam(textures, name, texture); }
-float ScreenEffect::getFloat(std::string_view name, float fallback) const { return materialParam(floats, name, fallback); }
-Color ScreenEffect::getColor(std::string_view name, Color fallback) const { return materialParam(colors, name, fallback); }
-std::string_view ScreenEffect::getTexture(std::string_view name) const { return materialParam(textures, name); }
 
 // ---- the world's camera services ----------------------------------------------------------
 
@@ -343,12 +334,9 @@ void registerCameraTypes(Registry& r) {
         .field("clearFlags", &Camera::clearFlags)
         .field("backgroundColor", &Camera::backgroundColor);
     r.type<AudioListener>("AudioListener");
-    r.type<ScreenEffect>("ScreenEffect")
-        .field("material", &ScreenEffect::material)
-        .field("passes", &ScreenEffect::passes)
-        .field("floats", &ScreenEffect::floats)
-        .field("colors", &ScreenEffect::colors)
-        .field("textures", &ScreenEffect::textures);
+    auto effect = r.type<ScreenEffect>("ScreenEffect");
+    effect.field("material", &ScreenEffect::material).field("passes", &ScreenEffect::passes);
+    MaterialParams::describe(effect);
 }
 
 } // namespace ws

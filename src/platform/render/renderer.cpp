@@ -26,16 +26,14 @@ const std::vector<std::string>& enumNames(ShapeKind) {
 }
 
 void registerRenderTypes(Registry& r) {
-    r.type<ShapeRenderer>("ShapeRenderer")
-        .field("shape", &ShapeRenderer::shape)
+    auto shape = r.type<ShapeRenderer>("ShapeRenderer");
+    shape.field("shape", &ShapeRenderer::shape)
         .field("mesh", &ShapeRenderer::mesh)
         .field("size", &ShapeRenderer::size)
         .field("center", &ShapeRenderer::center)
         .field("color", &ShapeRenderer::color)
-        .field("material", &ShapeRenderer::material)
-        .field("floats", &ShapeRenderer::floats)
-        .field("colors", &ShapeRenderer::colors)
-        .field("textures", &ShapeRenderer::textures);
+        .field("material", &ShapeRenderer::material);
+    MaterialParams::describe(shape);
     r.type<Sky>("Sky")
         .field("zenith", &Sky::zenith)
         .field("horizon", &Sky::horizon)
