@@ -91,6 +91,7 @@ int runShot(const RunOptions& o, const ShotOptions& s) {
         std::fprintf(stderr, "wildscope shot: cannot render here (%s)\n", why.c_str());
         return kNoRenderStatus;
     }
+    if (s.renderScale) renderer->setRenderScale(*s.renderScale);
     Console console(world);
     if (s.level && !runLine(console, "set MainMenu.currentLevel " + std::to_string(*s.level))) return 2;
     if (s.mode && !runLine(console, "set MainMenu.currentMode " + std::to_string(*s.mode))) return 2;
@@ -309,7 +310,7 @@ void buildBenchScene(Engine& w, std::vector<GameObject*>& animals) {
 
 } // namespace
 
-bool runRenderBench(double seconds, RenderBenchResult& out, std::string& why) {
+bool runRenderBench(double seconds, std::optional<float> scale, RenderBenchResult& out, std::string& why) {
     WindowConfig wc;
     wc.offscreen = true;
     auto window = Window::open(wc, why);
@@ -323,6 +324,7 @@ bool runRenderBench(double seconds, RenderBenchResult& out, std::string& why) {
     Engine world(c);
     auto renderer = Renderer::create(why);
     if (!renderer) return false;
+    if (scale) renderer->setRenderScale(*scale);
     std::vector<GameObject*> animals;
     buildBenchScene(world, animals);
     GameObject* cam = world.find("Main Camera");
@@ -330,6 +332,7 @@ bool runRenderBench(double seconds, RenderBenchResult& out, std::string& why) {
     frameTimes.reserve(8192);
     using clock = std::chrono::steady_clock;
     const auto start = clock::now();
+    auto last = start;
     for (int frame = 0;; ++frame) {
         double t = std::chrono::duration<double>(clock::now() - start).count();
         if (t >= seconds && frame > 10) break;
@@ -345,11 +348,13 @@ bool runRenderBench(double seconds, RenderBenchResult& out, std::string& why) {
             animals[i]->setPosition(p);
             animals[i]->setEulerAngles({0, heading * kRad2Deg, 0});
         }
-        auto f0 = clock::now();
         world.runFrame();
         renderer->draw(world, window->width(), window->height());
-        window->finish();
-        frameTimes.push_back(std::chrono::duration<double>(clock::now() - f0).count());
+        window->present();
+        // Present to present: the drawing of one frame overlaps the building of the next.
+        const auto now = clock::now();
+        if (frame > 0) frameTimes.push_back(std::chrono::duration<double>(now - last).count());
+        last = now;
     }
     // The first frames build the terrain and warm the shader caches: not the steady state.
     if (frameTimes.size() > 20) frameTimes.erase(frameTimes.begin(), frameTimes.begin() + 5);
@@ -361,6 +366,7 @@ bool runRenderBench(double seconds, RenderBenchResult& out, std::string& why) {
     out.triangles = renderer->stats().triangles;
     out.glRenderer = renderer->glRenderer();
     out.glVersion = renderer->glVersion();
+    out.renderScale = renderer->renderScale();
     return true;
 }
 

@@ -42,7 +42,9 @@ struct Window::Impl {
     bool backAnswered = false;   // the back key's press went to a dialog: its release too
     bool textInput = false;
     float simFinger[kFingers][2] = {}; // where simulated fingers were, for their motion
+    GLsync lastFrame = nullptr;        // offscreen: the last presented frame's fence
     ~Impl() {
+        if (lastFrame) glDeleteSync(lastFrame);
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -506,13 +508,22 @@ bool consoleKey(Window::Impl& w, const SDL_KeyboardEvent& k) {
 } // namespace
 
 void Window::present() {
-    if (!impl_->offscreen) SDL_GL_SwapWindow(impl_->window);
+    Impl& w = *impl_;
+    if (!w.offscreen) {
+        SDL_GL_SwapWindow(w.window);
+        return;
+    }
+    // Offscreen nothing swaps: the frame before this one must be done before this one is
+    // handed over, as a double-buffered swap would wait, so the processor stays at most one
+    // frame ahead of the drawing and frame times stay honest.
+    if (w.lastFrame) {
+        glClientWaitSync(w.lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(10) * 1000 * 1000 * 1000);
+        glDeleteSync(w.lastFrame);
+    }
+    w.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
 }
 
-} // namespace ws
-
-namespace ws {
-void Window::finish() { glFinish(); }
 } // namespace ws
 
 namespace ws {
