@@ -149,6 +149,8 @@ int main(int argc, char** argv) {
     renderBench->add_option("--seconds", renderSeconds, "Wall seconds to render (default 10)")->check(finitePositive(3600));
     std::optional<float> benchScale; // the automatic one
     addRenderScaleOption(*renderBench, benchScale, "(default auto)");
+    std::string benchShot;
+    renderBench->add_option("--shot", benchShot, "PNG file of the first frame, for comparing pictures");
 
     try {
         app.parse(argc, argv);
@@ -163,7 +165,7 @@ int main(int argc, char** argv) {
     if (*renderBench) {
         RenderBenchResult r;
         std::string why;
-        if (!runRenderBench(renderSeconds, benchScale, r, why)) {
+        if (!runRenderBench(renderSeconds, benchScale, benchShot, r, why)) {
             std::fprintf(stderr, "wildscope bench render: cannot render here (%s)\n", why.c_str());
             return kNoRenderStatus;
         }

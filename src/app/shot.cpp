@@ -310,7 +310,8 @@ void buildBenchScene(Engine& w, std::vector<GameObject*>& animals) {
 
 } // namespace
 
-bool runRenderBench(double seconds, std::optional<float> scale, RenderBenchResult& out, std::string& why) {
+bool runRenderBench(double seconds, std::optional<float> scale, const std::string& shotFile, RenderBenchResult& out,
+                    std::string& why) {
     WindowConfig wc;
     wc.offscreen = true;
     auto window = Window::open(wc, why);
@@ -350,6 +351,12 @@ bool runRenderBench(double seconds, std::optional<float> scale, RenderBenchResul
         }
         world.runFrame();
         renderer->draw(world, window->width(), window->height());
+        if (frame == 0 && !shotFile.empty()) {
+            std::vector<uint8_t> pixels;
+            if (!renderer->readPixels(window->width(), window->height(), pixels) ||
+                !writePng(shotFile, window->width(), window->height(), pixels, why))
+                return false;
+        }
         window->present();
         // Present to present: the drawing of one frame overlaps the building of the next.
         const auto now = clock::now();

@@ -52,8 +52,11 @@ struct RenderBenchResult {
 
 /// Renders the bench scene (a height field, 40 moving animals, 300 trees and rocks, the
 /// rifle and the HUD) offscreen at 1280 x 720 along a fixed camera path for `seconds` of
-/// wall time. False with the reason in `why` when no GL context can be made.
-/// `scale` fixes the 3D scale; empty takes the automatic one for this renderer.
-bool runRenderBench(double seconds, std::optional<float> scale, RenderBenchResult& out, std::string& why);
+/// wall time.
+/// `scale` fixes the 3D scale; empty takes the automatic one for this renderer. A `shotFile`
+/// gets the first frame as a PNG (outside the timed frames). False with the reason in `why`
+/// when no GL context can be made or the picture cannot be written.
+bool runRenderBench(double seconds, std::optional<float> scale, const std::string& shotFile, RenderBenchResult& out,
+                    std::string& why);
 
 } // namespace ws
