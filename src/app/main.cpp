@@ -97,6 +97,8 @@ int main(int argc, char** argv) {
     addWorldOptions(app, opts);
     app.add_flag("--headless", opts.headless, "Run without a window");
     app.add_flag("--autoplay", opts.autoplay, "In the window: the autoplayer plays the campaign from level 1");
+    app.add_flag("--time-startup", opts.timeStartup,
+                 "In the window: print the time from process start to the first frame shown, then quit");
 
     std::string scriptFile;
     auto* script = app.add_subcommand("script", "Run a console script headless ('-' reads standard input)");

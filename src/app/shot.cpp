@@ -1,8 +1,12 @@
 #include "app/shot.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -24,6 +28,26 @@
 namespace ws {
 
 namespace {
+
+/// Seconds since the kernel started this process (its clock ticks: 10 ms steps), so the
+/// libraries' loading before main() counts too.
+double secondsSinceProcessStart() {
+    std::FILE* f = std::fopen("/proc/self/stat", "r");
+    if (!f) return 0;
+    char buf[1024];
+    size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    buf[n] = 0;
+    // Field 22, counted after the command name's closing parenthesis (the name may hold spaces).
+    const char* p = std::strrchr(buf, ')');
+    if (!p) return 0;
+    unsigned long long start = 0;
+    if (std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu", &start) != 1)
+        return 0;
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9 - double(start) / double(sysconf(_SC_CLK_TCK));
+}
 
 EngineConfig configFor(const RunOptions& o, const std::filesystem::path& dataDir, int w, int h) {
     EngineConfig c;
@@ -157,8 +181,10 @@ int playWindowed(const RunOptions& o) {
         std::printf("The renderer cannot start: %s\n", why.c_str());
         return headlessHint();
     }
-    auto sound = AudioOutput::open(world.module<Audio>(), why);
-    if (!sound) logWarning("AUDIO: " + why + "; playing silent");
+    // The sound card opens after the first frame is on screen: opening it (ALSA reads its
+    // whole configuration) would hold up the first picture, and the splash is silent.
+    std::unique_ptr<AudioOutput> sound;
+    bool soundOpened = false;
     if (o.autoplay) {
         // The watchable demo: straight into the first level, the autoplayer at the controls
         // and moving on level after level.
@@ -201,6 +227,16 @@ int playWindowed(const RunOptions& o) {
         renderer->draw(world, window->width(), window->height());
         renderer->drawConsole(window->console(), window->width(), window->height());
         window->present();
+        if (o.timeStartup) {
+            std::printf("startup: first frame shown %.0f ms after the process started\n",
+                        secondsSinceProcessStart() * 1000.0);
+            break;
+        }
+        if (!soundOpened) {
+            soundOpened = true;
+            sound = AudioOutput::open(world.module<Audio>(), why);
+            if (!sound) logWarning("AUDIO: " + why + "; playing silent");
+        }
     }
     world.module<Device>().notifyQuitting();
     return saveAtQuit(world, 0, "wildscope");

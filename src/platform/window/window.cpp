@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sched.h>
+#endif
 
 #include "platform/audio.h"
 #include "platform/camera.h"
@@ -99,6 +103,22 @@ bool turnsView(GameObject* hit) {
     return false;
 }
 
+/// Mesa's llvmpipe starts one drawing thread per processor of the machine, not of the
+/// processors this process may run on; more than four barely help at the game's sizes and
+/// take time from the game. Unless the player set LP_NUM_THREADS, it gets the processors
+/// this process may use, at most four (none besides the main thread on a single one).
+void limitSoftwareRendererThreads() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    if (std::getenv("LP_NUM_THREADS")) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return;
+    const int usable = CPU_COUNT(&set);
+    const int threads = usable <= 1 ? 0 : std::min(usable, 4);
+    setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+#endif
+}
+
 SDL_GLContext tryContext(SDL_Window* w, bool es) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -117,6 +137,7 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& wh
         return nullptr;
     }
     if (config.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    limitSoftwareRendererThreads();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = std::string("no video: ") + SDL_GetError();
         return nullptr;
