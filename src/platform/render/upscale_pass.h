@@ -1,6 +1,6 @@
 // The 3D scale's pass: when the world is drawn below the window's size, it goes into an
 // offscreen picture of that size, which is then stretched over the window (one full-window
-// triangle; llvmpipe's scaled framebuffer blit costs several times more), before the
+// triangle; llvmpipe's filtered framebuffer blit cost twice as much), before the
 // interface is drawn at full size on top.
 #pragma once
 

@@ -1,5 +1,4 @@
-// One triangle over the window carrying the picture's coordinates: a plain textured draw,
-// which llvmpipe fills on its fast path for copies.
+// One triangle over the window carrying the picture's coordinates.
 out vec2 vUv;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
