@@ -213,19 +213,25 @@ bool buildTerrainMesh(const TerrainCollider& t, const TerrainPaint* paint, std::
         }
         return col;
     };
-    // Two vertices per sample; copy 0 ends (provokes) the cell's first triangle, copy 1 the second.
-    out.resize(size_t(sx) * size_t(sz) * 2);
-    for (int jz = 0; jz < sz; ++jz)
-        for (int ix = 0; ix < sx; ++ix) {
-            size_t k = (size_t(jz) * sx + ix) * 2;
-            out[k].position = out[k + 1].position = local(ix, jz);
-            out[k].normal = out[k + 1].normal = Vec3::up();
-        }
-    auto id = [&](int ix, int jz, int copy) { return uint32_t((size_t(jz) * sx + ix) * 2 + copy); };
-    indices.reserve(size_t(sx - 1) * size_t(sz - 1) * 6);
+    // Two vertices per sample; copy 0 ends (provokes) the cell's first triangle, copy 1 the
+    // second. Each chunk has its own block of vertices (its border samples repeated in the
+    // next chunk), so a chunk's draw reads one compact run of vertices.
     constexpr int kChunk = 16; // cells a side
+    out.reserve(size_t(sx + sx / kChunk) * size_t(sz + sz / kChunk) * 2);
+    indices.reserve(size_t(sx - 1) * size_t(sz - 1) * 6);
     for (int cj = 0; cj + 1 < sz; cj += kChunk)
         for (int ci = 0; ci + 1 < sx; ci += kChunk) {
+            const int cellsX = std::min(kChunk, sx - 1 - ci), cellsZ = std::min(kChunk, sz - 1 - cj);
+            const size_t base = out.size();
+            for (int jz = cj; jz <= cj + cellsZ; ++jz)
+                for (int ix = ci; ix <= ci + cellsX; ++ix) {
+                    const Vec3 p = local(ix, jz);
+                    out.push_back({p, Vec3::up()});
+                    out.push_back({p, Vec3::up()});
+                }
+            auto id = [&](int ix, int jz, int copy) {
+                return uint32_t(base + (size_t(jz - cj) * size_t(cellsX + 1) + size_t(ix - ci)) * 2 + size_t(copy));
+            };
             MeshChunk ch;
             ch.first = int(indices.size());
             Vec3 lo3{1e30f, 1e30f, 1e30f}, hi3{-1e30f, -1e30f, -1e30f};
@@ -250,7 +256,6 @@ bool buildTerrainMesh(const TerrainCollider& t, const TerrainPaint* paint, std::
             ch.cell = t.spacing();
             ch.center = (lo3 + hi3) * 0.5f;
             ch.radius = (hi3 - lo3).length() * 0.5f;
-            const int cellsX = std::min(kChunk, sx - 1 - ci), cellsZ = std::min(kChunk, sz - 1 - cj);
             for (int level = 1; level < kTerrainLevels; ++level) {
                 const int step = 1 << level;
                 if (cellsX % step || cellsZ % step) {

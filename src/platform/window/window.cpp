@@ -103,10 +103,10 @@ bool turnsView(GameObject* hit) {
     return false;
 }
 
-/// Mesa's llvmpipe starts one drawing thread per processor of the machine, not of the
-/// processors this process may run on; more than four barely help at the game's sizes and
-/// take time from the game. Unless the player set LP_NUM_THREADS, it gets the processors
-/// this process may use, at most four (none besides the main thread on a single one).
+/// Mesa's llvmpipe starts one drawing thread per processor this process may use: on a big
+/// machine far more than help at the game's sizes, each taking time from the game, and on a
+/// single processor one that only hands work back and forth. Unless the player set
+/// LP_NUM_THREADS, it gets at most four, and none besides the main thread on one processor.
 void limitSoftwareRendererThreads() {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
     if (std::getenv("LP_NUM_THREADS")) return;
