@@ -1,5 +1,6 @@
 // The renderer's draw path on a small scene with every kind of thing it draws: what a
-// frame costs on this GL, and that a steady frame allocates nothing.
+// frame costs on this GL at the stored (automatic), full and half 3D scale, and that a steady
+// frame allocates nothing.
 #include <benchmark/benchmark.h>
 
 #include "alloc_count.h"
@@ -51,6 +52,8 @@ void BM_RenderDraw(benchmark::State& state) {
         state.SkipWithError(("no GL context offscreen: " + why).c_str());
         return;
     }
+    // 0: the stored choice, read every frame as the window does (Auto on a fresh store).
+    if (state.range(0) > 0) renderer->setRenderScale(float(state.range(0)) / 100.0f);
     ws::EngineConfig c;
     c.screenWidth = wc.width;
     c.screenHeight = wc.height;
@@ -69,7 +72,7 @@ void BM_RenderDraw(benchmark::State& state) {
         gui.drawTexture({300, 160, 64, 64}, "crosshair");
         renderer->draw(world, wc.width, wc.height);
         renderer->drawConsole(console, wc.width, wc.height);
-        window->finish();
+        window->present();
     };
     for (int i = 0; i < 5; ++i) frame();
     const uint64_t allocs = allocationCount();
@@ -80,7 +83,7 @@ void BM_RenderDraw(benchmark::State& state) {
     state.SetLabel(renderer->glRenderer());
     ws::setLogQuiet(false);
 }
-BENCHMARK(BM_RenderDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderDraw)->Arg(0)->Arg(100)->Arg(50)->ArgName("scale%")->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace wsbench
