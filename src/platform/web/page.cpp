@@ -8,10 +8,15 @@
 
 namespace ws::web {
 
-bool online() { return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0; }
+// The same code runs under node (the test build), where there is no page: node is online,
+// opens no tabs and keeps no IndexedDB.
+bool online() {
+    return EM_ASM_INT({ return typeof navigator === 'undefined' || navigator.onLine ? 1 : 0; }) != 0;
+}
 
 bool openInNewTab(const std::string& url) {
     return EM_ASM_INT({
+        if (typeof window === 'undefined') return 0;
         var w = window.open(UTF8ToString($0), '_blank', 'noopener');
         // With noopener the browser gives back null even when the tab opened.
         return 1;
@@ -48,6 +53,8 @@ bool PersistWatch::poll() {
     return true;
 }
 
-void PersistWatch::syncNow() { EM_ASM({ Module.wsSync(); }); }
+void PersistWatch::syncNow() {
+    EM_ASM({ if (Module.wsSync) Module.wsSync(); });
+}
 
 } // namespace ws::web
