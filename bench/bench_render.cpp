@@ -47,6 +47,7 @@ void BM_RenderDraw(benchmark::State& state) {
         state.SkipWithError(("no GL context offscreen: " + why).c_str());
         return;
     }
+    renderer->setRenderScale(float(state.range(0)) / 100.0f);
     ws::EngineConfig c;
     c.screenWidth = wc.width;
     c.screenHeight = wc.height;
@@ -64,7 +65,7 @@ void BM_RenderDraw(benchmark::State& state) {
         gui.drawTexture({300, 160, 64, 64}, "crosshair");
         renderer->draw(world, wc.width, wc.height);
         renderer->drawConsole(console, wc.width, wc.height);
-        window->finish();
+        window->present();
     };
     for (int i = 0; i < 5; ++i) frame();
     const uint64_t allocs = allocationCount();
@@ -75,7 +76,7 @@ void BM_RenderDraw(benchmark::State& state) {
     state.SetLabel(renderer->glRenderer());
     ws::setLogQuiet(false);
 }
-BENCHMARK(BM_RenderDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderDraw)->Arg(100)->Arg(50)->ArgName("scale%")->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace wsbench

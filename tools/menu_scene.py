@@ -269,6 +269,9 @@ def main_panel():
     ])
 
 
+ROW_H = 72  # the settings rows, canvas units high
+
+
 def look_row(y):
     """Look sensitivity: a slider of percentages and the value beside it; the row's
     LookSensitivitySetting keeps both on the stored value."""
@@ -282,18 +285,31 @@ def look_row(y):
         node("FillArea", [fill()], [node("Fill", [fill(), rr(ORANGE, 11, False)])]),
         node("HandleArea", [fill()], [handle]),
     ])
-    return node("Look", [rect((0.5, 0.5), None, (0, y), (520, 84)), rr(CARD2, 18)], [
+    return node("Look", [rect((0.5, 0.5), None, (0, y), (520, ROW_H)), rr(CARD2, 18)], [
         node("Caption", [rect((0, 0.5), None, (40, 0), (180, 60), (0, 0.5)), txt("LOOK SPEED", 26, CREAM, "MiddleLeft", True)]),
         slider,
         node("Value", [rect((1, 0.5), None, (-24, 0), (100, 60), (1, 0.5)), txt("100 %", 26, ORANGE, "MiddleRight", True)]),
     ])
 
 
+def detail_row(y):
+    """The 3D scale: one button stepping Auto, 100 %, 75 %, 50 %; the row's RenderScaleSetting
+    stores the choice and writes it on the button."""
+    path = "Canvas/SettingsPanel/Card/Detail/Choice"
+    choice = button("Choice", "AUTO", (-110, 0), (150, 52), [0.22, 0.32, 0.28, 1],
+                    [call(".", "RenderScaleSetting.Next")], 24, amin=(1, 0.5))
+    choice["components"].append({"type": "RenderScaleSetting", "valueText": path + "/Label"})
+    return node("Detail", [rect((0.5, 0.5), None, (0, y), (520, ROW_H)), rr(CARD2, 18)], [
+        node("Caption", [rect((0, 0.5), None, (40, 0), (260, 60), (0, 0.5)), txt("3D DETAIL", 30, CREAM, "MiddleLeft", True)]),
+        choice,
+    ])
+
+
 def settings_panel():
     def row(name, caption, y, calls, on_child):
-        return node(name, [rect((0.5, 0.5), None, (0, y), (520, 84)), rr(CARD2, 18)], [
+        return node(name, [rect((0.5, 0.5), None, (0, y), (520, ROW_H)), rr(CARD2, 18)], [
             node("Caption", [rect((0, 0.5), None, (40, 0), (260, 60), (0, 0.5)), txt(caption, 30, CREAM, "MiddleLeft", True)]),
-            button("Toggle", "OFF", (-110, 0), (150, 58), [0.35, 0.35, 0.35, 1], calls, 24, amin=(1, 0.5),
+            button("Toggle", "OFF", (-110, 0), (150, 52), [0.35, 0.35, 0.35, 1], calls, 24, amin=(1, 0.5),
                    children=[on_child]),
         ])
     sound_on = node("SoundOn", [fill(), rr(GREEN, 18, False), {"type": "AudioSource", "playOnAwake": False, "clip": "ui_click"}],
@@ -302,12 +318,13 @@ def settings_panel():
     return node("SettingsPanel", [fill(), img(DIM)], [
         card("Card", (0, 0), (680, 600), [
             node("Title", [rect((0.5, 1), None, (0, -56), (600, 70)), txt("SETTINGS", 44, CREAM, "MiddleCenter", True)]),
-            row("Sound", "SOUND", 140, [dispatch("sound")], sound_on),
-            row("Music", "MUSIC", 46, [dispatch("music")], music_on),
-            look_row(-48),
-            button("Privacy", "PRIVACY", (-135, -150), (240, 60), [0.22, 0.32, 0.28, 1],
+            row("Sound", "SOUND", 160, [dispatch("sound")], sound_on),
+            row("Music", "MUSIC", 80, [dispatch("music")], music_on),
+            look_row(0),
+            detail_row(-80),
+            button("Privacy", "PRIVACY", (-135, -160), (240, 60), [0.22, 0.32, 0.28, 1],
                    [call(MENU, "MainMenu.Privacy", "https://wildscope.example/privacy")], 22),
-            button("Exit", "EXIT GAME", (135, -150), (240, 60), RED, [menu_op("ShowQuitDialog")], 22),
+            button("Exit", "EXIT GAME", (135, -160), (240, 60), RED, [menu_op("ShowQuitDialog")], 22),
             button("Close", "DONE", (0, -240), (260, 70), ORANGE,
                    [set_active("Canvas/SettingsPanel", False), set_active("Canvas/MainPanel", True)], 28),
         ]),

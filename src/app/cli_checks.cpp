@@ -46,4 +46,20 @@ bool parseSeed(const std::string& text, uint64_t& out) {
     return r.ec == std::errc() && r.ptr == end;
 }
 
+void addRenderScaleOption(CLI::App& cmd, std::optional<float>& scale, const std::string& defaultText) {
+    cmd.add_option_function<std::string>(
+        "--render-scale",
+        [&scale](const std::string& text) {
+            if (text == "auto") {
+                scale.reset();
+                return;
+            }
+            double v = 0;
+            if (!readFinite(text, v) || v < 0.25 || v > 1)
+                throw CLI::ValidationError("--render-scale", "expects auto or a number from 0.25 to 1, got '" + text + "'");
+            scale = float(v);
+        },
+        "3D picture size over the window's: auto or 0.25 to 1 " + defaultText);
+}
+
 } // namespace ws

@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace ws {
@@ -16,5 +17,8 @@ CLI::Validator finitePositive(double hi);
 /// A whole number from 0 to 2^64 - 1 written in decimal digits only; false for "-1", "1e3",
 /// "18446744073709551616" and anything else.
 bool parseSeed(const std::string& text, uint64_t& out);
+/// Adds --render-scale to `cmd`: "auto" (empty: the stored choice, Auto unless the player
+/// picked one) or a number from 0.25 to 1, the 3D picture's size over the window's.
+void addRenderScaleOption(CLI::App& cmd, std::optional<float>& scale, const std::string& defaultText);
 
 } // namespace ws

@@ -27,6 +27,8 @@ struct RunOptions {
     /// The window's demo: the autoplayer plays the campaign from level 1.
     bool autoplay = false;
     bool verbose = false;
+    /// The window: say how long the first frame took to reach the screen, then quit.
+    bool timeStartup = false;
     int screenW = 1280, screenH = 720;
 };
 

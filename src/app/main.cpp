@@ -97,6 +97,8 @@ int main(int argc, char** argv) {
     addWorldOptions(app, opts);
     app.add_flag("--headless", opts.headless, "Run without a window");
     app.add_flag("--autoplay", opts.autoplay, "In the window: the autoplayer plays the campaign from level 1");
+    app.add_flag("--time-startup", opts.timeStartup,
+                 "In the window: print the time from process start to the first frame shown, then quit");
 
     std::string scriptFile;
     auto* script = app.add_subcommand("script", "Run a console script headless ('-' reads standard input)");
@@ -112,6 +114,7 @@ int main(int argc, char** argv) {
     shot->add_option("--frames", shotOptions.frames, "Frames run before the picture (default 1)")->check(CLI::Range(1, 216000));
     shot->add_option("--script", shotOptions.script, "Console script run after the load");
     shot->add_option("--out", shotOptions.out, "PNG file written")->required();
+    addRenderScaleOption(*shot, shotOptions.renderScale, "(default 1)");
     addScreenOption(*shot, opts, "Picture size in pixels (default 1280 720)");
     addWorldOptions(*shot, opts);
 
@@ -146,6 +149,10 @@ int main(int argc, char** argv) {
     double renderSeconds = 10;
     auto* renderBench = bench->add_subcommand("render", "Bench hunting scene rendered offscreen at 1280 x 720: frames per second");
     renderBench->add_option("--seconds", renderSeconds, "Wall seconds to render (default 10)")->check(finitePositive(3600));
+    std::optional<float> benchScale; // the automatic one
+    addRenderScaleOption(*renderBench, benchScale, "(default auto)");
+    std::string benchShot;
+    renderBench->add_option("--shot", benchShot, "PNG file of the first frame, for comparing pictures");
 
     try {
         app.parse(argc, argv);
@@ -160,13 +167,15 @@ int main(int argc, char** argv) {
     if (*renderBench) {
         RenderBenchResult r;
         std::string why;
-        if (!runRenderBench(renderSeconds, r, why)) {
+        if (!runRenderBench(renderSeconds, benchScale, benchShot, r, why)) {
             std::fprintf(stderr, "wildscope bench render: cannot render here (%s)\n", why.c_str());
             return kNoRenderStatus;
         }
-        std::printf("render: %d frames, median %.1f fps, 5th percentile %.1f fps, %d draw calls, %lld triangles\n"
+        std::printf("render: %d frames, median %.1f fps, 5th percentile %.1f fps, %d draw calls, %lld triangles, "
+                    "3D scale %.2f\n"
                     "renderer: %s, %s\n",
-                    r.frames, r.medianFps, r.p5Fps, r.drawCalls, r.triangles, r.glRenderer.c_str(), r.glVersion.c_str());
+                    r.frames, r.medianFps, r.p5Fps, r.drawCalls, r.triangles, double(r.renderScale),
+                    r.glRenderer.c_str(), r.glVersion.c_str());
         return 0;
     }
     if (*sim) {

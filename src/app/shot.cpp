@@ -1,8 +1,12 @@
 #include "app/shot.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -24,6 +28,26 @@
 namespace ws {
 
 namespace {
+
+/// Seconds since the kernel started this process (its clock ticks: 10 ms steps), so the
+/// libraries' loading before main() counts too.
+double secondsSinceProcessStart() {
+    std::FILE* f = std::fopen("/proc/self/stat", "r");
+    if (!f) return 0;
+    char buf[1024];
+    size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    buf[n] = 0;
+    // Field 22, counted after the command name's closing parenthesis (the name may hold spaces).
+    const char* p = std::strrchr(buf, ')');
+    if (!p) return 0;
+    unsigned long long start = 0;
+    if (std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu", &start) != 1)
+        return 0;
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9 - double(start) / double(sysconf(_SC_CLK_TCK));
+}
 
 EngineConfig configFor(const RunOptions& o, const std::filesystem::path& dataDir, int w, int h) {
     EngineConfig c;
@@ -91,6 +115,7 @@ int runShot(const RunOptions& o, const ShotOptions& s) {
         std::fprintf(stderr, "wildscope shot: cannot render here (%s)\n", why.c_str());
         return kNoRenderStatus;
     }
+    if (s.renderScale) renderer->setRenderScale(*s.renderScale);
     Console console(world);
     if (s.level && !runLine(console, "set MainMenu.currentLevel " + std::to_string(*s.level))) return 2;
     if (s.mode && !runLine(console, "set MainMenu.currentMode " + std::to_string(*s.mode))) return 2;
@@ -156,8 +181,10 @@ int playWindowed(const RunOptions& o) {
         std::printf("The renderer cannot start: %s\n", why.c_str());
         return headlessHint();
     }
-    auto sound = AudioOutput::open(world.module<Audio>(), why);
-    if (!sound) logWarning("AUDIO: " + why + "; playing silent");
+    // The sound card opens after the first frame is on screen: opening it (ALSA reads its
+    // whole configuration) would hold up the first picture, and the splash is silent.
+    std::unique_ptr<AudioOutput> sound;
+    bool soundOpened = false;
     if (o.autoplay) {
         // The watchable demo: straight into the first level, the autoplayer at the controls
         // and moving on level after level.
@@ -200,6 +227,16 @@ int playWindowed(const RunOptions& o) {
         renderer->draw(world, window->width(), window->height());
         renderer->drawConsole(window->console(), window->width(), window->height());
         window->present();
+        if (o.timeStartup) {
+            std::printf("startup: first frame shown %.0f ms after the process started\n",
+                        secondsSinceProcessStart() * 1000.0);
+            break;
+        }
+        if (!soundOpened) {
+            soundOpened = true;
+            sound = AudioOutput::open(world.module<Audio>(), why);
+            if (!sound) logWarning("AUDIO: " + why + "; playing silent");
+        }
     }
     world.module<Device>().notifyQuitting();
     return saveAtQuit(world, 0, "wildscope");
@@ -309,7 +346,8 @@ void buildBenchScene(Engine& w, std::vector<GameObject*>& animals) {
 
 } // namespace
 
-bool runRenderBench(double seconds, RenderBenchResult& out, std::string& why) {
+bool runRenderBench(double seconds, std::optional<float> scale, const std::string& shotFile, RenderBenchResult& out,
+                    std::string& why) {
     WindowConfig wc;
     wc.offscreen = true;
     auto window = Window::open(wc, why);
@@ -323,6 +361,7 @@ bool runRenderBench(double seconds, RenderBenchResult& out, std::string& why) {
     Engine world(c);
     auto renderer = Renderer::create(why);
     if (!renderer) return false;
+    if (scale) renderer->setRenderScale(*scale);
     std::vector<GameObject*> animals;
     buildBenchScene(world, animals);
     GameObject* cam = world.find("Main Camera");
@@ -330,6 +369,7 @@ bool runRenderBench(double seconds, RenderBenchResult& out, std::string& why) {
     frameTimes.reserve(8192);
     using clock = std::chrono::steady_clock;
     const auto start = clock::now();
+    auto last = start;
     for (int frame = 0;; ++frame) {
         double t = std::chrono::duration<double>(clock::now() - start).count();
         if (t >= seconds && frame > 10) break;
@@ -345,11 +385,19 @@ bool runRenderBench(double seconds, RenderBenchResult& out, std::string& why) {
             animals[i]->setPosition(p);
             animals[i]->setEulerAngles({0, heading * kRad2Deg, 0});
         }
-        auto f0 = clock::now();
         world.runFrame();
         renderer->draw(world, window->width(), window->height());
-        window->finish();
-        frameTimes.push_back(std::chrono::duration<double>(clock::now() - f0).count());
+        if (frame == 0 && !shotFile.empty()) {
+            std::vector<uint8_t> pixels;
+            if (!renderer->readPixels(window->width(), window->height(), pixels) ||
+                !writePng(shotFile, window->width(), window->height(), pixels, why))
+                return false;
+        }
+        window->present();
+        // Present to present: the drawing of one frame overlaps the building of the next.
+        const auto now = clock::now();
+        if (frame > 0) frameTimes.push_back(std::chrono::duration<double>(now - last).count());
+        last = now;
     }
     // The first frames build the terrain and warm the shader caches: not the steady state.
     if (frameTimes.size() > 20) frameTimes.erase(frameTimes.begin(), frameTimes.begin() + 5);
@@ -361,6 +409,7 @@ bool runRenderBench(double seconds, RenderBenchResult& out, std::string& why) {
     out.triangles = renderer->stats().triangles;
     out.glRenderer = renderer->glRenderer();
     out.glVersion = renderer->glVersion();
+    out.renderScale = renderer->renderScale();
     return true;
 }
 

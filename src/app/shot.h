@@ -20,6 +20,8 @@ struct ShotOptions {
     std::string script;
     /// The picture written: PNG, or binary PPM when the name ends in ".ppm".
     std::string out;
+    /// The 3D scale (render_scale.h); empty follows the stored choice (Auto on a fresh store).
+    std::optional<float> renderScale = 1.0f;
 };
 
 /// Exit status when no GL context can be made (no offscreen driver, no Mesa): callers
@@ -43,12 +45,18 @@ struct RenderBenchResult {
     double medianFps = 0, p5Fps = 0;
     int drawCalls = 0;
     long long triangles = 0;
+    /// The 3D scale the frames were drawn at (the automatic one for this renderer).
+    float renderScale = 1;
     std::string glRenderer, glVersion;
 };
 
 /// Renders the bench scene (a height field, 40 moving animals, 300 trees and rocks, the
 /// rifle and the HUD) offscreen at 1280 x 720 along a fixed camera path for `seconds` of
-/// wall time. False with the reason in `why` when no GL context can be made.
-bool runRenderBench(double seconds, RenderBenchResult& out, std::string& why);
+/// wall time.
+/// `scale` fixes the 3D scale; empty takes the automatic one for this renderer. A `shotFile`
+/// gets the first frame as a PNG (outside the timed frames). False with the reason in `why`
+/// when no GL context can be made or the picture cannot be written.
+bool runRenderBench(double seconds, std::optional<float> scale, const std::string& shotFile, RenderBenchResult& out,
+                    std::string& why);
 
 } // namespace ws

@@ -7,6 +7,7 @@
 #include "menu/look_setting.h"
 #include "menu/main_menu.h"
 #include "menu/menu_offers.h"
+#include "menu/render_scale_setting.h"
 
 void registerMenuTypes(ws::Registry& r) {
     MainMenu::bind(r);
@@ -19,6 +20,7 @@ void registerMenuTypes(ws::Registry& r) {
     MenuOffers::bind(r);
     BalanceText::bind(r);
     LookSensitivitySetting::bind(r);
+    RenderScaleSetting::bind(r);
     spinReward::bind(r);
     AddReward::bind(r);
     Register::bind(r);

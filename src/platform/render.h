@@ -14,8 +14,9 @@
 //    "floats": [{"name": "_Radius", "value": 3}], "textures": [{"name": "_RampTex", "texture": "explosion_ramp"}]}
 //
 // The Renderer draws a world with the GL context of a Window (window.h) that is current on
-// the calling thread: the cameras in depth order (sky gradient, shapes, terrain), then the
-// canvases (images, texts, rounded panels) over them. OpenGL itself stays behind this
+// the calling thread: the cameras in depth order (sky gradient, shapes, terrain), at the 3D
+// scale (render_scale.h) and stretched over the window, then the canvases (images, texts,
+// rounded panels) over them at the window's own size. OpenGL itself stays behind this
 // header; the game never sees it.
 #pragma once
 
@@ -149,6 +150,13 @@ public:
 
     /// Draws one frame of `world` into the default framebuffer of `width` x `height` pixels.
     void draw(Engine& world, int width, int height);
+    /// Fixes the 3D scale (render_scale.h) at `scale`, 0 < scale <= 1 (anything else: 1),
+    /// whatever the store says: shots and benchmarks.
+    void setRenderScale(float scale);
+    /// Follows the stored "RenderScale" choice again, read each frame (the default).
+    void followStoredRenderScale();
+    /// The 3D scale the last frame was drawn at (1 before the first).
+    float renderScale() const;
     /// Draws the developer console over the frame when it is open (after draw).
     void drawConsole(const ConsoleOverlay& console, int width, int height);
     /// The pixels of the last frame, RGBA, rows from the top; false when the read failed.

@@ -79,12 +79,11 @@ public:
     /// Handles pending events, feeding them to `world`'s services; false once the player
     /// closed the window.
     bool pumpEvents(Engine& world);
-    /// Shows the frame drawn since the last present.
+    /// Shows the frame drawn since the last present. Offscreen it waits, as a swap would,
+    /// until the frame before it has been drawn, and sends this one on its way.
     void present();
     /// Queues an event as if the player had made it; the next pumpEvents handles it.
     void simulate(const WindowEvent& e);
-    /// Waits until the GL commands issued so far have run (timing offscreen frames).
-    void finish();
 
     /// Runs one line of the developer console and gives its reply (several lines allowed).
     using ConsoleRunner = std::function<std::string(const std::string& line)>;

@@ -11,11 +11,11 @@ expect @Canvas/SettingsPanel.active == true
 expect @Canvas/SettingsPanel/Card/Look/Slider.Slider.value == 100
 expect @Canvas/SettingsPanel/Card/Look/Value.Text.text == "100 %"
 expect stored.LookSensitivity == false
-# The slider runs from x 610 to 780 at 312 px up: a drag from 100 % to its 175/275 point.
-pointer 656 312
+# The slider runs from x 610 to 780 at 360 px up: a drag from 100 % to its 175/275 point.
+pointer 656 360
 hold Mouse0
 frames 2
-pointer 718 312
+pointer 718 360
 frames 2
 release Mouse0
 frames 1
@@ -27,19 +27,19 @@ set @Canvas/SettingsPanel/Card/Look/Slider.Slider.value 137
 expect store.LookSensitivity == 135
 expect @Canvas/SettingsPanel/Card/Look/Slider.Slider.value == 135
 expect @Canvas/SettingsPanel/Card/Look/Value.Text.text == "135 %"
-pointer 630 312
+pointer 630 360
 hold Mouse0
 frames 2
-pointer 1000 312
+pointer 1000 360
 frames 2
 release Mouse0
 frames 1
 expect store.LookSensitivity == 300
 expect @Canvas/SettingsPanel/Card/Look/Value.Text.text == "300 %"
-pointer 760 312
+pointer 760 360
 hold Mouse0
 frames 2
-pointer 100 312
+pointer 100 360
 frames 2
 release Mouse0
 frames 1

@@ -44,6 +44,9 @@ protected:
             if (!renderer_) {
                 delete window_;
                 window_ = nullptr;
+            } else {
+                // These look at single pixels of the world: drawn at the window's size on any GL.
+                renderer_->setRenderScale(1);
             }
         }
     }

@@ -83,6 +83,54 @@ void buildPrimitive(ShapeKind kind, std::vector<MeshVertex>& out) {
     }
 }
 
+namespace {
+
+/// One chunk of `cellsX` x `cellsZ` cells from sample (ci, cj) at cells of `step` samples a
+/// side, three vertices a triangle. A coarse cell inside the chunk is two triangles; one on
+/// the chunk's border is a fan from its middle sample to every sample of its border sides
+/// and the corners of its inner sides, so the chunk's outline is the full-detail one.
+template <class Local, class Tint>
+void addCoarseChunk(int ci, int cj, int cellsX, int cellsZ, int step, const Local& local, const Tint& tint,
+                    std::vector<MeshVertex>& out, std::vector<uint32_t>& indices) {
+    auto face = [&](Vec3 a, Vec3 b, Vec3 c) {
+        const Vec3 n = cross(b - a, c - a).normalized();
+        const Vec3 col = tint(a, b, c);
+        for (Vec3 p : {a, b, c}) {
+            indices.push_back(uint32_t(out.size()));
+            out.push_back({p, n, col});
+        }
+    };
+    const int nx = cellsX / step, nz = cellsZ / step;
+    for (int b = 0; b < nz; ++b)
+        for (int a = 0; a < nx; ++a) {
+            const int x0 = ci + a * step, z0 = cj + b * step, x1 = x0 + step, z1 = z0 + step;
+            const bool west = a == 0, east = a == nx - 1, south = b == 0, north = b == nz - 1;
+            if (!west && !east && !south && !north) {
+                // The full-detail cell's diagonal, so the shape stays the same kind.
+                const Vec3 p = local(x0, z0), q = local(x0, z1), r = local(x1, z1), u = local(x1, z0);
+                face(p, q, r);
+                face(r, u, p);
+                continue;
+            }
+            // The ring in the full-detail triangles' turning order: up the west side, along
+            // the north, down the east, back along the south.
+            const Vec3 mid = local(x0 + step / 2, z0 + step / 2);
+            auto side = [&](int fx, int fz, int dx, int dz, bool border) {
+                const int n = border ? step : 1, d = border ? 1 : step;
+                for (int k = 0; k < n; ++k) {
+                    const int ax = fx + dx * k * d, az = fz + dz * k * d;
+                    face(local(ax, az), local(ax + dx * d, az + dz * d), mid);
+                }
+            };
+            side(x0, z0, 0, 1, west);
+            side(x0, z1, 1, 0, north);
+            side(x1, z1, 0, -1, east);
+            side(x1, z0, -1, 0, south);
+        }
+}
+
+} // namespace
+
 bool buildTerrainMesh(const TerrainCollider& t, const TerrainPaint* paint, std::vector<MeshVertex>& out,
                       std::vector<uint32_t>& indices, std::vector<MeshChunk>& chunks) {
     out.clear();
@@ -198,8 +246,21 @@ bool buildTerrainMesh(const TerrainCollider& t, const TerrainPaint* paint, std::
                     }
                 }
             ch.count = int(indices.size()) - ch.first;
+            ch.levels[0] = {ch.first, ch.count};
+            ch.cell = t.spacing();
             ch.center = (lo3 + hi3) * 0.5f;
             ch.radius = (hi3 - lo3).length() * 0.5f;
+            const int cellsX = std::min(kChunk, sx - 1 - ci), cellsZ = std::min(kChunk, sz - 1 - cj);
+            for (int level = 1; level < kTerrainLevels; ++level) {
+                const int step = 1 << level;
+                if (cellsX % step || cellsZ % step) {
+                    ch.levels[level] = ch.levels[level - 1];
+                    continue;
+                }
+                ch.levels[level].first = int(indices.size());
+                addCoarseChunk(ci, cj, cellsX, cellsZ, step, local, tint, out, indices);
+                ch.levels[level].count = int(indices.size()) - ch.levels[level].first;
+            }
             chunks.push_back(ch);
         }
     return true;

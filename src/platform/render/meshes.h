@@ -21,10 +21,20 @@ struct MeshVertex {
 
 /// A unit primitive (extent 1 on each axis, centred on the origin) in white.
 void buildPrimitive(ShapeKind kind, std::vector<MeshVertex>& out);
+/// Levels of detail of a terrain chunk: level L draws cells of 2^L samples a side.
+constexpr int kTerrainLevels = 3;
+
 /// A run of the terrain's triangles that lie together, for culling: indices
-/// [first, first + count) and a sphere around them in the object's axes.
+/// [first, first + count) at full detail, `levels[L]` at level L (level 0 the same run), and
+/// a sphere around them in the object's axes.
 struct MeshChunk {
+    struct Run {
+        int first = 0, count = 0;
+    };
     int first = 0, count = 0;
+    Run levels[kTerrainLevels];
+    /// Side of one cell in the object's axes, metres (the terrain's spacing).
+    float cell = 1;
     Vec3 center;
     float radius = 0;
 };
@@ -32,8 +42,11 @@ struct MeshChunk {
 /// The terrain in its object's axes (centred as physics centres it), tinted by height and
 /// slope in the colours of `paint` (null: the defaults of TerrainPaint), in square chunks.
 /// Indexed, two vertices per sample: each triangle's last vertex is its own and carries the
-/// face's normal and colour (drawn flat). False with a "RENDER: " log line when its samples
-/// cannot be drawn.
+/// face's normal and colour (drawn flat). The coarser levels of a chunk (three vertices a
+/// triangle, after the full-detail ones) keep every sample along the chunk's border, so
+/// chunks drawn at different levels meet without cracks; a chunk whose side does not divide
+/// by a level's step keeps the finer level there. False with a "RENDER: " log line when its
+/// samples cannot be drawn.
 bool buildTerrainMesh(const TerrainCollider& t, const TerrainPaint* paint, std::vector<MeshVertex>& out,
                       std::vector<uint32_t>& indices, std::vector<MeshChunk>& chunks);
 

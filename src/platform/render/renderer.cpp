@@ -5,6 +5,7 @@
 
 #include <epoxy/gl.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -12,6 +13,9 @@
 #include "platform/engine.h"
 #include "platform/render/effect_pass.h"
 #include "platform/render/render_core.h"
+#include "platform/render/upscale_pass.h"
+#include "platform/render_scale.h"
+#include "platform/store.h"
 #include "platform/render/screen_effect_pass.h"
 #include "platform/render/shape_pass.h"
 #include "platform/render/sky_pass.h"
@@ -63,11 +67,30 @@ struct Renderer::Impl {
     render::ScreenEffectPass screenEffects;
     render::UiPass ui{shared};
     std::vector<Camera*> cameras;
+    render::UpscalePass upscale;
+    bool fixedScale = false;
+    float scale = 1, chosenScale = 1;
+    // The stored choice last read (raw, so a change is seen without parsing every frame).
+    const std::string scaleKey = kRenderScaleKey;
+    int32_t storedRaw = INT32_MIN;
+    float storedScale = 1;
+
+    /// This frame's 3D scale: the fixed one, else the stored choice (read again when it changed).
+    float frameScale(Engine& world) {
+        if (fixedScale) return chosenScale;
+        SettingsStore& st = world.store();
+        const int32_t raw = st.hasKey(scaleKey) ? st.getInt(scaleKey, INT32_MIN + 1) : INT32_MIN + 2;
+        if (raw != storedRaw) {
+            storedRaw = raw;
+            storedScale = renderScaleFor(storedRenderScale(st), glRenderer);
+        }
+        return storedScale;
+    }
 
     bool init(std::string& why) {
         const bool es = shared.es;
         if (!shared.lit.init(es, why) || !sky.init(es, why) || !ui.init(es, why) || !outlines.init(es, why) ||
-            !transparent.init(es, why) || !screenEffects.init(es, why))
+            !transparent.init(es, why) || !screenEffects.init(es, why) || !upscale.init(es, why))
             return false;
         shared.emptyVao = render::GlVertexArray::make();
         shapes.init();
@@ -79,16 +102,19 @@ struct Renderer::Impl {
         return true;
     }
 
-    void drawCamera(Engine& world, Camera& cam, int width, int height);
+    void drawCamera(Engine& world, Camera& cam, int width, int height, float s, GLuint output);
 };
 
-void Renderer::Impl::drawCamera(Engine& world, Camera& cam, int width, int height) {
+// `width` x `height` is the target drawn into (the window, or the scaled picture), `s` its
+// size over the window's.
+void Renderer::Impl::drawCamera(Engine& world, Camera& cam, int width, int height, float s, GLuint output) {
     Rect px = cam.pixelRect();
-    int x = int(std::floor(px.x)), y = int(std::floor(px.y));
-    int w = int(std::ceil(px.width)), h = int(std::ceil(px.height));
+    int x = int(std::floor(px.x * s)), y = int(std::floor(px.y * s));
+    int w = std::min(int(std::ceil((px.x + px.width) * s)), width) - x;
+    int h = std::min(int(std::ceil((px.y + px.height) * s)), height) - y;
     if (w <= 0 || h <= 0) return;
-    // Enabled image passes on the camera draw its picture into a screen-sized target first.
-    const bool effects = screenEffects.begin(cam, x, y, w, h, width, height);
+    // Enabled image passes on the camera draw its picture into a target-sized image first.
+    const bool effects = screenEffects.begin(cam, x, y, w, h, width, height, output);
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
@@ -133,6 +159,7 @@ void Renderer::Impl::drawCamera(Engine& world, Camera& cam, int width, int heigh
     if (cam.clearFlags == CameraClear::Skybox) sky.draw(shared, cam);
     transparent.draw(world, cam.cullingMask, shared, shapes, ui);
     if (effects) screenEffects.finish(x, y, w, h, shared);
+    glBindFramebuffer(GL_FRAMEBUFFER, output);
     glDisable(GL_SCISSOR_TEST);
     ++shared.stats.cameras;
 }
@@ -169,7 +196,16 @@ void Renderer::draw(Engine& world, int width, int height) {
     s.gui = world.findModule<Gui>();
     s.textures.setAssetDir(world.config().assetDir);
     s.time = world.time().gameTime;
-    glViewport(0, 0, width, height);
+    // The world at the frame's scale; the interface always at the window's size.
+    float scale = m.frameScale(world);
+    const int sw = std::max(1, int(std::lround(float(width) * scale)));
+    const int sh = std::max(1, int(std::lround(float(height) * scale)));
+    const GLuint out = m.upscale.begin(sw, sh, width, height);
+    if (!out) scale = 1;
+    m.scale = scale;
+    const int tw = out ? sw : width, th = out ? sh : height;
+    glBindFramebuffer(GL_FRAMEBUFFER, out);
+    glViewport(0, 0, tw, th);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
     glClearDepthf(1.0f);
@@ -179,7 +215,8 @@ void Renderer::draw(Engine& world, int width, int height) {
     Camera::allCameras(world, m.cameras);
     render::SkyPass::pick(world, s);
     for (Camera* cam : m.cameras)
-        if (cam->farClipPlane() > cam->nearClipPlane()) m.drawCamera(world, *cam, width, height);
+        if (cam->farClipPlane() > cam->nearClipPlane()) m.drawCamera(world, *cam, tw, th, scale, out);
+    if (out) m.upscale.finish(width, height, s);
     m.ui.draw(world, width, height);
     glBindVertexArray(0);
 }
@@ -206,6 +243,18 @@ bool Renderer::readPixels(int width, int height, std::vector<uint8_t>& rgba) con
     }
     return true;
 }
+
+void Renderer::setRenderScale(float scale) {
+    impl_->fixedScale = true;
+    impl_->chosenScale = std::isfinite(scale) && scale > 0 && scale <= 1 ? scale : 1.0f;
+}
+
+void Renderer::followStoredRenderScale() {
+    impl_->fixedScale = false;
+    impl_->storedRaw = INT32_MIN; // read at the next frame
+}
+
+float Renderer::renderScale() const { return impl_->scale; }
 
 const std::string& Renderer::glRenderer() const { return impl_->glRenderer; }
 const std::string& Renderer::glVersion() const { return impl_->glVersion; }

@@ -9,35 +9,6 @@
 
 namespace ws::render {
 
-void ScreenEffectPass::Target::ensure(int width, int height, bool withDepth) {
-    if (fbo && w == width && h == height) return;
-    release();
-    w = width;
-    h = height;
-    fbo = GlFramebuffer::make();
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo.id());
-    color = GlTexture::make();
-    glBindTexture(GL_TEXTURE_2D, color.id());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color.id(), 0);
-    if (withDepth) {
-        depth = GlRenderbuffer::make();
-        glBindRenderbuffer(GL_RENDERBUFFER, depth.id());
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth.id());
-    }
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        logWarning("RENDER: a " + std::to_string(w) + " x " + std::to_string(h) +
-                   " image target cannot be made; screen effects are skipped");
-        release();
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
 bool ScreenEffectPass::init(bool es, std::string& why) {
     copy_ = linkProgram(es, {shaders::fullscreen_vert}, {shaders::copy_frag}, why);
     if (copy_) thermal_ = linkProgram(es, {shaders::fullscreen_vert}, {shaders::thermal_frag}, why);
@@ -52,7 +23,7 @@ bool ScreenEffectPass::init(bool es, std::string& why) {
     return true;
 }
 
-bool ScreenEffectPass::begin(const Camera& cam, int x, int y, int w, int h, int width, int height) {
+bool ScreenEffectPass::begin(const Camera& cam, int x, int y, int w, int h, int width, int height, GLuint output) {
     effects_.clear();
     for (const auto& comp : cam.gameObject()->components())
         if (auto* e = dynamic_cast<ScreenEffect*>(comp.get()); e && e->isActiveAndEnabled() && !e->passes.empty())
@@ -64,10 +35,11 @@ bool ScreenEffectPass::begin(const Camera& cam, int x, int y, int w, int h, int 
         effects_.clear();
         return false;
     }
+    output_ = output;
     glBindFramebuffer(GL_FRAMEBUFFER, targets_[0].fbo.id());
     if (cam.clearFlags == CameraClear::Depth || cam.clearFlags == CameraClear::Nothing) {
         // Drawn over the cameras before it: their picture goes through the passes too.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, output);
         glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, targets_[0].fbo.id());
     }
@@ -89,7 +61,7 @@ void ScreenEffectPass::finish(int x, int y, int w, int h, Shared& shared) {
         for (int pass : e->passes) {
             ++done;
             bool last = done == passes;
-            glBindFramebuffer(GL_FRAMEBUFFER, last ? 0 : targets_[1 - src].fbo.id());
+            glBindFramebuffer(GL_FRAMEBUFFER, last ? output_ : targets_[1 - src].fbo.id());
             glViewport(x, y, w, h);
             glScissor(x, y, w, h);
             if (thermalBlur && pass == 0) {

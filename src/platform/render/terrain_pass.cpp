@@ -9,6 +9,10 @@ namespace ws::render {
 
 namespace {
 
+// A far chunk is drawn at the coarsest level whose cells cover at most this many pixels: the
+// faces are flat, so a far hill keeps its outline and light, and fog covers the rest.
+constexpr float kMaxCellPixels = 24;
+
 uint64_t terrainSignature(const TerrainCollider& t) {
     uint64_t h = 1469598103934665603ull;
     auto mix = [&](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
@@ -71,11 +75,24 @@ void TerrainPass::draw(Engine& world, int cullingMask, Shared& shared) {
         // terrain turns its faces over, so it stays two-sided.
         const bool flipped = (s.x < 0) != ((s.y < 0) != (s.z < 0));
         if (!flipped) glEnable(GL_CULL_FACE);
+        // Pixels one metre covers at one metre's distance, along the view's height.
+        const float pixelsPerMetre = shared.view.viewportH / (2 * shared.view.tanY);
         for (const MeshChunk& ch : entry.chunks) {
-            if (!shared.view.visible(o.transformPoint(ch.center), ch.radius * maxScale)) continue;
-            glDrawElements(GL_TRIANGLES, ch.count, GL_UNSIGNED_INT, (void*)(sizeof(uint32_t) * size_t(ch.first)));
+            const Vec3 at = o.transformPoint(ch.center);
+            const float radius = ch.radius * maxScale;
+            if (!shared.view.visible(at, radius)) continue;
+            int level = 0;
+            const float gap = (at - shared.view.eye).length() - radius;
+            if (shared.view.cull && gap > 0) {
+                // The coarsest level whose cells still cover few enough pixels at the chunk's
+                // nearest point.
+                const float cellPixels = ch.cell * maxScale * pixelsPerMetre / gap;
+                while (level + 1 < kTerrainLevels && cellPixels * float(2 << level) <= kMaxCellPixels) ++level;
+            }
+            const MeshChunk::Run& run = ch.levels[level];
+            glDrawElements(GL_TRIANGLES, run.count, GL_UNSIGNED_INT, (void*)(sizeof(uint32_t) * size_t(run.first)));
             ++shared.stats.drawCalls;
-            shared.stats.triangles += ch.count / 3;
+            shared.stats.triangles += run.count / 3;
         }
         glDisable(GL_CULL_FACE);
     }

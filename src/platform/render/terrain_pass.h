@@ -1,6 +1,7 @@
 // The terrain pass: every enabled TerrainCollider drawn as its height field, coloured by its
 // object's TerrainPaint, with the lit program; meshes are built once and rebuilt when the
-// heights or the paint change.
+// heights or the paint change. Far chunks are drawn at a coarser level of detail
+// (meshes.h), chosen each frame from the size of their cells on screen.
 #pragma once
 
 #include <unordered_map>

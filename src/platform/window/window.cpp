@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sched.h>
+#endif
 
 #include "platform/audio.h"
 #include "platform/camera.h"
@@ -51,7 +55,9 @@ struct Window::Impl {
     bool backAnswered = false;   // the back key's press went to a dialog: its release too
     bool textInput = false;
     float simFinger[kFingers][2] = {}; // where simulated fingers were, for their motion
+    GLsync lastFrame = nullptr;        // offscreen: the last presented frame's fence
     ~Impl() {
+        if (lastFrame) glDeleteSync(lastFrame);
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -137,6 +143,22 @@ bool turnsView(GameObject* hit) {
     return false;
 }
 
+/// Mesa's llvmpipe starts one drawing thread per processor of the machine, not of the
+/// processors this process may run on; more than four barely help at the game's sizes and
+/// take time from the game. Unless the player set LP_NUM_THREADS, it gets the processors
+/// this process may use, at most four (none besides the main thread on a single one).
+void limitSoftwareRendererThreads() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    if (std::getenv("LP_NUM_THREADS")) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return;
+    const int usable = CPU_COUNT(&set);
+    const int threads = usable <= 1 ? 0 : std::min(usable, 4);
+    setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+#endif
+}
+
 SDL_GLContext tryContext(SDL_Window* w, bool es) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -155,6 +177,7 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& wh
         return nullptr;
     }
     if (config.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    limitSoftwareRendererThreads();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = std::string("no video: ") + SDL_GetError();
         return nullptr;
@@ -550,13 +573,22 @@ bool consoleKey(Window::Impl& w, const SDL_KeyboardEvent& k) {
 } // namespace
 
 void Window::present() {
-    if (!impl_->offscreen) SDL_GL_SwapWindow(impl_->window);
+    Impl& w = *impl_;
+    if (!w.offscreen) {
+        SDL_GL_SwapWindow(w.window);
+        return;
+    }
+    // Offscreen nothing swaps: the frame before this one must be done before this one is
+    // handed over, as a double-buffered swap would wait, so the processor stays at most one
+    // frame ahead of the drawing and frame times stay honest.
+    if (w.lastFrame) {
+        glClientWaitSync(w.lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(10) * 1000 * 1000 * 1000);
+        glDeleteSync(w.lastFrame);
+    }
+    w.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
 }
 
-} // namespace ws
-
-namespace ws {
-void Window::finish() { glFinish(); }
 } // namespace ws
 
 namespace ws {
