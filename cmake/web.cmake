@@ -58,7 +58,7 @@ function(ws_add_web_page)
     -sUSE_SDL=0 -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sFULL_ES3=1
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
     -sMINIFY_HTML=0 -sENVIRONMENT=web -sEXIT_RUNTIME=0
-    -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS -sEXPORTED_FUNCTIONS=_main,_ws_web_console,_ws_web_rect,_ws_web_screen_of_tag,_ws_web_sync_now
+    -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS -sEXPORTED_FUNCTIONS=_main,_ws_web_console,_ws_web_rect,_ws_web_screen_of_tag,_ws_web_sync_now,_ws_web_renderer
     -lidbfs.js "SHELL:--js-library ${web}/library.js"
     "SHELL:--shell-file ${web}/shell.html" "SHELL:--pre-js ${web}/pre.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"

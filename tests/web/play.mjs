@@ -230,16 +230,28 @@ async function play(context, url) {
     await touch('touchEnd');
     await page.waitForTimeout(60);
   };
-  const fps = () => page.evaluate(() => new Promise((resolve) => {
-    let frames = 0;
-    const start = performance.now();
-    const count = () => {
-      frames++;
-      if (performance.now() - start < 2000) requestAnimationFrame(count);
-      else resolve(frames * 1000 / (performance.now() - start));
-    };
-    requestAnimationFrame(count);
-  }));
+  // Frames a second over two seconds, and the median time of the game's own frame (its
+  // simulation and the GL calls it makes; the browser's drawing of them comes after).
+  const fps = async (what) => {
+    const r = await page.evaluate(() => new Promise((resolve) => {
+      const work = [];
+      let t0 = 0;
+      Module.preMainLoop = () => { t0 = performance.now(); };
+      Module.postMainLoop = () => { work.push(performance.now() - t0); };
+      let frames = 0;
+      const start = performance.now();
+      const count = () => {
+        frames++;
+        if (performance.now() - start < 2000) { requestAnimationFrame(count); return; }
+        Module.preMainLoop = Module.postMainLoop = undefined;
+        work.sort((a, b) => a - b);
+        resolve({ fps: frames * 1000 / (performance.now() - start), workMs: work[Math.floor(work.length / 2)] || 0 });
+      };
+      requestAnimationFrame(count);
+    }));
+    log(`${what}: ${r.fps.toFixed(1)} fps, the game's frame ${r.workMs.toFixed(1)} ms (median)`);
+    return r.fps;
+  };
   const loadPage = async () => {
     const started = Date.now();
     await page.goto(url);
@@ -283,8 +295,9 @@ async function play(context, url) {
   if (await active('DailyRewardsInterface.buttonCloseReward')) await tapControl('DailyRewardsInterface.buttonCloseReward');
   await tapControl('@DailyRewardsPanel/Window/Close');
   await until('the daily reward closing', async () => (await con('print @DailyRewardsPanel.active')).trim() === 'false', 10);
-  const menuFps = await fps();
-  log(`menu: ${menuFps.toFixed(1)} fps`);
+  const menuFps = await fps('menu');
+  const drawing = await page.evaluate(() => Module.ccall('ws_web_renderer', 'string', [], []));
+  log(`drawn by: ${drawing.replace(/^(\S+) /, (m, scale) => `${scale * 100} % 3D on `)}`);
 
   step = 'menu';
   await tapControl('@Canvas/MainPanel/Play');
@@ -309,8 +322,7 @@ async function play(context, url) {
   await until('the rifle', () => active('@UI/HUD/Fire'), 20);
   await page.waitForTimeout(500);
   await shot('09-hunt');
-  const huntFps = await fps();
-  log(`hunt: ${huntFps.toFixed(1)} fps`);
+  const huntFps = await fps('hunt');
   const cashBeforeHunt = await num('store.reward');
   log(`look: ${await con('print FPSController.lookSensitivity')} ${await con('print store.LookSensitivity')} ${await con('print FPSController.sensitivityX')}`);
 

@@ -32,6 +32,17 @@ void canvasCssSize(int& width, int& height) {
     height = int(std::lround(h));
 }
 
+std::string unmaskedGlRenderer() {
+    char buf[256] = {};
+    EM_ASM({
+        var gl = typeof GLctx !== 'undefined' ? GLctx : null;
+        var ext = gl && gl.getExtension('WEBGL_debug_renderer_info');
+        var name = ext ? gl.getParameter(ext.UNMASKED_RENDERER_WEBGL) : '';
+        stringToUTF8(name || '', $0, $1);
+    }, buf, int(sizeof buf));
+    return buf;
+}
+
 bool PersistWatch::poll() {
     // The folder's state as one text: every file's path, size and modification time.
     std::string now;
