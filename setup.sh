@@ -52,6 +52,12 @@ SRC
   apt-get update
 }
 
+# True when web/build_deps.sh's libraries are built and current: no Debian sources needed.
+web_deps_cached() {
+  local stamp=${WS_WEB_CACHE:-$HOME/.cache/wildscope-web}/prefix/.built-by
+  [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$(sha256sum web/build_deps.sh | cut -d' ' -f1)" ]
+}
+
 install_missing() {
   local missing=()
   for p in "${PACKAGES[@]}"; do
@@ -95,7 +101,7 @@ case "$cmd" in
   test)
     # The browser version first: the sanitizer build registers its end-to-end test (web.play)
     # only where the page exists. Its libraries are cached outside the tree (~/.cache).
-    add_deb_src
+    web_deps_cached || add_deb_src
     ./web/build.sh
     if [ ! -d tests/web/node_modules/playwright-core ]; then
       (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
@@ -125,7 +131,7 @@ case "$cmd" in
       esac
       shift
     done
-    add_deb_src
+    web_deps_cached || add_deb_src
     ./web/build.sh
     if [ "$serve" -eq 1 ]; then
       echo "setup: serving build/web at http://127.0.0.1:$port/ (Ctrl-C stops)"
