@@ -330,8 +330,9 @@ async function play(context, url) {
   const target = async () => {
     const text = await page.evaluate(() => Module.ccall('ws_web_screen_of_tag', 'string', ['string', 'number'], ['Enemy', 1.0]));
     if (!text) return null;
+    const r = await pixelRatio(page);
     const [x, y, z] = text.split(' ').map(Number);
-    return { x, y, z };
+    return { x: x / r, y: y / r, z };
   };
   const won = () => active('@UI/LevelCompletePanel');
   // The view eases toward where the drag points it and sways a little: each drag is
