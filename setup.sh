@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # One entry point for a fresh Debian 12 machine:
 #   ./setup.sh play    install what is missing, build Release, start the game
-#   ./setup.sh test    install what is missing, build with sanitizers, run every test, then
-#                      build the fuzz targets (clang) and run each for FUZZ_SECONDS (30)
+#   ./setup.sh test    install what is missing, build the browser version, build with
+#                      sanitizers and run every test (the browser's end-to-end test among
+#                      them), run the unit tests and scripts again under node, then build
+#                      the fuzz targets (clang) and run each for FUZZ_SECONDS (30)
 #   ./setup.sh bench   install what is missing, build Release, run the benchmarks
 #   ./setup.sh web     install what is missing, build the browser version into build/web/ and
 #                      serve it at http://127.0.0.1:8080/ (--build-only: build, do not serve;
@@ -23,9 +25,11 @@ PACKAGES=(
 )
 
 # The browser build: Debian's emscripten, the tools that build its libraries from Debian's
-# sources, and Debian's Chromium for its end-to-end test.
+# sources, the header-only libraries and GoogleTest's sources it compiles, and Debian's
+# Chromium, node and npm for its tests.
 WEB_PACKAGES=(
   emscripten dpkg-dev autoconf automake libtool tcl cmake ninja-build fonts-dejavu-core
+  nlohmann-json3-dev libcli11-dev libstb-dev googletest
   chromium nodejs npm
 )
 
@@ -46,6 +50,12 @@ Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SRC
   apt-get update
+}
+
+# True when web/build_deps.sh's libraries are built and current: no Debian sources needed.
+web_deps_cached() {
+  local stamp=${WS_WEB_CACHE:-$HOME/.cache/wildscope-web}/prefix/.built-by
+  [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$(sha256sum web/build_deps.sh | cut -d' ' -f1)" ]
 }
 
 install_missing() {
@@ -74,7 +84,9 @@ build() {
 
 cmd=${1:-play}
 shift || true
-if [ "$cmd" = web ]; then
+if [ "$cmd" = test ]; then
+  PACKAGES+=("${WEB_PACKAGES[@]}")
+elif [ "$cmd" = web ]; then
   PACKAGES=("${WEB_PACKAGES[@]}")
   # node from elsewhere already does: only Debian's node modules are then needed.
   command -v node >/dev/null && PACKAGES=("${PACKAGES[@]/nodejs}") && PACKAGES=("${PACKAGES[@]/npm}")
@@ -87,11 +99,20 @@ case "$cmd" in
     exec ./build/release/src/app/wildscope "$@"
     ;;
   test)
+    # The browser version first: the sanitizer build registers its end-to-end test (web.play)
+    # only where the page exists. Its libraries are cached outside the tree (~/.cache).
+    web_deps_cached || add_deb_src
+    ./web/build.sh
+    if [ ! -d tests/web/node_modules/playwright-core ]; then
+      (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
+    fi
     build asan
     # ASan's leak checker cannot run under ptrace-restricted sandboxes; leaks are checked where it can.
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
     ctest --preset asan -j "$(jobs)"
+    # The same unit tests and scripts, built for node (what cannot run there: README).
+    tests/web/node_tests.sh
     build fuzz
     fuzz/run.sh
     ;;
@@ -110,7 +131,7 @@ case "$cmd" in
       esac
       shift
     done
-    add_deb_src
+    web_deps_cached || add_deb_src
     ./web/build.sh
     if [ "$serve" -eq 1 ]; then
       echo "setup: serving build/web at http://127.0.0.1:$port/ (Ctrl-C stops)"

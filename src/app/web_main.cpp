@@ -147,6 +147,16 @@ EMSCRIPTEN_KEEPALIVE const char* ws_web_screen_of_tag(const char* tag, double up
     return reply.c_str();
 }
 
+/// What draws the page: "SCALE RENDERER", the 3D picture's share of the canvas (1, 0.75, 0.5)
+/// and the GL renderer's name, for tests and bug reports.
+EMSCRIPTEN_KEEPALIVE const char* ws_web_renderer() {
+    static std::string reply;
+    reply = page && page->renderer
+                ? std::to_string(page->renderer->renderScale()) + " " + page->renderer->glRenderer()
+                : std::string();
+    return reply.c_str();
+}
+
 /// Copies the player's folder to IndexedDB now (the page calls it when it is hidden).
 EMSCRIPTEN_KEEPALIVE void ws_web_sync_now() { web::PersistWatch::syncNow(); }
 }

@@ -1,6 +1,8 @@
 // The browser build played end to end in Debian's headless Chromium: the page loads, a tap
 // claims the daily reward, taps walk the menu to level 1, drags aim and taps fire until the
 // hunt is won, the win is paid into the store, and a reload keeps the cash and the unlock.
+// On a screen of twice the density the canvas draws at twice the pixels and a tap lands on
+// the control drawn under it. The menu's and the hunt's frame rates are printed.
 // Any page error, console error or failed request fails the run. Screenshots go to
 // WS_WEB_SHOTS (default build/web-test-shots).
 //
@@ -61,7 +63,8 @@ async function main() {
     executablePath: chromiumPath, headless: true, args, viewport: { width: W, height: H }, hasTouch: true,
   });
   try {
-    await play(context, url);
+    const measured = await play(context, url);
+    await highDensity(url, args, measured);
     await withoutWebGL2(url, args, profile);
   } finally {
     await context.close();
@@ -93,6 +96,73 @@ async function withoutWebGL2(url, args, profile) {
   }
 }
 
+// Drawing-buffer pixels per CSS pixel of the page's canvas.
+const pixelRatio = (page) => page.evaluate(() => Module.canvas.width / Module.canvas.clientWidth);
+
+// Where a control is on the page, CSS pixels from the top-left corner (the game measures in
+// its drawing buffer's pixels), or null.
+async function cssRect(page, word) {
+  const text = await page.evaluate((q) => Module.ccall('ws_web_rect', 'string', ['string'], [q]), word);
+  if (!text) return null;
+  const r = await pixelRatio(page);
+  const [x, y, w, h] = text.split(' ').map((v) => Number(v) / r);
+  return { x, y, w, h, cx: x + w / 2, cy: y + h / 2 };
+}
+
+const gameStarted = (page) => page.evaluate(() =>
+  !!(window.Module && Module.calledRun && document.getElementById('cover').style.display === 'none'));
+
+// A screen of twice the density (a phone's, a laptop's): the canvas's drawing buffer has two
+// pixels per CSS pixel, the controls keep their size on the page, and a finger's tap on the
+// daily reward's claim button, where the page shows it, claims it.
+async function highDensity(url, args, measured) {
+  step = 'high density';
+  const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args });
+  try {
+    const context = await browser.newContext({ viewport: { width: W, height: H }, deviceScaleFactor: 2,
+                                               hasTouch: true });
+    const page = await context.newPage();
+    page.on('pageerror', (e) => problems.push(`page error at density 2: ${e.message}`));
+    page.on('console', (m) => { if (m.type() === 'error') problems.push(`console error at density 2: ${m.text()}`); });
+    await page.goto(url);
+    const wait = async (what, cond, seconds) => {
+      const end = Date.now() + seconds * 1000;
+      while (!(await cond())) {
+        if (problems.length) fail(problems.join('\n'));
+        if (Date.now() > end) fail(`${what} did not happen within ${seconds} s`);
+        await page.waitForTimeout(100);
+      }
+    };
+    await wait('the game starting', () => gameStarted(page), 120);
+    const con = (line) => page.evaluate((l) => Module.ccall('ws_web_console', 'string', ['string'], [l]), line);
+    const dpr = await page.evaluate(() => devicePixelRatio);
+    await wait('the drawing buffer at the ratio', () => page.evaluate(() =>
+      Module.canvas.width === 1920 && Module.canvas.height === 1080 && Module.canvas.clientWidth === 960), 10);
+    const screen = (await con('print @Canvas.screenSize')).trim();
+    log(`density ${dpr}: canvas 1920 x 1080 for 960 x 540 CSS pixels; the menu's canvas is ${screen}`);
+    const claim = 'DailyRewardsInterface.buttonClaim';
+    await wait('the daily reward', async () => (await con(`print ${claim}.active`)).trim() === 'true', 60);
+    const r = await cssRect(page, claim);
+    // The button is as large on the page as at one pixel per CSS pixel.
+    if (Math.abs(r.w - measured.claim.w) > 1.5 || Math.abs(r.h - measured.claim.h) > 1.5)
+      fail(`the claim button is ${r.w.toFixed(1)} x ${r.h.toFixed(1)} CSS pixels at density 2, ` +
+           `${measured.claim.w.toFixed(1)} x ${measured.claim.h.toFixed(1)} at density 1`);
+    const cash = Number((await con('print store.reward')).trim());
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart',
+      touchPoints: [{ x: r.cx, y: r.cy, id: 1, radiusX: 4, radiusY: 4, force: 1 }] });
+    await page.waitForTimeout(60);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await wait('the claim by a tap', async () => Number((await con('print store.reward')).trim()) === cash + 100, 10);
+    await page.waitForTimeout(300);
+    await page.screenshot({ path: path.join(shots, '16-high-density.png') });
+    log(`density 2: a tap at ${r.cx.toFixed(0)}, ${r.cy.toFixed(0)} CSS pixels claimed the reward (cash ${cash} -> ${cash + 100})`);
+    if (problems.length) fail(problems.join('\n'));
+  } finally {
+    await browser.close();
+  }
+}
+
 async function play(context, url) {
   const page = context.pages()[0] || await context.newPage();
   page.on('crash', () => problems.push('the page crashed'));
@@ -113,12 +183,7 @@ async function play(context, url) {
     if (text === '' || Number.isNaN(n)) fail(`'print ${value}' gave '${text}'`);
     return n;
   };
-  const rect = async (p) => {
-    const text = await page.evaluate((q) => Module.ccall('ws_web_rect', 'string', ['string'], [q]), p);
-    if (!text) return null;
-    const [x, y, w, h] = text.split(' ').map(Number);
-    return { x, y, w, h, cx: x + w / 2, cy: y + h / 2 };
-  };
+  const rect = (p) => cssRect(page, p);
   const active = async (word) => (await con(`print ${word}.active`)).trim() === 'true';
   const shot = async (name) => {
     await page.screenshot({ path: path.join(shots, `${name}.png`) });
@@ -165,16 +230,28 @@ async function play(context, url) {
     await touch('touchEnd');
     await page.waitForTimeout(60);
   };
-  const fps = () => page.evaluate(() => new Promise((resolve) => {
-    let frames = 0;
-    const start = performance.now();
-    const count = () => {
-      frames++;
-      if (performance.now() - start < 2000) requestAnimationFrame(count);
-      else resolve(frames * 1000 / (performance.now() - start));
-    };
-    requestAnimationFrame(count);
-  }));
+  // Frames a second over two seconds, and the median time of the game's own frame (its
+  // simulation and the GL calls it makes; the browser's drawing of them comes after).
+  const fps = async (what) => {
+    const r = await page.evaluate(() => new Promise((resolve) => {
+      const work = [];
+      let t0 = 0;
+      Module.preMainLoop = () => { t0 = performance.now(); };
+      Module.postMainLoop = () => { work.push(performance.now() - t0); };
+      let frames = 0;
+      const start = performance.now();
+      const count = () => {
+        frames++;
+        if (performance.now() - start < 2000) { requestAnimationFrame(count); return; }
+        Module.preMainLoop = Module.postMainLoop = undefined;
+        work.sort((a, b) => a - b);
+        resolve({ fps: frames * 1000 / (performance.now() - start), workMs: work[Math.floor(work.length / 2)] || 0 });
+      };
+      requestAnimationFrame(count);
+    }));
+    log(`${what}: ${r.fps.toFixed(1)} fps, the game's frame ${r.workMs.toFixed(1)} ms (median)`);
+    return r.fps;
+  };
   const loadPage = async () => {
     const started = Date.now();
     await page.goto(url);
@@ -209,6 +286,7 @@ async function play(context, url) {
   const claim = 'DailyRewardsInterface.buttonClaim';
   await until('the daily reward', () => active(claim), 20);
   await shot('03-daily-reward');
+  const claimRect = await rect(claim);
   const cashAtStart = await num('store.reward');
   await tapControl(claim);
   await until('the claimed cash', async () => (await num('store.reward')) === cashAtStart + 100, 10);
@@ -217,8 +295,9 @@ async function play(context, url) {
   if (await active('DailyRewardsInterface.buttonCloseReward')) await tapControl('DailyRewardsInterface.buttonCloseReward');
   await tapControl('@DailyRewardsPanel/Window/Close');
   await until('the daily reward closing', async () => (await con('print @DailyRewardsPanel.active')).trim() === 'false', 10);
-  const menuFps = await fps();
-  log(`menu: ${menuFps.toFixed(1)} fps`);
+  const menuFps = await fps('menu');
+  const drawing = await page.evaluate(() => Module.ccall('ws_web_renderer', 'string', [], []));
+  log(`drawn by: ${drawing.replace(/^(\S+) /, (m, scale) => `${scale * 100} % 3D on `)}`);
 
   step = 'menu';
   await tapControl('@Canvas/MainPanel/Play');
@@ -243,8 +322,7 @@ async function play(context, url) {
   await until('the rifle', () => active('@UI/HUD/Fire'), 20);
   await page.waitForTimeout(500);
   await shot('09-hunt');
-  const huntFps = await fps();
-  log(`hunt: ${huntFps.toFixed(1)} fps`);
+  const huntFps = await fps('hunt');
   const cashBeforeHunt = await num('store.reward');
   log(`look: ${await con('print FPSController.lookSensitivity')} ${await con('print store.LookSensitivity')} ${await con('print FPSController.sensitivityX')}`);
 
@@ -252,8 +330,9 @@ async function play(context, url) {
   const target = async () => {
     const text = await page.evaluate(() => Module.ccall('ws_web_screen_of_tag', 'string', ['string', 'number'], ['Enemy', 1.0]));
     if (!text) return null;
+    const r = await pixelRatio(page);
     const [x, y, z] = text.split(' ').map(Number);
-    return { x, y, z };
+    return { x: x / r, y: y / r, z };
   };
   const won = () => active('@UI/LevelCompletePanel');
   // The view eases toward where the drag points it and sways a little: each drag is
@@ -331,6 +410,8 @@ async function play(context, url) {
   await page.waitForTimeout(500);
   await shot('14-upright');
   if (problems.length) fail(problems.join('\n'));
+  log(`frame rates at ${W} x ${H}: menu ${menuFps.toFixed(1)} fps, hunt ${huntFps.toFixed(1)} fps`);
+  return { claim: claimRect, menuFps, huntFps };
 }
 
 try {

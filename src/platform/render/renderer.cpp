@@ -2,6 +2,9 @@
 // frame: for each camera its viewport, clear and view, then the passes in order (see
 // render_core.h for the map of the passes and what they share).
 #include "platform/render.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/page.h"
+#endif
 
 #include <epoxy/gl.h>
 
@@ -177,6 +180,10 @@ std::unique_ptr<Renderer> Renderer::create(std::string& why) {
     auto impl = std::make_unique<Impl>();
     impl->glVersion = ver;
     impl->glRenderer = ren ? ren : "unknown";
+#ifdef __EMSCRIPTEN__
+    // WebGL calls itself "WebKit WebGL"; the Auto 3D scale needs to know a software renderer.
+    if (std::string real = web::unmaskedGlRenderer(); !real.empty()) impl->glRenderer = real;
+#endif
     impl->shared.es = !epoxy_is_desktop_gl();
     int glv = epoxy_gl_version();
     if ((impl->shared.es && glv < 30) || (!impl->shared.es && glv < 33)) {

@@ -8,10 +8,15 @@
 
 namespace ws::web {
 
-bool online() { return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0; }
+// The same code runs under node (the test build), where there is no page: node is online,
+// opens no tabs and keeps no IndexedDB.
+bool online() {
+    return EM_ASM_INT({ return typeof navigator === 'undefined' || navigator.onLine ? 1 : 0; }) != 0;
+}
 
 bool openInNewTab(const std::string& url) {
     return EM_ASM_INT({
+        if (typeof window === 'undefined') return 0;
         var w = window.open(UTF8ToString($0), '_blank', 'noopener');
         // With noopener the browser gives back null even when the tab opened.
         return 1;
@@ -25,6 +30,17 @@ void canvasCssSize(int& width, int& height) {
     emscripten_get_element_css_size("#canvas", &w, &h);
     width = int(std::lround(w));
     height = int(std::lround(h));
+}
+
+std::string unmaskedGlRenderer() {
+    char buf[256] = {};
+    EM_ASM({
+        var gl = typeof GLctx !== 'undefined' ? GLctx : null;
+        var ext = gl && gl.getExtension('WEBGL_debug_renderer_info');
+        var name = ext ? gl.getParameter(ext.UNMASKED_RENDERER_WEBGL) : '';
+        stringToUTF8(name || '', $0, $1);
+    }, buf, int(sizeof buf));
+    return buf;
 }
 
 bool PersistWatch::poll() {
@@ -48,6 +64,8 @@ bool PersistWatch::poll() {
     return true;
 }
 
-void PersistWatch::syncNow() { EM_ASM({ Module.wsSync(); }); }
+void PersistWatch::syncNow() {
+    EM_ASM({ if (Module.wsSync) Module.wsSync(); });
+}
 
 } // namespace ws::web

@@ -16,6 +16,10 @@ bool openInNewTab(const std::string& url);
 bool playerGestured();
 /// Width and height of the canvas on the page, CSS pixels.
 void canvasCssSize(int& width, int& height);
+/// The renderer behind the page's WebGL context as the browser names it to pages that ask
+/// (WEBGL_debug_renderer_info: "ANGLE (Google, Vulkan 1.3.0 (SwiftShader ...))"), or "" where
+/// it will not say. Plain GL_RENDERER is "WebKit WebGL" in most browsers.
+std::string unmaskedGlRenderer();
 
 /// Copies the player's folder (IDBFS at `dir`) to IndexedDB whenever a file in it changed.
 /// Cheap to call every frame: it compares sizes and modification times of the few files there.

@@ -18,6 +18,11 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/ui.h"
+#include "platform/window/backing_scale.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 namespace ws {
 
@@ -29,7 +34,11 @@ struct Window::Impl {
     bool dragging = false;
     int lastX = 0, lastY = 0; // where simulated pointer moves start from
     bool clickFires = false, spaceHeld = false; // the two ways of holding Fire1
-    int width = 0, height = 0;
+    int width = 0, height = 0; // drawing buffer, pixels
+    // SDL reports the pointer in window units (CSS pixels in the browser): pixels per unit,
+    // and the window's size in them.
+    float pointScale = 1;
+    int pointW = 0, pointH = 0;
     // Fingers: the first one down drives the pointer (taps, sliders); any finger that
     // lands beside the controls drags the view.
     static constexpr int kFingers = 10;
@@ -56,6 +65,37 @@ struct Window::Impl {
 };
 
 namespace {
+
+/// Sizes the drawing buffer to the window: on a page, the canvas's CSS size times the
+/// capped pixel ratio (backingScale); on the desktop, what SDL drew at. True when it changed.
+bool fitDrawable(Window::Impl& w) {
+    int pw = 0, ph = 0;
+    SDL_GetWindowSize(w.window, &pw, &ph);
+    int dw = 0, dh = 0;
+#ifdef __EMSCRIPTEN__
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+    if (cssW >= 1 && cssH >= 1) {
+        const double r = backingScale(cssW, cssH, emscripten_get_device_pixel_ratio());
+        dw = std::max(1, int(std::lround(cssW * r)));
+        dh = std::max(1, int(std::lround(cssH * r)));
+        int cw = 0, ch = 0;
+        emscripten_get_canvas_element_size("#canvas", &cw, &ch);
+        // SDL sets the canvas back to its CSS size on every resize of the page.
+        if (cw != dw || ch != dh) emscripten_set_canvas_element_size("#canvas", dw, dh);
+    }
+#else
+    SDL_GL_GetDrawableSize(w.window, &dw, &dh);
+#endif
+    if (dw < 1 || dh < 1) return false;
+    const bool changed = dw != w.width || dh != w.height;
+    w.width = dw;
+    w.height = dh;
+    w.pointW = pw >= 1 ? pw : dw;
+    w.pointH = ph >= 1 ? ph : dh;
+    w.pointScale = float(dw) / float(w.pointW);
+    return changed;
+}
 
 /// The game's key code of an SDL key, or -1 for keys the game does not read.
 int gameKey(SDL_Keycode k) {
@@ -147,8 +187,8 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& wh
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 #ifdef __EMSCRIPTEN__
-    // The page's canvas: one pixel per CSS pixel, so mouse and touch agree with the drawing;
-    // resizable, so it follows the page's size.
+    // The page's canvas, resizable so it follows the page's size; its pixel ratio is ours to
+    // choose (fitDrawable), not SDL's.
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
 #else
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (config.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
@@ -168,10 +208,9 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& wh
 #ifndef __EMSCRIPTEN__ // the browser paces frames itself (requestAnimationFrame)
     if (!config.offscreen) SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
 #endif
-    SDL_GL_GetDrawableSize(impl->window, &impl->width, &impl->height);
-    if (impl->width < 1 || impl->height < 1) {
-        impl->width = config.width;
-        impl->height = config.height;
+    if (!fitDrawable(*impl) && (impl->width < 1 || impl->height < 1)) {
+        impl->width = impl->pointW = config.width;
+        impl->height = impl->pointH = config.height;
     }
     return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
@@ -210,7 +249,8 @@ const ConsoleOverlay& Window::console() const { return impl_->console; }
 void Window::simulate(const WindowEvent& we) {
     Impl& w = *impl_;
     SDL_Event e{};
-    const int sx = int(we.x), sy = w.height - 1 - int(we.y);
+    // The game's pixels, bottom-up, to SDL's window units, top-down.
+    const int sx = int(we.x / w.pointScale), sy = int((float(w.height) - 1 - we.y) / w.pointScale);
     const Uint32 id = SDL_GetWindowID(w.window);
     using K = WindowEvent::Kind;
     switch (we.kind) {
@@ -260,7 +300,7 @@ void Window::simulate(const WindowEvent& we) {
         e.tfinger.touchId = 1;
         e.tfinger.fingerId = we.finger;
         e.tfinger.x = we.x / float(w.width);
-        e.tfinger.y = float(sy) / float(w.height);
+        e.tfinger.y = (float(w.height) - 1 - we.y) / float(w.height);
         int slot = std::clamp(we.finger, 0, Impl::kFingers - 1);
         if (we.kind == K::FingerMove) {
             e.tfinger.dx = e.tfinger.x - w.simFinger[slot][0];
@@ -306,7 +346,7 @@ bool Window::pumpEvents(Engine& world) {
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break; // fingers come as finger events
-            in.setMousePosition({float(e.motion.x), float(w.height - 1 - e.motion.y), 0});
+            in.setMousePosition({float(e.motion.x) * w.pointScale, float(w.height) - 1 - float(e.motion.y) * w.pointScale, 0});
             if (w.dragging) {
                 dx += float(e.motion.xrel) * 0.1f;
                 dy -= float(e.motion.yrel) * 0.1f;
@@ -317,11 +357,11 @@ bool Window::pumpEvents(Engine& world) {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
             int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
-            in.setMousePosition({float(e.button.x), float(w.height - 1 - e.button.y), 0});
+            const Vec3 at{float(e.button.x) * w.pointScale, float(w.height) - 1 - float(e.button.y) * w.pointScale, 0};
+            in.setMousePosition(at);
             holdKey(in, Key::Mouse0 + b, down);
             if (b == 0) {
                 // A click on a control taps it (through Mouse0); anywhere else it fires.
-                Vec3 at{float(e.button.x), float(w.height - 1 - e.button.y), 0};
                 GameObject* hit = down ? ui.raycast(at) : nullptr;
                 bool overControl = hit != nullptr;
                 // A drag turns the view only when it starts beside the controls or on a look
@@ -428,9 +468,10 @@ bool Window::pumpEvents(Engine& world) {
             if (!f) break;
             if (f->pointer) in.setMousePosition(at);
             if (e.type == SDL_FINGERMOTION && f->look) {
-                // The same scale as a mouse drag: a tenth of a unit per pixel.
-                dx += e.tfinger.dx * float(w.width) * 0.1f;
-                dy -= e.tfinger.dy * float(w.height) * 0.1f;
+                // The same scale as a mouse drag: a tenth of a unit per window unit (CSS pixel),
+                // so a high-density screen turns the view no faster.
+                dx += e.tfinger.dx * float(w.pointW) * 0.1f;
+                dy -= e.tfinger.dy * float(w.pointH) * 0.1f;
             }
             if (e.type == SDL_FINGERUP) {
                 if (f->pointer) in.setKey(Key::Mouse0, false);
@@ -442,15 +483,18 @@ bool Window::pumpEvents(Engine& world) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world.module<Device>().setFocused(false);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world.module<Device>().setFocused(true);
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                SDL_GL_GetDrawableSize(w.window, &w.width, &w.height);
-                if (w.width >= 1 && w.height >= 1) world.module<Cameras>().setScreenSize(w.width, w.height);
-            }
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && fitDrawable(w))
+                world.module<Cameras>().setScreenSize(w.width, w.height);
             break;
         default:
             break;
         }
     }
+#ifdef __EMSCRIPTEN__
+    // The screen's pixel ratio changes with the page's zoom or a move to another screen,
+    // with no resize SDL would report.
+    if (fitDrawable(w)) world.module<Cameras>().setScreenSize(w.width, w.height);
+#endif
     // Text input (and the phone's keyboard) only while something takes text.
     bool wantText = w.console.open || ui.focused() != nullptr;
     if (wantText != w.textInput) {
