@@ -13,6 +13,7 @@
 #include "app/data_folder.h"
 #include "app/shot.h"
 #include "state/levels.h"
+#include "platform/animation.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -57,14 +58,14 @@ void stillLife(GameObject& o) {
     for (const auto& ch : o.children()) stillLife(*ch);
 }
 
-// An animal down as the hunt leaves it: on its side, at rest on the ground.
-void layDown(GameObject& animal) {
-    GameObject* model = animal.findChild("Model");
-    if (!model) model = &animal;
-    model->setLocalEulerAngles({0, 0, 90});
-    Bounds b;
-    drawnBounds(animal, b);
-    if (!b.empty()) model->setPosition(model->position() + Vec3{0, -b.lo.y, 0});
+// An animal down as the hunt leaves it: the species' own death clip played to its end, which
+// turns the Model onto its flank about a line on the ground.
+void layDown(Engine& w, GameObject& animal) {
+    auto* fall = animal.addComponent<ClipPlayer>();
+    fall->clips = {"animals/quad_die"};
+    fall->clip = "animals/quad_die";
+    fall->playAutomatically = true;
+    for (int i = 0; i < 75; ++i) w.runFrame(); // the clip lasts 0.9 s
 }
 
 void label(Engine& w, GameObject* root, const std::string& text) {
@@ -222,7 +223,7 @@ int runGallery(const RunOptions& o, const GalleryOptions& g) {
             a->setRotation(Quat::euler({0, 0, 0}));
             stillLife(*a);
             root->setActive(true);
-            if (down) layDown(*a);
+            if (down) layDown(world, *a);
             Bounds b;
             drawnBounds(*a, b);
             if (b.empty()) return fail("animals/" + name + " draws nothing");
