@@ -8,6 +8,7 @@
 #include "hunt/game_manager_detail.h"
 #include "hunt/level_up_closer.h"
 #include "platform/log.h"
+#include "platform/needs.h"
 #include "platform/registered.h"
 #include "state/stored_keys.h"
 #include "weapon/gun.h"
@@ -79,6 +80,10 @@ void gameManager::endlessStallCheck() {
 }
 
 void gameManager::endlessWaveStep() {
+    if (!allPresent(*this, "wave",
+                    {need("HUD", HUD), need("Player", Player), need("wavetextshow", wavetextshow),
+                     need("waveshowpannel", waveshowpannel)}))
+        return;
     show(HUD, false);
     show(Player, false);
     show(wavetextshow, false);
@@ -97,6 +102,11 @@ void gameManager::endlessWaveStep() {
 }
 
 void gameManager::gameverendless() {
+    if (!allPresent(*this, "out of shots",
+                    {need("HUD", HUD), need("BUlletlowtext", BUlletlowtext), need("revivepannel", revivepannel),
+                     need("healthlowtext", healthlowtext), need("Player", Player),
+                     need("ispannelendless", ispannelendless), need("isfailbeep", isfailbeep)}))
+        return;
     reviveReason_ = FailReason::OutOfShots;
     show(HUD, true);
     show(BUlletlowtext, true);
@@ -111,6 +121,11 @@ void gameManager::gameverendless() {
 }
 
 void gameManager::gameverendleshealth() {
+    if (!allPresent(*this, "health gone",
+                    {need("HUD", HUD), need("BUlletlowtext", BUlletlowtext), need("revivepannel", revivepannel),
+                     need("healthlowtext", healthlowtext), need("Player", Player),
+                     need("ispannelendless", ispannelendless), need("isfailbeep", isfailbeep)}))
+        return;
     reviveReason_ = FailReason::HealthGone;
     show(HUD, true);
     show(revivepannel, true);
@@ -125,6 +140,8 @@ void gameManager::gameverendleshealth() {
 }
 
 void gameManager::startendlesswave() {
+    if (!allPresent(*this, "start wave", {need("isstartcamtrue", isstartcamtrue), need("HUD", HUD), need("Player", Player)}))
+        return;
     show(isstartcamtrue, false);
     show(HUD, true);
     show(Player, true);
@@ -151,6 +168,9 @@ void gameManager::enableCameraTagged(const char* tag) {
 }
 
 void gameManager::versusRefill() {
+    if (!allPresent(*this, "versus refill",
+                    {need("isslowmotionfalse", isslowmotionfalse), need("isdeathcam", isdeathcam), need("HUD", HUD)}))
+        return;
     show(isslowmotionfalse, false);
     show(isdeathcam, false);
     show(HUD, true);
@@ -199,6 +219,11 @@ void gameManager::versusComplete() {
 }
 
 void gameManager::showVersusResult(const Ref<GameObject>& panel) {
+    if (!allPresent(*this, "versus result",
+                    {need("connectingpannel", connectingpannel), need("result panel", panel),
+                     need("playerdetailecompleteandfail", playerdetailecompleteandfail), need("HUD", HUD),
+                     need("Player", Player), need("wavetextshow", wavetextshow)}))
+        return;
     show(connectingpannel, true);
     show(panel, true);
     show(playerdetailecompleteandfail, true);

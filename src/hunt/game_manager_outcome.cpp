@@ -5,6 +5,7 @@
 
 #include "hunt/game_manager_detail.h"
 #include "platform/log.h"
+#include "platform/needs.h"
 #include "state/levels.h"
 
 using namespace ws;
@@ -105,9 +106,16 @@ void gameManager::animalcheckall() {
 
 void gameManager::LevelComplete() {
     const int level = carry::currentLevel;
-    if (modes::paysLevels(mode())) {
+    const bool pays = modes::paysLevels(mode()), waves = levels::isWaveLevel(level);
+    if (!allPresent(*this, "LevelComplete",
+                    {need("isnavi", isnavi, pays), need("deathcameera", deathcameera, pays && !waves),
+                     need("ANIMALINTROALL", ANIMALINTROALL, pays && !waves),
+                     need("iscircleobj", iscircleobj, mode() == Mode::Versus),
+                     need("isslowmotionfalse", isslowmotionfalse, mode() != Mode::Endless)}))
+        return;
+    if (pays) {
         show(isnavi, false);
-        if (levels::isWaveLevel(level)) {
+        if (waves) {
             world().time().timeScale = 1;
             invoke("LevelCompleted", 0.5);
             iscompletwaves = true;
@@ -186,6 +194,10 @@ void gameManager::LevelCompleted() {
 }
 
 void gameManager::showCompletePanel() {
+    if (!allPresent(*this, "complete",
+                    {need("HUD", HUD), need("LevelCompletePanel", LevelCompletePanel), need("Player", Player),
+                     need("wavetextshow", wavetextshow)}))
+        return;
     // Paid first: the panel's offer and texts show what this level earned.
     payCompletion();
     if (GameObject* cam = world().findWithTag("MainCamera")) cam->setActive(true);
@@ -204,7 +216,9 @@ void gameManager::showCompletePanel() {
 }
 
 void gameManager::levecomok() {
-    LevelCompletePanel->child(0)->setActive(true);
+    if (!allPresent(*this, "levecomok", {need("LevelCompletePanel", LevelCompletePanel), need("CanvasCamera", CanvasCamera)}))
+        return;
+    if (GameObject* c0 = LevelCompletePanel->child(0)) c0->setActive(true);
     if (GameObject* c1 = LevelCompletePanel->child(1)) c1->setActive(false);
     if (GameObject* c0 = CanvasCamera->child(0)) c0->setActive(true);
 }
@@ -216,6 +230,10 @@ void gameManager::LevelFail() { failLevel(FailReason::Unknown); }
 void gameManager::failLevel(FailReason why) {
     // The first reason stands: a failure already on its way is not started again.
     if (failPending_ || panelShowing()) return;
+    if (!allPresent(*this, "fail",
+                    {need("leveldeatheffect", leveldeatheffect), need("ispannelendless", ispannelendless),
+                     need("ispannelendless2cgf", ispannelendless2cgf)}))
+        return;
     failPending_ = true;
     failReason_ = why;
     show(leveldeatheffect, true);
@@ -228,6 +246,10 @@ void gameManager::LevelFailed() {
     failPending_ = false;
     show(leveldeatheffect, false);
     if (totalTarget <= 0 || panelShowing()) return;
+    if (!allPresent(*this, "failed",
+                    {need("HUD", HUD), need("Player", Player), need("CanvasCamera", CanvasCamera),
+                     need("LevelFailPanel", LevelFailPanel)}))
+        return;
     show(HUD, false);
     show(Player, false);
     show(CanvasCamera, true);

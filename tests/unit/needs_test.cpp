@@ -99,6 +99,38 @@ TEST(MissingReference, PauseWithoutOneOfItsPanelsLeavesTheHuntAsItWas) {
     setLogQuiet(false);
 }
 
+TEST(MissingReference, AFailureWithoutItsPanelChangesNothingAndSaysSoOnce) {
+    // Before, the failure hid the HUD and the hunter, then threw at the empty panel: a hunt
+    // with no controls and no panel.
+    registerAllTypes();
+    setLogQuiet(true);
+    EngineConfig c;
+    c.assetDir = WS_ASSET_DIR;
+    Engine world(c);
+    carry::currentMode = 0;
+    carry::currentLevel = 1;
+    ASSERT_TRUE(world.scenes().load(3));
+    world.runFrame();
+    gameManager* gm = gameManager::instance.get();
+    ASSERT_NE(gm, nullptr);
+    gm->ButtonsArgs("info");
+    world.runFrame();
+    ASSERT_TRUE(gm->HUD->activeSelf());
+    gm->LevelFailPanel = nullptr;
+
+    const uint64_t mark = logNextSeq();
+    for (int i = 0; i < 2; ++i) {
+        gm->LevelFail();
+        for (int f = 0; f < 150; ++f) world.runFrame(); // the panel comes 2 s after the failure
+    }
+    EXPECT_TRUE(gm->HUD->activeSelf());
+    EXPECT_TRUE(gm->Player->activeSelf());
+    EXPECT_FALSE(gm->CanvasCamera->activeSelf());
+    EXPECT_EQ(logCountSince(mark, "MISSING:"), 1u);
+    EXPECT_TRUE(logContainsSince(mark, "\"failed\" needs 'LevelFailPanel'"));
+    setLogQuiet(false);
+}
+
 TEST(MissingReference, TheMenusPlayWithoutTheLevelListLeavesTheMainPanelUp) {
     registerAllTypes();
     setLogQuiet(true);
