@@ -88,8 +88,11 @@ if [ "$cmd" = test ]; then
   PACKAGES+=("${WEB_PACKAGES[@]}")
 elif [ "$cmd" = web ]; then
   PACKAGES=("${WEB_PACKAGES[@]}")
-  # node from elsewhere already does: only Debian's node modules are then needed.
-  command -v node >/dev/null && PACKAGES=("${PACKAGES[@]/nodejs}") && PACKAGES=("${PACKAGES[@]/npm}")
+fi
+if [ "$cmd" = test ] || [ "$cmd" = web ]; then
+  # A node from elsewhere (with its own npm) already does, and Debian's npm would conflict with it.
+  command -v node >/dev/null && command -v npm >/dev/null && PACKAGES=("${PACKAGES[@]/nodejs}") &&
+    PACKAGES=("${PACKAGES[@]/npm}")
   PACKAGES=(${PACKAGES[@]})
 fi
 install_missing
