@@ -11,6 +11,7 @@
 
 #include "app/console.h"
 #include "app/data_folder.h"
+#include "app/offscreen.h"
 #include "app/shot.h"
 #include "state/levels.h"
 #include "platform/animation.h"
@@ -181,16 +182,14 @@ int fail(const std::string& what) {
 
 int runGallery(const RunOptions& o, const GalleryOptions& g) {
     if (g.out.empty()) return fail("--out FILE.png is required");
-    WindowConfig wc;
-    wc.width = g.tileWidth;
-    wc.height = g.tileHeight;
-    wc.offscreen = true;
     std::string why;
-    auto window = Window::open(wc, why);
-    if (!window) {
+    OffscreenView view = openOffscreen(g.tileWidth, g.tileHeight, why);
+    if (!view) {
         std::fprintf(stderr, "wildscope gallery: cannot render here (%s)\n", why.c_str());
         return kNoRenderStatus;
     }
+    Window* window = view.window.get();
+    Renderer* renderer = view.renderer.get();
     TempDir temp("wildscope-gallery");
     EngineConfig c;
     c.assetDir = findAssetDir(o.assets);
@@ -199,11 +198,6 @@ int runGallery(const RunOptions& o, const GalleryOptions& g) {
     c.screenWidth = window->width();
     c.screenHeight = window->height();
     Engine world(c);
-    auto renderer = Renderer::create(why);
-    if (!renderer) {
-        std::fprintf(stderr, "wildscope gallery: cannot render here (%s)\n", why.c_str());
-        return kNoRenderStatus;
-    }
     Sheet sheet{window->width(), window->height(), std::max(1, g.columns), 0, {}};
     const float aspect = float(window->width()) / float(window->height());
     const Color grass{0.36f, 0.5f, 0.25f, 1}, snow{0.9f, 0.92f, 0.96f, 1};

@@ -12,6 +12,7 @@
 
 #include "app/autoplay.h"
 #include "app/console.h"
+#include "app/offscreen.h"
 #include "app/data_folder.h"
 #include "app/validate.h"
 #include "menu/main_menu.h"
@@ -94,28 +95,20 @@ int runShot(const RunOptions& o, const ShotOptions& s) {
         std::fprintf(stderr, "wildscope shot: --out FILE.png is required\n");
         return 2;
     }
-    const int w = o.screenW, h = o.screenH;
-    WindowConfig wc;
-    wc.width = w;
-    wc.height = h;
-    wc.offscreen = true;
     std::string why;
     // The GL context comes first: without one there is nothing to do, and no world is made.
-    auto window = Window::open(wc, why);
-    if (!window) {
+    OffscreenView view = openOffscreen(o.screenW, o.screenH, why);
+    if (!view) {
         std::fprintf(stderr, "wildscope shot: cannot render here (%s)\n", why.c_str());
         return kNoRenderStatus;
     }
+    Window* window = view.window.get();
+    Renderer* renderer = view.renderer.get();
     TempDir temp("wildscope-shot");
     std::filesystem::path dataDir = o.dataDir.empty() ? temp.path() : std::filesystem::path(o.dataDir);
     std::unique_ptr<InstanceLock> lock;
     if (!o.dataDir.empty() && !holdDataFolder(dataDir, "wildscope shot", lock)) return kAlreadyRunningStatus;
     Engine world(configFor(o, dataDir, window->width(), window->height()));
-    auto renderer = Renderer::create(why);
-    if (!renderer) {
-        std::fprintf(stderr, "wildscope shot: cannot render here (%s)\n", why.c_str());
-        return kNoRenderStatus;
-    }
     if (s.renderScale) renderer->setRenderScale(*s.renderScale);
     Console console(world);
     if (s.level && !runLine(console, "set MainMenu.currentLevel " + std::to_string(*s.level))) return 2;
@@ -349,10 +342,10 @@ void buildBenchScene(Engine& w, std::vector<GameObject*>& animals) {
 
 bool runRenderBench(double seconds, std::optional<float> scale, const std::string& shotFile, RenderBenchResult& out,
                     std::string& why) {
-    WindowConfig wc;
-    wc.offscreen = true;
-    auto window = Window::open(wc, why);
-    if (!window) return false;
+    OffscreenView view = openOffscreen(0, 0, why);
+    if (!view) return false;
+    Window* window = view.window.get();
+    Renderer* renderer = view.renderer.get();
     TempDir temp("wildscope-bench");
     EngineConfig c;
     c.assetDir = findAssetDir("");
@@ -360,8 +353,6 @@ bool runRenderBench(double seconds, std::optional<float> scale, const std::strin
     c.screenWidth = window->width();
     c.screenHeight = window->height();
     Engine world(c);
-    auto renderer = Renderer::create(why);
-    if (!renderer) return false;
     if (scale) renderer->setRenderScale(*scale);
     std::vector<GameObject*> animals;
     buildBenchScene(world, animals);

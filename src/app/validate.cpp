@@ -1,5 +1,7 @@
 #include "app/validate.h"
 
+#include "app/offscreen.h"
+
 #include <malloc.h>
 #include <sys/resource.h>
 
@@ -175,13 +177,10 @@ int playHeadlessDemo(const RunOptions& run, const std::string& picture) {
     std::printf("Playing level 1 headless with the autoplayer...\n");
     std::fflush(stdout);
     // An offscreen context for the picture; without one the level is still played.
-    WindowConfig wc;
-    wc.width = run.screenW;
-    wc.height = run.screenH;
-    wc.offscreen = true;
     std::string why;
-    auto window = Window::open(wc, why);
-    std::unique_ptr<Renderer> renderer = window ? Renderer::create(why) : nullptr;
+    OffscreenView view = openOffscreen(run.screenW, run.screenH, why);
+    Window* window = view.window.get();
+    Renderer* renderer = view.renderer.get();
     if (!renderer) std::printf("(no picture: %s)\n", why.c_str());
     bool shot = false;
     int lastTargets = -1;
