@@ -61,7 +61,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
     previous_ = g_current;
     g_current = this;
     if (config_.dataDir.empty()) store_ = SettingsStore::openInMemory();
-    else store_ = SettingsStore::open(config_.dataDir / "settings.db");
+    else store_ = SettingsStore::open(config_.dataDir / "settings.db", config_.durableStore);
     templates_ = std::make_unique<TemplateLibrary>(config_.assetDir / "templates");
     scenes_ = std::make_unique<SceneManager>(*this, config_.assetDir / "scenes");
 }
@@ -144,12 +144,18 @@ void Engine::stepStart() {
 }
 
 template <class F>
-void Engine::forEachStarted(const char* where, uint8_t step, F&& call) {
+void Engine::forEachStarted(const char* where, int list, uint8_t idleBit, F&& call) {
     // Behaviours made during the loop wait for their start at the next frame.
-    const size_t n = behaviours_.size();
+    std::vector<Behaviour*>& v = stepLists_[list];
+    const size_t n = v.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && !(b->idleSteps_ & step) && b->startDone_ && b->isActiveAndEnabled()) guard(where, b, [&] { call(b); });
+        Behaviour* b = v[i];
+        if (!b || !b->startDone_ || !b->isActiveAndEnabled()) continue;
+        guard(where, b, [&] { call(b); });
+        if ((b->idleSteps_ & idleBit) && i < v.size() && v[i] == b) { // the base version ran: never again
+            v[i] = nullptr;
+            ++stepHoles_;
+        }
     }
 }
 
@@ -163,7 +169,7 @@ void Engine::stepFixed() {
         fixedAccumulator_ -= step;
         time_.inFixedStep = true;
         time_.deltaTime = step;
-        forEachStarted("fixedUpdate", Behaviour::kIdleFixedUpdate, [](Behaviour* b) { b->fixedUpdate(); });
+        forEachStarted("fixedUpdate", 1, Behaviour::kIdleFixedUpdate, [](Behaviour* b) { b->fixedUpdate(); });
         for (FrameService* s : services_) s->physicsStep(step);
         for (FrameService* s : services_) s->contacts();
         time_.inFixedStep = false;
@@ -174,7 +180,7 @@ void Engine::stepFixed() {
 }
 
 void Engine::stepUpdate() {
-    forEachStarted("update", Behaviour::kIdleUpdate, [](Behaviour* b) { b->update(); });
+    forEachStarted("update", 0, Behaviour::kIdleUpdate, [](Behaviour* b) { b->update(); });
 }
 
 void Engine::stepDelayed() {
@@ -278,7 +284,7 @@ void Engine::stepAnimate() {
 }
 
 void Engine::stepLateUpdate() {
-    forEachStarted("lateUpdate", Behaviour::kIdleLateUpdate, [](Behaviour* b) { b->lateUpdate(); });
+    forEachStarted("lateUpdate", 2, Behaviour::kIdleLateUpdate, [](Behaviour* b) { b->lateUpdate(); });
 }
 
 void Engine::stepDestroy() {
@@ -304,10 +310,23 @@ void Engine::stepDestroy() {
         behaviours_.resize(w);
         behaviourHoles_ = 0;
     }
+    if (stepHoles_ > 0) {
+        for (int k = 0; k < 4; ++k) {
+            std::vector<Behaviour*>& v = stepLists_[k];
+            size_t w = 0;
+            for (size_t r = 0; r < v.size(); ++r)
+                if (Behaviour* b = v[r]) {
+                    b->stepSlot_[k] = uint32_t(w);
+                    v[w++] = b;
+                }
+            v.resize(w);
+        }
+        stepHoles_ = 0;
+    }
 }
 
 void Engine::stepRender() {
-    forEachStarted("onGui", Behaviour::kIdleOnGui, [](Behaviour* b) { b->onGui(); });
+    forEachStarted("onGui", 3, Behaviour::kIdleOnGui, [](Behaviour* b) { b->onGui(); });
     for (FrameService* s : services_) s->render();
 }
 
@@ -398,12 +417,26 @@ void Engine::onComponentAttached(GameObject* o, Component* c) {
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         b->listSlot_ = behaviours_.size();
         behaviours_.push_back(b);
+        for (int k = 0; k < 4; ++k) {
+            b->stepSlot_[k] = uint32_t(stepLists_[k].size());
+            stepLists_[k].push_back(b);
+        }
     }
     // Added to a live object after its creation: bring it up to date at once.
     if (o && o->activeInHierarchy_) awakeTree(o);
 }
 
+void Engine::takeMovedObjects(std::vector<GameObject*>& out) {
+    out.clear();
+    out.swap(movedObjects_);
+    for (GameObject* o : out) o->placementQueued_ = false;
+}
+
 void Engine::unregisterObject(GameObject* o, bool inDyingTree) {
+    if (o->placementQueued_) {
+        std::erase(movedObjects_, o);
+        o->placementQueued_ = false;
+    }
     auto it = tagIndex_.find(o->tag_);
     if (it != tagIndex_.end()) {
         auto& list = it->second;
@@ -573,6 +606,13 @@ void Engine::destroyComponentNow(Component* c, bool inDyingTree) {
         if (b->listSlot_ < behaviours_.size() && behaviours_[b->listSlot_] == b) {
             behaviours_[b->listSlot_] = nullptr;
             ++behaviourHoles_;
+        }
+        for (int k = 0; k < 4; ++k) {
+            std::vector<Behaviour*>& v = stepLists_[k];
+            if (b->stepSlot_[k] < v.size() && v[b->stepSlot_[k]] == b) {
+                v[b->stepSlot_[k]] = nullptr;
+                ++stepHoles_;
+            }
         }
         if (b->startQueued_) { // only then can it be in either list
             std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));

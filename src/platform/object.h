@@ -131,6 +131,9 @@ public:
     /// Increases whenever this object's world placement may have changed (any ancestor's
     /// placement change counts). Physics uses it to skip unchanged bodies.
     uint32_t placementVersion() const;
+    /// Asks the world to queue this object (once until taken) whenever its placement changes,
+    /// while at least one watcher (a collider, a rigid body) wants it; `on` false drops one.
+    void watchPlacement(bool on);
 
     // ---- components -------------------------------------------------------------------
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -210,6 +213,8 @@ private:
     mutable Vec3 worldScale_{1, 1, 1};
     mutable bool worldDirty_ = true;
     mutable uint32_t placementVersion_ = 1;
+    uint16_t placementWatchers_ = 0;
+    bool placementQueued_ = false; // in the world's list of moved objects
 };
 
 } // namespace ws

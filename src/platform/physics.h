@@ -453,6 +453,13 @@ public:
     std::vector<RayHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance = kUnlimited,
                                    LayerMask mask = kAllLayers, bool includeTriggers = true);
 
+    /// The world height (metres) of the highest terrain collider on a layer of `mask` at world
+    /// (x, z), read from its height samples with the same split of each cell into two
+    /// triangles as its collision shape, so it answers as a ray straight down onto the
+    /// terrain does (triggers left out); empty off every such terrain. A terrain that is not
+    /// upright is asked with a ray.
+    std::optional<float> terrainHeight(float x, float z, LayerMask mask = kAllLayers);
+
     /// Lets layers a and b (0..31) pass through each other in the physics step, or not.
     void ignoreLayerCollision(int a, int b, bool ignore = true);
     bool layerCollisionIgnored(int a, int b) const;
