@@ -26,7 +26,7 @@ class Component : public Entity {
 public:
     Component() = default;
     /// Copies designer state only; the copy belongs to no object until attached.
-    Component(const Component& o) : Entity(o), typeInfo_(o.typeInfo_) {}
+    Component(const Component& o) : Entity(o), typeInfo_(o.typeInfo_), physicsRole_(o.physicsRole_) {}
     Component& operator=(const Component&) = delete;
     ~Component() override = default;
 
@@ -38,6 +38,14 @@ public:
     const char* typeName() const;
     /// "Type on 'Path/Of/Object'", for log lines.
     std::string describe() const;
+
+    /// Which physics part this is, told without a dynamic_cast (the physics sync asks it of
+    /// every component of every moved object).
+    enum class PhysicsRole : uint8_t { None, Collider, Body };
+    PhysicsRole physicsRole() const { return physicsRole_; }
+
+protected:
+    PhysicsRole physicsRole_ = PhysicsRole::None;
 
 private:
     friend class GameObject;

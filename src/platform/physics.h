@@ -83,7 +83,7 @@ public:
     /// Shape kinds, for the physics internals and the log.
     enum class Kind { Box, Sphere, Capsule, Mesh, Terrain, Mover };
 
-    explicit Collider(Kind kind) : kind_(kind) {}
+    explicit Collider(Kind kind) : kind_(kind) { physicsRole_ = PhysicsRole::Collider; }
     /// Copies designer state only; the copy is in no physics world until enabled.
     Collider(const Collider& o);
     ~Collider() override;
@@ -266,7 +266,7 @@ enum RigidbodyConstraints : int {
 /// its object and below it.
 class RigidBody final : public Behaviour {
 public:
-    RigidBody() = default;
+    RigidBody() { physicsRole_ = PhysicsRole::Body; }
     RigidBody(const RigidBody& o);
     ~RigidBody() override;
 

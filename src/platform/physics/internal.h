@@ -141,7 +141,15 @@ struct World {
 
     Physics& physics;
     Engine& engine;
-    btDefaultCollisionConfiguration config;
+    /// Bullet's pools hold 4,096 contact manifolds and pair algorithms up front (4 MiB); a
+    /// hunting scene has a few dozen, and beyond the pools Bullet takes memory as it goes.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo i;
+        i.m_defaultMaxPersistentManifoldPoolSize = 256;
+        i.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return i;
+    }
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

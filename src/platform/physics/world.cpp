@@ -497,8 +497,9 @@ void World::sync() {
     // Bodies first: their parts are placed in their frame.
     for (GameObject* o : moved)
         for (const auto& c : o->components())
-            if (auto* r = dynamic_cast<RigidBody*>(c.get()); r && r->state_ && o->placementVersion() != r->state_->seenVersion)
-                syncBody(r->state_);
+            if (c->physicsRole() == Component::PhysicsRole::Body)
+                if (auto* r = static_cast<RigidBody*>(c.get()); r->state_ && o->placementVersion() != r->state_->seenVersion)
+                    syncBody(r->state_);
     while (!rebuild.empty()) {
         Proxy* p = rebuild.back();
         rebuild.pop_back();
@@ -506,8 +507,9 @@ void World::sync() {
     }
     for (GameObject* o : moved) {
         for (const auto& c : o->components())
-            if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->proxy_ && o->placementVersion() != col->proxy_->seenVersion)
-                syncProxy(col->proxy_);
+            if (c->physicsRole() == Component::PhysicsRole::Collider)
+                if (auto* col = static_cast<Collider*>(c.get()); col->proxy_ && o->placementVersion() != col->proxy_->seenVersion)
+                    syncProxy(col->proxy_);
         o->placementVersion(); // leaves it clean, so that its next move queues it again
     }
     moved.clear();
