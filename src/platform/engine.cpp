@@ -145,18 +145,56 @@ void Engine::stepStart() {
 
 template <class F>
 void Engine::forEachStarted(const char* where, int list, uint8_t idleBit, F&& call) {
-    // Behaviours made during the loop wait for their start at the next frame.
+    // Behaviours made during the walk wait for their start at the next frame; one switched on
+    // during it is called this frame when it comes after the one being called, as it would be
+    // in a walk of every behaviour.
     std::vector<Behaviour*>& v = stepLists_[list];
-    const size_t n = v.size();
-    for (size_t i = 0; i < n; ++i) {
+    size_t& i = stepCursor_[list];
+    stepWalking_[list] = true;
+    for (i = 0; i < v.size(); ++i) {
         Behaviour* b = v[i];
-        if (!b || !b->startDone_ || !b->isActiveAndEnabled()) continue;
+        if (!b->startDone_ || !b->isActiveAndEnabled()) continue;
         guard(where, b, [&] { call(b); });
-        if ((b->idleSteps_ & idleBit) && i < v.size() && v[i] == b) { // the base version ran: never again
-            v[i] = nullptr;
-            ++stepHoles_;
-        }
+        if (b->idleSteps_ & idleBit) leaveStep(list, b); // the base version ran: never again
     }
+    stepWalking_[list] = false;
+}
+
+void Engine::joinSteps(Behaviour* b) {
+    static constexpr uint8_t kIdle[4] = {Behaviour::kIdleUpdate, Behaviour::kIdleFixedUpdate, Behaviour::kIdleLateUpdate,
+                                         Behaviour::kIdleOnGui};
+    for (int k = 0; k < 4; ++k) {
+        const uint8_t bit = uint8_t(1u << k);
+        if ((b->inSteps_ & bit) || (b->idleSteps_ & kIdle[k])) continue;
+        std::vector<Behaviour*>& v = stepLists_[k];
+        // Sorted by creation (the slot in behaviours_, whose compaction keeps the order).
+        auto at = v.end();
+        if (!v.empty() && v.back()->listSlot_ > b->listSlot_)
+            at = std::lower_bound(v.begin(), v.end(), b->listSlot_,
+                                  [](const Behaviour* x, size_t slot) { return x->listSlot_ < slot; });
+        const size_t pos = size_t(at - v.begin());
+        v.insert(at, b);
+        b->inSteps_ |= bit;
+        if (stepWalking_[k] && pos <= stepCursor_[k]) ++stepCursor_[k];
+    }
+}
+
+void Engine::leaveStep(int k, Behaviour* b) {
+    const uint8_t bit = uint8_t(1u << k);
+    if (!(b->inSteps_ & bit)) return;
+    b->inSteps_ &= uint8_t(~bit);
+    std::vector<Behaviour*>& v = stepLists_[k];
+    auto at = std::lower_bound(v.begin(), v.end(), b->listSlot_,
+                               [](const Behaviour* x, size_t slot) { return x->listSlot_ < slot; });
+    if (at == v.end() || *at != b) at = std::find(v.begin(), v.end(), b); // never expected
+    if (at == v.end()) return;
+    const size_t pos = size_t(at - v.begin());
+    v.erase(at);
+    if (stepWalking_[k] && pos <= stepCursor_[k]) --stepCursor_[k]; // wraps below 0, as the walk's ++ expects
+}
+
+void Engine::leaveSteps(Behaviour* b) {
+    for (int k = 0; k < 4; ++k) leaveStep(k, b);
 }
 
 void Engine::stepFixed() {
@@ -310,19 +348,6 @@ void Engine::stepDestroy() {
         behaviours_.resize(w);
         behaviourHoles_ = 0;
     }
-    if (stepHoles_ > 0) {
-        for (int k = 0; k < 4; ++k) {
-            std::vector<Behaviour*>& v = stepLists_[k];
-            size_t w = 0;
-            for (size_t r = 0; r < v.size(); ++r)
-                if (Behaviour* b = v[r]) {
-                    b->stepSlot_[k] = uint32_t(w);
-                    v[w++] = b;
-                }
-            v.resize(w);
-        }
-        stepHoles_ = 0;
-    }
 }
 
 void Engine::stepRender() {
@@ -417,10 +442,6 @@ void Engine::onComponentAttached(GameObject* o, Component* c) {
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         b->listSlot_ = behaviours_.size();
         behaviours_.push_back(b);
-        for (int k = 0; k < 4; ++k) {
-            b->stepSlot_[k] = uint32_t(stepLists_[k].size());
-            stepLists_[k].push_back(b);
-        }
     }
     // Added to a live object after its creation: bring it up to date at once.
     if (o && o->activeInHierarchy_) awakeTree(o);
@@ -480,6 +501,7 @@ void Engine::awakeTree(GameObject* o) {
         }
         if (b->enabled_ && o->activeInHierarchy_ && !b->enabledCallbackState_) {
             b->enabledCallbackState_ = true;
+            joinSteps(b);
             guard("onEnable", b, [b] { b->onEnable(); });
             if (!b->startDone_ && !b->startQueued_) {
                 b->startQueued_ = true;
@@ -496,6 +518,7 @@ void Engine::disableTree(GameObject* o) {
         if (!b) continue;
         if (b->enabledCallbackState_) {
             b->enabledCallbackState_ = false;
+            leaveSteps(b);
             guard("onDisable", b, [b] { b->onDisable(); });
         }
         purgeRoutines(b);
@@ -518,6 +541,7 @@ void Engine::behaviourEnabledChanged(Behaviour* b) {
             guard("awake", b, [b] { b->awake(); });
         }
         b->enabledCallbackState_ = true;
+        joinSteps(b);
         guard("onEnable", b, [b] { b->onEnable(); });
         if (!b->startDone_ && !b->startQueued_) {
             b->startQueued_ = true;
@@ -525,6 +549,7 @@ void Engine::behaviourEnabledChanged(Behaviour* b) {
         }
     } else if (!want && b->enabledCallbackState_) {
         b->enabledCallbackState_ = false;
+        leaveSteps(b);
         guard("onDisable", b, [b] { b->onDisable(); });
     }
 }
@@ -562,6 +587,7 @@ void Engine::destroyNow(GameObject* o) {
             if (!b) continue;
             if (b->enabledCallbackState_) {
                 b->enabledCallbackState_ = false;
+                leaveSteps(b);
                 guard("onDisable", b, [b] { b->onDisable(); });
             }
             if (b->awakeDone_) guard("onDestroy", b, [b] { b->onDestroy(); });
@@ -607,13 +633,7 @@ void Engine::destroyComponentNow(Component* c, bool inDyingTree) {
             behaviours_[b->listSlot_] = nullptr;
             ++behaviourHoles_;
         }
-        for (int k = 0; k < 4; ++k) {
-            std::vector<Behaviour*>& v = stepLists_[k];
-            if (b->stepSlot_[k] < v.size() && v[b->stepSlot_[k]] == b) {
-                v[b->stepSlot_[k]] = nullptr;
-                ++stepHoles_;
-            }
-        }
+        leaveSteps(b);
         if (b->startQueued_) { // only then can it be in either list
             std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
             std::replace(startScratch_.begin(), startScratch_.end(), b, static_cast<Behaviour*>(nullptr));
@@ -626,6 +646,7 @@ void Engine::destroyComponentNow(Component* c, bool inDyingTree) {
         if (auto* b = dynamic_cast<Behaviour*>(c)) {
             if (b->enabledCallbackState_) {
                 b->enabledCallbackState_ = false;
+                leaveSteps(b);
                 guard("onDisable", b, [b] { b->onDisable(); });
             }
             if (b->awakeDone_) guard("onDestroy", b, [b] { b->onDestroy(); });

@@ -191,6 +191,10 @@ private:
 
     template <class F>
     void forEachStarted(const char* where, int list, uint8_t idleBit, F&& call);
+    /// A behaviour switched on joins the step lists (those it may use), switched off leaves them.
+    void joinSteps(Behaviour* b);
+    void leaveSteps(Behaviour* b);
+    void leaveStep(int list, Behaviour* b);
     void stepLoad();
     void stepStart();
     void stepFixed();
@@ -253,10 +257,12 @@ private:
     std::vector<Behaviour*> pendingStart_;
     std::vector<Behaviour*> startScratch_;
     size_t behaviourHoles_ = 0;
-    /// Per step (update, fixedUpdate, lateUpdate, onGui), in creation order, the behaviours
-    /// that may override it: one whose base version ran leaves that list for good.
+    /// Per step (update, fixedUpdate, lateUpdate, onGui), in creation order, the switched-on
+    /// behaviours that may override it: one whose base version ran leaves that list for good,
+    /// a switched-off one until it is switched on again.
     std::vector<Behaviour*> stepLists_[4];
-    size_t stepHoles_ = 0;
+    size_t stepCursor_[4] = {};  // where the walk of each list is, while one runs
+    bool stepWalking_[4] = {};
 
     std::vector<Scheduled> scheduled_;     // min-heap on (due, sequence)
     std::vector<Scheduled> deferredScratch_;
