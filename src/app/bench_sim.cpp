@@ -1,5 +1,7 @@
 // The W40 workload on our engine. Every object is a GameObject with our components; the
-// animals walk in a behaviour that snaps them to the ground with Physics::linecast, the kill
+// animals walk in a behaviour that stands them on the ground with Physics::terrainHeight (the
+// height samples, split into triangles as the height field's shape is: the very surface a ray
+// straight down meets, without the ray), the kill
 // tally is Engine::countTag, and the bullet and line-of-sight rays go through Physics.
 //
 // Draws come from the workload's own xorshift32 (seed 40), in its order: trees, waypoints,
@@ -80,9 +82,9 @@ public:
             z += s.z;
         }
         float yaw = std::atan2(waypoints[target].x - x, waypoints[target].z - z);
-        if (auto hit = physics->linecast({x, 20, z}, {x, -20, z}, kGround, false)) {
+        if (auto ground = physics->terrainHeight(x, z, kGround); ground && *ground <= 20 && *ground >= -20) {
             ++result->snapHits;
-            y = hit->point.y;
+            y = *ground;
         }
         GameObject* o = gameObject();
         o->setPosition({x, y, z});

@@ -78,7 +78,9 @@ int runScript(const RunOptions& o, const std::string& file) {
     if (!withSeed.seed) withSeed.seed = 1;
     int status;
     {
-        Engine world(worldConfig(withSeed, dataDir));
+        EngineConfig config = worldConfig(withSeed, dataDir);
+        config.durableStore = !temp; // a temporary folder is thrown away at the end
+        Engine world(config);
         if (world.scenes().sceneCount() > 0) world.scenes().load(0);
         Console console(world);
         status = runConsoleScript(console, file);

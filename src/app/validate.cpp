@@ -65,7 +65,9 @@ LevelRun validateLevel(const RunOptions& run, const ValidateOptions& v, int leve
         return r;
     }
     TempDir data("wildscope-validate");
-    Engine world(worldConfig(run, data.path(), 1));
+    EngineConfig config = worldConfig(run, data.path(), 1);
+    config.durableStore = false; // the folder goes with the level
+    Engine world(config);
     if (r.scene >= world.scenes().sceneCount()) {
         r.outcome = "broken: the build list has no scene " + std::to_string(r.scene);
         return r;

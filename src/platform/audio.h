@@ -118,7 +118,8 @@ public:
     /// Writes `frames` interleaved stereo frames at kOutputRate into `out` (overwriting it)
     /// and advances every sound by that much. Safe to call from an audio device's thread.
     void render(float* out, int frames);
-    /// Largest absolute sample of the last render (0 when it was silent).
+    /// Largest absolute sample of the last render (0 when it was silent, and with the null
+    /// output, which advances the sounds without mixing them).
     float lastPeak() const;
     /// Sounds currently held by the mixer (playing or paused).
     int activeVoices() const;
@@ -142,7 +143,6 @@ private:
     std::unique_ptr<Bank> bank_;
     std::unique_ptr<audio_detail::Mixer> mixer_;
     std::vector<AudioSource*> sources_;
-    std::vector<float> scratch_; // the null output's buffer, sized once
     double owedFrames_ = 0;
     uint32_t nextSourceId_ = 1;
     Output output_ = Output::Null;

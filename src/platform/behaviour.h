@@ -101,6 +101,7 @@ private:
     bool startQueued_ = false;
     bool enabledCallbackState_ = false; // whether onEnable ran without a matching onDisable
     size_t listSlot_ = 0;               // index in the world's behaviour list
+    uint8_t inSteps_ = 0;               // bit k: in the world's list of step k (update, fixed, late, gui)
 };
 
 } // namespace ws

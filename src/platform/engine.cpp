@@ -61,7 +61,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
     previous_ = g_current;
     g_current = this;
     if (config_.dataDir.empty()) store_ = SettingsStore::openInMemory();
-    else store_ = SettingsStore::open(config_.dataDir / "settings.db");
+    else store_ = SettingsStore::open(config_.dataDir / "settings.db", config_.durableStore);
     templates_ = std::make_unique<TemplateLibrary>(config_.assetDir / "templates");
     scenes_ = std::make_unique<SceneManager>(*this, config_.assetDir / "scenes");
 }
@@ -144,13 +144,57 @@ void Engine::stepStart() {
 }
 
 template <class F>
-void Engine::forEachStarted(const char* where, uint8_t step, F&& call) {
-    // Behaviours made during the loop wait for their start at the next frame.
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && !(b->idleSteps_ & step) && b->startDone_ && b->isActiveAndEnabled()) guard(where, b, [&] { call(b); });
+void Engine::forEachStarted(const char* where, int list, uint8_t idleBit, F&& call) {
+    // Behaviours made during the walk wait for their start at the next frame; one switched on
+    // during it is called this frame when it comes after the one being called, as it would be
+    // in a walk of every behaviour.
+    std::vector<Behaviour*>& v = stepLists_[list];
+    size_t& i = stepCursor_[list];
+    stepWalking_[list] = true;
+    for (i = 0; i < v.size(); ++i) {
+        Behaviour* b = v[i];
+        if (!b->startDone_ || !b->isActiveAndEnabled()) continue;
+        guard(where, b, [&] { call(b); });
+        if (b->idleSteps_ & idleBit) leaveStep(list, b); // the base version ran: never again
     }
+    stepWalking_[list] = false;
+}
+
+void Engine::joinSteps(Behaviour* b) {
+    static constexpr uint8_t kIdle[4] = {Behaviour::kIdleUpdate, Behaviour::kIdleFixedUpdate, Behaviour::kIdleLateUpdate,
+                                         Behaviour::kIdleOnGui};
+    for (int k = 0; k < 4; ++k) {
+        const uint8_t bit = uint8_t(1u << k);
+        if ((b->inSteps_ & bit) || (b->idleSteps_ & kIdle[k])) continue;
+        std::vector<Behaviour*>& v = stepLists_[k];
+        // Sorted by creation (the slot in behaviours_, whose compaction keeps the order).
+        auto at = v.end();
+        if (!v.empty() && v.back()->listSlot_ > b->listSlot_)
+            at = std::lower_bound(v.begin(), v.end(), b->listSlot_,
+                                  [](const Behaviour* x, size_t slot) { return x->listSlot_ < slot; });
+        const size_t pos = size_t(at - v.begin());
+        v.insert(at, b);
+        b->inSteps_ |= bit;
+        if (stepWalking_[k] && pos <= stepCursor_[k]) ++stepCursor_[k];
+    }
+}
+
+void Engine::leaveStep(int k, Behaviour* b) {
+    const uint8_t bit = uint8_t(1u << k);
+    if (!(b->inSteps_ & bit)) return;
+    b->inSteps_ &= uint8_t(~bit);
+    std::vector<Behaviour*>& v = stepLists_[k];
+    auto at = std::lower_bound(v.begin(), v.end(), b->listSlot_,
+                               [](const Behaviour* x, size_t slot) { return x->listSlot_ < slot; });
+    if (at == v.end() || *at != b) at = std::find(v.begin(), v.end(), b); // never expected
+    if (at == v.end()) return;
+    const size_t pos = size_t(at - v.begin());
+    v.erase(at);
+    if (stepWalking_[k] && pos <= stepCursor_[k]) --stepCursor_[k]; // wraps below 0, as the walk's ++ expects
+}
+
+void Engine::leaveSteps(Behaviour* b) {
+    for (int k = 0; k < 4; ++k) leaveStep(k, b);
 }
 
 void Engine::stepFixed() {
@@ -163,7 +207,7 @@ void Engine::stepFixed() {
         fixedAccumulator_ -= step;
         time_.inFixedStep = true;
         time_.deltaTime = step;
-        forEachStarted("fixedUpdate", Behaviour::kIdleFixedUpdate, [](Behaviour* b) { b->fixedUpdate(); });
+        forEachStarted("fixedUpdate", 1, Behaviour::kIdleFixedUpdate, [](Behaviour* b) { b->fixedUpdate(); });
         for (FrameService* s : services_) s->physicsStep(step);
         for (FrameService* s : services_) s->contacts();
         time_.inFixedStep = false;
@@ -174,7 +218,7 @@ void Engine::stepFixed() {
 }
 
 void Engine::stepUpdate() {
-    forEachStarted("update", Behaviour::kIdleUpdate, [](Behaviour* b) { b->update(); });
+    forEachStarted("update", 0, Behaviour::kIdleUpdate, [](Behaviour* b) { b->update(); });
 }
 
 void Engine::stepDelayed() {
@@ -279,7 +323,7 @@ void Engine::stepAnimate() {
 }
 
 void Engine::stepLateUpdate() {
-    forEachStarted("lateUpdate", Behaviour::kIdleLateUpdate, [](Behaviour* b) { b->lateUpdate(); });
+    forEachStarted("lateUpdate", 2, Behaviour::kIdleLateUpdate, [](Behaviour* b) { b->lateUpdate(); });
 }
 
 void Engine::stepDestroy() {
@@ -308,7 +352,7 @@ void Engine::stepDestroy() {
 }
 
 void Engine::stepRender() {
-    forEachStarted("onGui", Behaviour::kIdleOnGui, [](Behaviour* b) { b->onGui(); });
+    forEachStarted("onGui", 3, Behaviour::kIdleOnGui, [](Behaviour* b) { b->onGui(); });
     for (FrameService* s : services_) s->render();
 }
 
@@ -416,7 +460,17 @@ void Engine::dropFromTagIndex(GameObject* o, const std::string& tag) {
     list.pop_back();
 }
 
+void Engine::takeMovedObjects(std::vector<GameObject*>& out) {
+    out.clear();
+    out.swap(movedObjects_);
+    for (GameObject* o : out) o->placementQueued_ = false;
+}
+
 void Engine::unregisterObject(GameObject* o, bool inDyingTree) {
+    if (o->placementQueued_) {
+        std::erase(movedObjects_, o);
+        o->placementQueued_ = false;
+    }
     dropFromTagIndex(o, o->tag_);
     for (auto& c : o->components_) destroyComponentNow(c.get(), inDyingTree);
     o->world_ = nullptr;
@@ -442,6 +496,7 @@ void Engine::awakeTree(GameObject* o) {
         }
         if (b->enabled_ && o->activeInHierarchy_ && !b->enabledCallbackState_) {
             b->enabledCallbackState_ = true;
+            joinSteps(b);
             guard("onEnable", b, [b] { b->onEnable(); });
             if (!b->startDone_ && !b->startQueued_) {
                 b->startQueued_ = true;
@@ -458,6 +513,7 @@ void Engine::disableTree(GameObject* o) {
         if (!b) continue;
         if (b->enabledCallbackState_) {
             b->enabledCallbackState_ = false;
+            leaveSteps(b);
             guard("onDisable", b, [b] { b->onDisable(); });
         }
         purgeRoutines(b);
@@ -480,6 +536,7 @@ void Engine::behaviourEnabledChanged(Behaviour* b) {
             guard("awake", b, [b] { b->awake(); });
         }
         b->enabledCallbackState_ = true;
+        joinSteps(b);
         guard("onEnable", b, [b] { b->onEnable(); });
         if (!b->startDone_ && !b->startQueued_) {
             b->startQueued_ = true;
@@ -487,6 +544,7 @@ void Engine::behaviourEnabledChanged(Behaviour* b) {
         }
     } else if (!want && b->enabledCallbackState_) {
         b->enabledCallbackState_ = false;
+        leaveSteps(b);
         guard("onDisable", b, [b] { b->onDisable(); });
     }
 }
@@ -524,6 +582,7 @@ void Engine::destroyNow(GameObject* o) {
             if (!b) continue;
             if (b->enabledCallbackState_) {
                 b->enabledCallbackState_ = false;
+                leaveSteps(b);
                 guard("onDisable", b, [b] { b->onDisable(); });
             }
             if (b->awakeDone_) guard("onDestroy", b, [b] { b->onDestroy(); });
@@ -569,6 +628,7 @@ void Engine::destroyComponentNow(Component* c, bool inDyingTree) {
             behaviours_[b->listSlot_] = nullptr;
             ++behaviourHoles_;
         }
+        leaveSteps(b);
         if (b->startQueued_) { // only then can it be in either list
             std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
             std::replace(startScratch_.begin(), startScratch_.end(), b, static_cast<Behaviour*>(nullptr));
@@ -581,6 +641,7 @@ void Engine::destroyComponentNow(Component* c, bool inDyingTree) {
         if (auto* b = dynamic_cast<Behaviour*>(c)) {
             if (b->enabledCallbackState_) {
                 b->enabledCallbackState_ = false;
+                leaveSteps(b);
                 guard("onDisable", b, [b] { b->onDisable(); });
             }
             if (b->awakeDone_) guard("onDestroy", b, [b] { b->onDestroy(); });

@@ -41,6 +41,9 @@ struct EngineConfig {
     std::filesystem::path assetDir;
     /// Folder of the settings store and accounts; empty keeps the store in memory.
     std::filesystem::path dataDir;
+    /// False for a throwaway data folder (validate's, a script's temporary one): commits are
+    /// not synced to disk. Never false for the player's folder.
+    bool durableStore = true;
     /// Seed of the run's random source.
     uint64_t seed = 1;
     /// Headless frame duration in seconds.
@@ -176,6 +179,9 @@ public:
     void onActiveChanged(GameObject* o);
     void onComponentAttached(GameObject* o, Component* c);
     void behaviourEnabledChanged(Behaviour* b);
+    /// Hands over the objects whose placement changed since the last call, each once and
+    /// only those watched (GameObject::watchPlacement); `out` is cleared first.
+    void takeMovedObjects(std::vector<GameObject*>& out);
 
 private:
     friend class SceneManager;
@@ -184,7 +190,11 @@ private:
     struct RoutineSlot;
 
     template <class F>
-    void forEachStarted(const char* where, uint8_t step, F&& call);
+    void forEachStarted(const char* where, int list, uint8_t idleBit, F&& call);
+    /// A behaviour switched on joins the step lists (those it may use), switched off leaves them.
+    void joinSteps(Behaviour* b);
+    void leaveSteps(Behaviour* b);
+    void leaveStep(int list, Behaviour* b);
     void stepLoad();
     void stepStart();
     void stepFixed();
@@ -245,10 +255,17 @@ private:
     };
     std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> tagIndex_;
     std::unordered_map<const TypeInfo*, std::vector<Component*>> typeIndex_;
+    std::vector<GameObject*> movedObjects_; // watched objects moved since the last take
     std::vector<Behaviour*> behaviours_;   // creation order; null holes compacted at step 8
     std::vector<Behaviour*> pendingStart_;
     std::vector<Behaviour*> startScratch_;
     size_t behaviourHoles_ = 0;
+    /// Per step (update, fixedUpdate, lateUpdate, onGui), in creation order, the switched-on
+    /// behaviours that may override it: one whose base version ran leaves that list for good,
+    /// a switched-off one until it is switched on again.
+    std::vector<Behaviour*> stepLists_[4];
+    size_t stepCursor_[4] = {};  // where the walk of each list is, while one runs
+    bool stepWalking_[4] = {};
 
     std::vector<Scheduled> scheduled_;     // min-heap on (due, sequence)
     std::vector<Scheduled> deferredScratch_;

@@ -89,7 +89,16 @@ void GameObject::markPlacementDirty() {
     if (worldDirty_) return; // a dirty object's descendants are dirty already
     worldDirty_ = true;
     ++placementVersion_;
+    if (placementWatchers_ && !placementQueued_ && world_) {
+        placementQueued_ = true;
+        world_->movedObjects_.push_back(this);
+    }
     for (auto& c : children_) c->markPlacementDirty();
+}
+
+void GameObject::watchPlacement(bool on) {
+    if (on) ++placementWatchers_;
+    else if (placementWatchers_ > 0) --placementWatchers_;
 }
 
 uint32_t GameObject::placementVersion() const {

@@ -26,7 +26,7 @@ class Component : public Entity {
 public:
     Component() = default;
     /// Copies designer state only; the copy belongs to no object until attached.
-    Component(const Component& o) : Entity(o), typeInfo_(o.typeInfo_) {}
+    Component(const Component& o) : Entity(o), typeInfo_(o.typeInfo_), physicsRole_(o.physicsRole_) {}
     Component& operator=(const Component&) = delete;
     ~Component() override = default;
 
@@ -38,6 +38,14 @@ public:
     const char* typeName() const;
     /// "Type on 'Path/Of/Object'", for log lines.
     std::string describe() const;
+
+    /// Which physics part this is, told without a dynamic_cast (the physics sync asks it of
+    /// every component of every moved object).
+    enum class PhysicsRole : uint8_t { None, Collider, Body };
+    PhysicsRole physicsRole() const { return physicsRole_; }
+
+protected:
+    PhysicsRole physicsRole_ = PhysicsRole::None;
 
 private:
     friend class GameObject;
@@ -131,6 +139,9 @@ public:
     /// Increases whenever this object's world placement may have changed (any ancestor's
     /// placement change counts). Physics uses it to skip unchanged bodies.
     uint32_t placementVersion() const;
+    /// Asks the world to queue this object (once until taken) whenever its placement changes,
+    /// while at least one watcher (a collider, a rigid body) wants it; `on` false drops one.
+    void watchPlacement(bool on);
 
     // ---- components -------------------------------------------------------------------
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -210,6 +221,8 @@ private:
     mutable Vec3 worldScale_{1, 1, 1};
     mutable bool worldDirty_ = true;
     mutable uint32_t placementVersion_ = 1;
+    uint16_t placementWatchers_ = 0;
+    bool placementQueued_ = false; // in the world's list of moved objects
 };
 
 } // namespace ws

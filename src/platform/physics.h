@@ -83,7 +83,7 @@ public:
     /// Shape kinds, for the physics internals and the log.
     enum class Kind { Box, Sphere, Capsule, Mesh, Terrain, Mover };
 
-    explicit Collider(Kind kind) : kind_(kind) {}
+    explicit Collider(Kind kind) : kind_(kind) { physicsRole_ = PhysicsRole::Collider; }
     /// Copies designer state only; the copy is in no physics world until enabled.
     Collider(const Collider& o);
     ~Collider() override;
@@ -266,7 +266,7 @@ enum RigidbodyConstraints : int {
 /// its object and below it.
 class RigidBody final : public Behaviour {
 public:
-    RigidBody() = default;
+    RigidBody() { physicsRole_ = PhysicsRole::Body; }
     RigidBody(const RigidBody& o);
     ~RigidBody() override;
 
@@ -452,6 +452,13 @@ public:
     /// The same into a fresh list.
     std::vector<RayHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance = kUnlimited,
                                    LayerMask mask = kAllLayers, bool includeTriggers = true);
+
+    /// The world height (metres) of the highest terrain collider on a layer of `mask` at world
+    /// (x, z), read from its height samples with the same split of each cell into two
+    /// triangles as its collision shape, so it answers as a ray straight down onto the
+    /// terrain does (triggers left out); empty off every such terrain. A terrain that is not
+    /// upright is asked with a ray.
+    std::optional<float> terrainHeight(float x, float z, LayerMask mask = kAllLayers);
 
     /// Lets layers a and b (0..31) pass through each other in the physics step, or not.
     void ignoreLayerCollision(int a, int b, bool ignore = true);

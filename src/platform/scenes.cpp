@@ -5,6 +5,7 @@
 
 #include "platform/data/json_util.h"
 #include "platform/data/loader.h"
+#include "platform/data/parse_cache.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 
@@ -22,7 +23,12 @@ TemplateLibrary::~TemplateLibrary() = default;
 
 const GameObject* TemplateLibrary::get(std::string_view name) {
     std::string key(name);
-    if (auto it = parsed_.find(key); it != parsed_.end()) return it->second.get();
+    if (auto it = parsed_.find(key); it != parsed_.end()) {
+        if (unshared_.count(key)) lastHadProblems_ = true; // lives in this world only
+        return it->second.get();
+    }
+    const bool before = lastHadProblems_;
+    lastHadProblems_ = true; // every way out but a clean parse
     if (failed_.count(key)) return nullptr;
     if (!isSafeDataName(name)) {
         logError("LOADER: template name '" + key + "' is not a plain relative name");
@@ -38,28 +44,40 @@ const GameObject* TemplateLibrary::get(std::string_view name) {
                  " templates; it is left out");
         return nullptr;
     }
-    loading_.insert(key);
-    LoadedFile f = loadTemplateFile(dir_ / (key + ".json"), *this);
-    loading_.erase(key);
-    if (f.roots.empty()) {
+    const std::filesystem::path file = dir_ / (key + ".json");
+    const parse_cache::Stamp stamp = parse_cache::stampOf(file);
+    std::shared_ptr<const LoadedFile> f = custom_ ? nullptr : parse_cache::find(file, stamp);
+    bool shared = f != nullptr;
+    if (!f) {
+        lastHadProblems_ = false; // what the templates inside this one bring
+        loading_.insert(key);
+        auto fresh = std::make_shared<LoadedFile>(loadTemplateFile(file, *this));
+        loading_.erase(key);
+        shared = !custom_ && stamp.valid && !lastHadProblems_ && fresh->problems == 0 && !fresh->roots.empty();
+        if (shared) parse_cache::keep(file, stamp, fresh);
+        f = std::move(fresh);
+    }
+    lastHadProblems_ = before || !shared;
+    if (f->roots.empty()) {
         failed_.insert(key);
         return nullptr;
     }
-    GameObject* p = f.roots.front().get();
-    parsed_[key] = std::move(f.roots.front());
+    if (!shared) unshared_.insert(key);
+    // Shares the parse: the prototype lives as long as its file's parse.
+    std::shared_ptr<const GameObject> root(f, f->roots.front().get());
+    const GameObject* p = root.get();
+    parsed_[key] = std::move(root);
     return p;
 }
 
 void TemplateLibrary::add(std::string name, std::unique_ptr<GameObject> root) {
     failed_.erase(name);
-    parsed_[std::move(name)] = std::move(root);
+    custom_ = true;
+    unshared_.insert(name);
+    parsed_[std::move(name)] = std::shared_ptr<const GameObject>(std::move(root));
 }
 
 // ---- scenes -----------------------------------------------------------------------------
-
-struct SceneManager::Parsed {
-    LoadedFile file;
-};
 
 SceneManager::SceneManager(Engine& world, std::filesystem::path dir) : world_(world), dir_(std::move(dir)) {
     std::filesystem::path list = dir_ / "build.json";
@@ -113,12 +131,20 @@ bool SceneManager::load(std::string_view name) {
     return true;
 }
 
-const SceneManager::Parsed* SceneManager::parsed(int index) {
+const LoadedFile* SceneManager::parsed(int index) {
     if (auto it = cache_.find(index); it != cache_.end()) return it->second.get();
-    auto p = std::make_unique<Parsed>();
-    p->file = loadSceneFile(entries_[size_t(index)].file, world_.templates());
-    if (!p->file.readable) return nullptr; // not cached: a fixed file is read again next time
-    const Parsed* raw = p.get();
+    const std::filesystem::path& file = entries_[size_t(index)].file;
+    TemplateLibrary& templates = world_.templates();
+    const parse_cache::Stamp stamp = parse_cache::stampOf(file);
+    std::shared_ptr<const LoadedFile> p = templates.custom() ? nullptr : parse_cache::find(file, stamp);
+    if (!p) {
+        templates.takeProblems();
+        auto fresh = std::make_shared<LoadedFile>(loadSceneFile(file, templates));
+        if (!fresh->readable) return nullptr; // not cached: a fixed file is read again next time
+        if (!templates.takeProblems() && !templates.custom() && fresh->problems == 0) parse_cache::keep(file, stamp, fresh);
+        p = std::move(fresh);
+    }
+    const LoadedFile* raw = p.get();
     cache_[index] = std::move(p);
     return raw;
 }
@@ -136,13 +162,13 @@ void SceneManager::applyPending() {
     }
     active_ = index;
     activeName_ = entries_[size_t(index)].name;
-    const Parsed* p = parsed(index);
+    const LoadedFile* p = parsed(index);
     lastLoadOk_ = p != nullptr;
     if (!p) {
         logError("SCENE: scene " + std::to_string(index) + " ('" + activeName_ + "') could not be read; it stays empty");
         return;
     }
-    world_.instantiateAll(p->file.roots);
+    world_.instantiateAll(p->roots);
     logInfo("SCENE: loaded " + std::to_string(index) + " '" + activeName_ + "'");
 }
 

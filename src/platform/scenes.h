@@ -23,6 +23,8 @@ namespace ws {
 class Engine;
 
 /// Parsed templates by name ("animals/stag" for templates/animals/stag.json).
+struct LoadedFile;
+
 class TemplateLibrary {
 public:
     explicit TemplateLibrary(std::filesystem::path dir);
@@ -32,12 +34,25 @@ public:
     /// log says why, once).
     const GameObject* get(std::string_view name);
     const std::filesystem::path& dir() const { return dir_; }
+    /// Whether templates were added in code (a parse through this library is its own then).
+    bool custom() const { return custom_; }
+    /// Problems seen by get() since the last call, nested templates included; clears the count.
+    bool takeProblems() {
+        bool p = lastHadProblems_;
+        lastHadProblems_ = false;
+        return p;
+    }
     /// Adds a template made in code (tests, benchmarks); replaces one of the same name.
     void add(std::string name, std::unique_ptr<GameObject> root);
 
 private:
     std::filesystem::path dir_;
-    std::unordered_map<std::string, std::unique_ptr<GameObject>> parsed_;
+    /// Whether the last get() read a file with problems, or one with a template that had
+    /// some (such a parse is not shared: a new world says its problems again).
+    bool lastHadProblems_ = false;
+    std::unordered_map<std::string, std::shared_ptr<const GameObject>> parsed_;
+    std::unordered_set<std::string> unshared_; // templates whose parse is this world's own
+    bool custom_ = false; // templates added in code: files may name them, so nothing is shared
     std::unordered_set<std::string> failed_;
     std::unordered_set<std::string> loading_; // against templates that contain themselves
 };
@@ -73,13 +88,12 @@ public:
     void applyPending();
 
 private:
-    struct Parsed;
-    const Parsed* parsed(int index);
+    const LoadedFile* parsed(int index);
 
     Engine& world_;
     std::filesystem::path dir_;
     std::vector<SceneEntry> entries_;
-    std::unordered_map<int, std::unique_ptr<Parsed>> cache_;
+    std::unordered_map<int, std::shared_ptr<const LoadedFile>> cache_;
     std::optional<int> pending_;
     int active_ = -1;
     std::string activeName_;

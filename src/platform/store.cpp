@@ -239,6 +239,7 @@ using Cache = std::unordered_map<std::string, Entry>;
 
 struct SettingsStore::Impl {
     fs::path file; // empty while the store lives in memory only
+    bool durable = true; // false: a throwaway folder, commits are not synced to disk
     sqlite3* db = nullptr;
     sqlite3_stmt* begin = nullptr;
     sqlite3_stmt* commit = nullptr;
@@ -467,6 +468,10 @@ std::optional<OpenProblem> SettingsStore::Impl::attach(const fs::path& path, boo
     if (!readOnly && sqlite3_db_readonly(db, "main") == 1)
         return fail(Failure::NoAccess, "the file or its folder is read-only");
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // A throwaway folder (validate's, a test's) need not survive a power cut: from the
+    // first write on, nothing is synced.
+    if (!readOnly && !durable && !execOne(db, "PRAGMA synchronous=OFF"))
+        return fail(Failure::NoAccess, "cannot set synchronous=OFF: " + dbError());
     // Closing normally folds the -wal into the file and deletes it; a file that fails the
     // checks below must keep its -wal to move aside with it.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -488,8 +493,8 @@ std::optional<OpenProblem> SettingsStore::Impl::attach(const fs::path& path, boo
             logWarning("STORE: " + quoted(path) + " cannot use WAL mode (got " + mode +
                        "); commits stay durable but slower");
         }
-        if (!execOne(db, "PRAGMA synchronous=FULL"))
-            return fail(Failure::NoAccess, "cannot set synchronous=FULL: " + dbError());
+        const char* sync = durable ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF";
+        if (!execOne(db, sync)) return fail(Failure::NoAccess, std::string("cannot set ") + (sync + 7) + ": " + dbError());
         if (!haveTable && !execOne(db, kCreateTable))
             return fail(classify(sqlite3_errcode(db)), "cannot create the settings table: " + dbError());
         haveTable = true;
@@ -597,8 +602,9 @@ std::optional<OpenProblem> readUnwritable(SettingsStore::Impl& impl, const fs::p
     return impl.attach(file, true); // a rollback-journal store reads in place
 }
 
-std::unique_ptr<SettingsStore::Impl> openImpl(const fs::path& file) {
+std::unique_ptr<SettingsStore::Impl> openImpl(const fs::path& file, bool durable) {
     auto impl = std::make_unique<SettingsStore::Impl>();
+    impl->durable = durable;
     const std::string name = quoted(file);
     auto inMemory = [&](const std::string& why) {
         logError("STORE: " + name + ": " + why + "; settings changed in this session will not be saved");
@@ -619,7 +625,8 @@ std::unique_ptr<SettingsStore::Impl> openImpl(const fs::path& file) {
         fs::create_directories(folder, ec);
         if (ec || !fs::is_directory(folder, ec))
             return inMemory("cannot create the folder " + quoted(folder) + ": " + (ec ? ec.message() : "not a folder"));
-        for (const fs::path& p : created) syncFolder(p.parent_path());
+        if (durable)
+            for (const fs::path& p : created) syncFolder(p.parent_path());
     }
 
     // A file we merely may not stat is left to SQLite to report; only a folder, pipe or
@@ -653,7 +660,7 @@ std::unique_ptr<SettingsStore::Impl> openImpl(const fs::path& file) {
     }
 
     if (!problem) {
-        if (!existed) syncFolder(folder);
+        if (!existed && durable) syncFolder(folder);
         logInfo("STORE: using " + name + " (" + std::to_string(impl->cache.size()) + " entries)");
         return impl;
     }
@@ -675,7 +682,7 @@ std::unique_ptr<SettingsStore::Impl> openImpl(const fs::path& file) {
              quoted(moved.target) + " and started a fresh store");
     std::optional<OpenProblem> again = impl->attach(file, false);
     if (again) return inMemory("cannot start a fresh store (" + again->why + ")");
-    syncFolder(folder);
+    if (durable) syncFolder(folder);
     return impl;
 }
 
@@ -683,10 +690,10 @@ std::unique_ptr<SettingsStore::Impl> openImpl(const fs::path& file) {
 
 SettingsStore::SettingsStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file) {
+std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file, bool durable) {
     std::unique_ptr<Impl> impl;
     try {
-        impl = openImpl(file);
+        impl = openImpl(file, durable);
     } catch (const std::exception& e) {
         logError("STORE: " + quoted(file) + ": " + e.what() + "; settings will not be saved");
         impl = std::make_unique<Impl>();

@@ -38,8 +38,9 @@ class SettingsStore {
 public:
     /// Opens or creates the store at `file` (its folder is created when missing).
     /// Never returns null: when the file cannot be used at all, the store runs in memory
-    /// only and the log says why.
-    static std::unique_ptr<SettingsStore> open(const std::filesystem::path& file);
+    /// only and the log says why. `durable` false (throwaway folders only) skips syncing
+    /// commits to disk: a crash may lose them.
+    static std::unique_ptr<SettingsStore> open(const std::filesystem::path& file, bool durable = true);
     /// A store that lives in memory only (tests, benchmarks).
     static std::unique_ptr<SettingsStore> openInMemory();
 

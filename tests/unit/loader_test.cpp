@@ -2,9 +2,13 @@
 // file, object and field; never a crash).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/data/loader.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/paths.h"
 #include "platform/registry.h"
 #include "platform/scenes.h"
 
@@ -225,3 +229,68 @@ TEST_F(LoaderTest, SceneLoadReplacesObjectsButKeepsThoseMarked) {
 }
 
 } // namespace
+
+TEST_F(LoaderTest, FilesAreParsedOncePerProcessAndEveryWorldGetsItsOwnCopies) {
+    TempDir assets("ws-parse-once");
+    std::filesystem::create_directories(assets.path() / "templates");
+    std::filesystem::create_directories(assets.path() / "scenes");
+    auto write = [](const std::filesystem::path& p, const std::string& text) { std::ofstream(p) << text; };
+    write(assets.path() / "templates/crate.json",
+          R"({"name": "Crate", "components": [{"type": "Holder", "count": 7, "target": "Crate/Lid"}],
+              "children": [{"name": "Lid", "position": [0, 1, 0]}]})");
+    write(assets.path() / "templates/broken.json", R"({"name": "Broken", "components": [{"type": "Holder", "count": "x"}]})");
+    write(assets.path() / "scenes/build.json", R"({"scenes": [{"name": "Yard", "file": "yard.json"}]})");
+    write(assets.path() / "scenes/yard.json", R"({"objects": [{"name": "Pile", "template": "crate"}]})");
+    EngineConfig c;
+    c.assetDir = assets.path();
+    world.reset();
+
+    auto play = [&](Engine& e) {
+        e.scenes().load(0);
+        e.runFrame();
+        return e.find("Pile");
+    };
+    Engine first(c);
+    const GameObject* proto = first.templates().get("crate");
+    ASSERT_NE(proto, nullptr);
+    GameObject* pile = play(first);
+    ASSERT_NE(pile, nullptr);
+    // The first world changes its copies, and its copy's reference points into the copy.
+    Holder* h = pile->getComponent<Holder>();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->target.get(), pile->findChild("Lid"));
+    h->count = 99;
+    pile->findChild("Lid")->setLocalPosition({5, 5, 5});
+    GameObject* extra = first.instantiate(*proto);
+    extra->getComponent<Holder>()->count = 42;
+
+    {
+        Engine second(c);
+        EXPECT_EQ(second.templates().get("crate"), proto) << "parsed once for the process";
+        GameObject* again = play(second);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->getComponent<Holder>()->count, 7);
+        EXPECT_EQ(again->findChild("Lid")->localPosition(), Vec3(0, 1, 0));
+        EXPECT_EQ(again->getComponent<Holder>()->target.get(), again->findChild("Lid"));
+        EXPECT_EQ(second.instantiate(*proto)->getComponent<Holder>()->count, 7);
+        // A file with a problem is read again by every world, which says the problem again.
+        uint64_t m = logNextSeq();
+        EXPECT_NE(second.templates().get("broken"), nullptr);
+        EXPECT_TRUE(logContainsSince(m, "count")) << "its first read";
+    }
+    {
+        Engine third(c);
+        uint64_t m = logNextSeq();
+        EXPECT_NE(third.templates().get("broken"), nullptr);
+        EXPECT_TRUE(logContainsSince(m, "count")) << "said again in a new world";
+    }
+    // A file rewritten on disk is read afresh.
+    write(assets.path() / "templates/crate.json", R"({"name": "Crate", "components": [{"type": "Holder", "count": 12}]})");
+    Engine fourth(c);
+    const GameObject* fresh = fourth.templates().get("crate");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->getComponent<Holder>()->count, 12);
+    // The worlds before it keep what they read.
+    EXPECT_EQ(proto->getComponent<Holder>()->count, 7);
+    EXPECT_EQ(pile->getComponent<Holder>()->count, 99);
+}

@@ -139,6 +139,20 @@ TEST_F(WorldTest, EachStepReachesTheBehavioursThatHaveItInCreationOrder) {
         EXPECT_EQ(take(), (std::vector<std::string>{"a.update", "r.update", "b.update", "a.lateUpdate", "q.lateUpdate",
                                                     "r.lateUpdate", "b.lateUpdate"}));
     }
+    // Switched off and on again, a behaviour keeps its place; a destroyed one is gone, and
+    // one made later comes last.
+    GameObject* r = world->find("r");
+    r->setActive(false);
+    frames(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"a.update", "b.update", "a.lateUpdate", "q.lateUpdate", "b.lateUpdate"}));
+    r->setActive(true);
+    world->destroy(world->find("q"));
+    world->createObject("s")->addComponent<LateAndUpdate>();
+    frames(2);
+    take();
+    frames(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"a.update", "r.update", "b.update", "s.update", "a.lateUpdate",
+                                                "r.lateUpdate", "b.lateUpdate", "s.lateUpdate"}));
 }
 
 TEST_F(WorldTest, ObjectMadeDuringUpdateStartsNextFrame) {

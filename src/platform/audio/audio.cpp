@@ -27,8 +27,6 @@ std::string where(const Component* c) { return c->describe(); }
 Audio::Audio(Engine& world)
     : world_(world), bank_(std::make_unique<Bank>()), mixer_(std::make_unique<Mixer>(kOutputRate)) {
     bank_->made.resize(audio_detail::clipRecipes().size());
-    // A frame counts at most a third of a second; longer pulls go in pieces.
-    scratch_.resize(size_t(kOutputRate / 3 + 1) * kOutputChannels);
 }
 
 Audio::~Audio() {
@@ -147,12 +145,7 @@ void Audio::frameBegin() {
     owedFrames_ += world_.time().unscaledDeltaTime * kOutputRate;
     int n = int(owedFrames_);
     owedFrames_ -= n;
-    const int chunk = int(scratch_.size() / kOutputChannels);
-    while (n > 0) {
-        int k = std::min(n, chunk);
-        mixer_->mix(scratch_.data(), k);
-        n -= k;
-    }
+    mixer_->advance(n); // no one hears it: the voices move on, nothing is mixed
 }
 
 // ---- AudioSource ------------------------------------------------------------------------

@@ -125,6 +125,23 @@ float Mixer::lastPeak() const {
     return peak_;
 }
 
+void Mixer::advance(int64_t frames) {
+    if (frames <= 0) return;
+    std::lock_guard g(lock_);
+    peak_ = 0;
+    if (paused_) return;
+    for (Voice& v : voices_) {
+        if (!v.active || v.s.paused) continue;
+        const double inc = v.step * double(v.s.pitch);
+        if (!(inc > 0)) continue;
+        const double n = double(v.s.frames);
+        v.pos += inc * double(frames);
+        if (v.pos < n) continue;
+        if (v.s.loop && n > 0) v.pos = std::fmod(v.pos, n);
+        else v.active = false;
+    }
+}
+
 void Mixer::mix(float* out, int frames) {
     if (frames <= 0 || !out) return;
     std::lock_guard g(lock_);

@@ -53,6 +53,9 @@ public:
 
     /// Overwrites `frames` stereo frames of `out`, advancing every unpaused voice.
     void mix(float* out, int frames);
+    /// Advances every unpaused voice by `frames` output frames as mix() would, without
+    /// making a sample (no one listens: the null output). The peak reads 0.
+    void advance(int64_t frames);
 
 private:
     struct Voice {

@@ -53,7 +53,7 @@ void Collider::setCenter(Vec3 c) {
         return;
     }
     center_ = c;
-    if (proxy_) physics_->w_->seenVersion(proxy_) = 0; // placement to refresh
+    if (proxy_) physics_->w_->markPlacementStale(proxy_);
 }
 
 void Collider::setTrigger(bool on) {
@@ -76,7 +76,7 @@ bool Collider::inWorld() const {
 Bounds Collider::bounds() const {
     Bounds b;
     if (inWorld()) {
-        if (proxy_->shapeDirty || proxy_->object->placementVersion() != physics_->w_->seenVersion(proxy_))
+        if (proxy_->shapeDirty || proxy_->object->placementVersion() != proxy_->seenVersion)
             physics_->w_->sync();
     }
     if (!inWorld()) {

@@ -34,7 +34,8 @@ struct ShapeData {
     std::unique_ptr<btTriangleIndexVertexArray> mesh; // triangle meshes
     std::vector<btVector3> points;                    // mesh vertices, scaled
     std::vector<int> indices;                         // mesh indices
-    std::vector<float> heights;                       // height field samples
+    std::vector<float> heights;                       // height field samples, scaled
+    int samplesX = 0, samplesZ = 0;                   // height field size
     /// The shape's frame in the collider's frame (the terrain's height offset).
     btVector3 offset{0, 0, 0};
     bool concave = false;
@@ -51,6 +52,7 @@ struct Proxy {
     int childIndex = -1;         // in body->compound when a compound child
     Frame inBody;                // its shape frame in the body's frame, when a compound child
     std::unique_ptr<btCollisionObject> own; // own collision object (static, trigger, mover, or not in a body)
+    uint32_t seenVersion = 0;    // the object's placementVersion when last synced
     int seenLayer = -1;
     const GameObject* seenParent = nullptr;
     size_t slot = 0;             // index in World::proxies
@@ -122,29 +124,45 @@ struct PairFilter : btOverlapFilterCallback {
     const World& world;
 };
 
+/// Bullet's world, with the step's pair search left out while no two colliders in it are on
+/// layers that may touch (boxes are still brought up to date for the ray casts).
+struct StepWorld final : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    bool pairsPossible = true;
+    void performDiscreteCollisionDetection() override {
+        if (pairsPossible) btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+        else updateAabbs();
+    }
+};
+
 struct World {
     explicit World(Physics& owner);
     ~World();
 
     Physics& physics;
     Engine& engine;
-    btDefaultCollisionConfiguration config;
+    /// Bullet's pools hold 4,096 contact manifolds and pair algorithms up front (4 MiB); a
+    /// hunting scene has a few dozen, and beyond the pools Bullet takes memory as it goes.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo i;
+        i.m_defaultMaxPersistentManifoldPoolSize = 256;
+        i.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return i;
+    }
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    StepWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter{*this};
     btEmptyShape emptyShape;
 
     std::vector<std::unique_ptr<Proxy>> proxies;
-    /// Beside `proxies`, slot for slot: what the per-query placement check reads, kept
-    /// together so that checking 500 colliders stays a short walk through memory.
-    struct Tracked {
-        const GameObject* object;
-        uint32_t seenVersion; // the object's placementVersion when last synced; 0: sync it
-    };
-    std::vector<Tracked> tracked;
+    /// Objects the engine queued as moved since the last sync (scratch, kept for its capacity).
+    std::vector<GameObject*> moved;
     std::vector<Proxy*> rebuild; // colliders whose definition changed
+    std::vector<Proxy*> terrains; // terrain colliders, for height queries
+    std::vector<Proxy*> stale;   // colliders whose offset in their object changed
     std::vector<std::unique_ptr<BodyState>> bodies;
     uint32_t nextId = 1;
     LayerMask collidesWith[32]; // layer matrix: bit j of entry i = layers i and j touch
@@ -172,11 +190,13 @@ struct World {
     void rebuildShape(Proxy* p, bool convexOnly);
     /// The collider's definition changed: rebuild it before the next query or step.
     void markShapeDirty(Proxy* p);
-    uint32_t& seenVersion(const Proxy* p) { return tracked[p->slot].seenVersion; }
+    /// The collider's place in its object changed (its centre): place it again at the next sync.
+    void markPlacementStale(Proxy* p);
     void refreshBodyShape(BodyState* b);
     void applySettings(BodyState* b);
 
     // ---- placement ------------------------------------------------------------------------
+    /// Brings what moved since the last sync up to date (only the objects the engine queued).
     void sync();
     void syncProxy(Proxy* p);
     void syncBody(BodyState* b);

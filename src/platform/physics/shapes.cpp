@@ -81,6 +81,8 @@ bool buildTerrain(const TerrainCollider& t, Vec3 scale, ShapeData& out) {
     const size_t n = size_t(sx) * size_t(sz);
     const float yScale = t.heightScale() * scale.y;
     out.heights.resize(n);
+    out.samplesX = sx;
+    out.samplesZ = sz;
     if (!t.heightFunction().empty()) {
         auto fn = TerrainCollider::findHeightFunction(t.heightFunction());
         if (!fn) return fail(t, "no height function named '" + t.heightFunction() + "'");

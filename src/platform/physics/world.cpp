@@ -184,7 +184,8 @@ void World::addCollider(Collider* c) {
     p->slot = proxies.size();
     p->shapeDirty = true;
     proxies.push_back(std::move(up));
-    tracked.push_back({p->object, 0});
+    p->object->watchPlacement(true);
+    if (c->kind() == Collider::Kind::Terrain) terrains.push_back(p);
     c->proxy_ = p;
     c->physics_ = &physics;
     place(p);
@@ -197,12 +198,13 @@ void World::removeCollider(Collider* c) {
     c->proxy_ = nullptr;
     c->physics_ = nullptr;
     std::erase(rebuild, p);
+    std::erase(stale, p);
+    std::erase(terrains, p);
+    p->object->watchPlacement(false);
     size_t slot = p->slot;
     proxies[slot] = std::move(proxies.back());
     proxies[slot]->slot = slot;
-    proxies.pop_back();
-    tracked[slot] = tracked.back();
-    tracked.pop_back();
+    proxies.pop_back(); // p is gone
 }
 
 void World::detach(Proxy* p) {
@@ -230,6 +232,12 @@ void World::markShapeDirty(Proxy* p) {
     rebuild.push_back(p);
 }
 
+void World::markPlacementStale(Proxy* p) {
+    if (p->seenVersion == 0) return; // already queued
+    p->seenVersion = 0;
+    stale.push_back(p);
+}
+
 void World::rebuildShape(Proxy* p, bool convexOnly) {
     Vec3 s = p->object->lossyScale();
     p->valid = buildShape(*p->collider, s, convexOnly, p->shape);
@@ -246,7 +254,7 @@ void World::place(Proxy* p) {
     bool convexOnly = child && !b->body->isKinematic() && p->collider->kind() == Collider::Kind::Mesh;
     if (p->shapeDirty || convexOnly != p->builtConvexOnly || !(p->object->lossyScale() == p->builtScale))
         rebuildShape(p, convexOnly);
-    seenVersion(p) = p->object->placementVersion();
+    p->seenVersion = p->object->placementVersion();
     p->seenLayer = p->object->layer;
     p->seenParent = p->object->parent();
     if (!p->valid) return;
@@ -311,6 +319,7 @@ void World::addBody(RigidBody* r) {
     rb->setDamping(0, 0); // drag is applied the game's way before each step
     rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     bodies.push_back(std::move(up));
+    b->object->watchPlacement(true);
     r->state_ = b;
     r->physics_ = &physics;
     applySettings(b);
@@ -338,6 +347,7 @@ void World::removeBody(RigidBody* r) {
     }
     r->state_ = nullptr;
     r->physics_ = nullptr;
+    b->object->watchPlacement(false);
     size_t slot = b->slot;
     bodies[slot] = std::move(bodies.back());
     bodies[slot]->slot = slot;
@@ -452,7 +462,7 @@ void World::syncBody(BodyState* b) {
 }
 
 void World::syncProxy(Proxy* p) {
-    seenVersion(p) = p->object->placementVersion();
+    p->seenVersion = p->object->placementVersion();
     if (p->object->parent() != p->seenParent || (p->body && !isAncestor(p->body->object, p->object))) {
         place(p); // moved to another place in the hierarchy: maybe to another body
         return;
@@ -483,17 +493,29 @@ void World::syncProxy(Proxy* p) {
 }
 
 void World::sync() {
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        BodyState* b = bodies[i].get();
-        if (b->object->placementVersion() != b->seenVersion) syncBody(b);
-    }
+    engine.takeMovedObjects(moved);
+    // Bodies first: their parts are placed in their frame.
+    for (GameObject* o : moved)
+        for (const auto& c : o->components())
+            if (c->physicsRole() == Component::PhysicsRole::Body)
+                if (auto* r = static_cast<RigidBody*>(c.get()); r->state_ && o->placementVersion() != r->state_->seenVersion)
+                    syncBody(r->state_);
     while (!rebuild.empty()) {
         Proxy* p = rebuild.back();
         rebuild.pop_back();
         if (p->shapeDirty) place(p);
     }
-    for (size_t i = 0; i < tracked.size(); ++i)
-        if (tracked[i].object->placementVersion() != tracked[i].seenVersion) syncProxy(proxies[i].get());
+    for (GameObject* o : moved) {
+        for (const auto& c : o->components())
+            if (c->physicsRole() == Component::PhysicsRole::Collider)
+                if (auto* col = static_cast<Collider*>(c.get()); col->proxy_ && o->placementVersion() != col->proxy_->seenVersion)
+                    syncProxy(col->proxy_);
+        o->placementVersion(); // leaves it clean, so that its next move queues it again
+    }
+    moved.clear();
+    for (Proxy* p : stale)
+        if (p->seenVersion == 0) syncProxy(p);
+    stale.clear();
     for (size_t i = 0; i < bodies.size(); ++i) {
         BodyState* b = bodies[i].get();
         if (!b->compoundDirty) continue;
@@ -518,16 +540,25 @@ void World::refilterAll() {
 void World::step(double dt) {
     sync();
     // A layer change alone moves nothing: pairs are decided again for what changed layer.
-    for (auto& p : proxies)
+    LayerMask used = 0; // layers with a collider in the broadphase
+    for (auto& p : proxies) {
         if (p->object->layer != p->seenLayer) {
             p->seenLayer = p->object->layer;
             if (p->own && p->own->getBroadphaseHandle()) refreshFilter(p->own.get());
         }
-    for (auto& b : bodies)
+        if (p->valid) used |= layerBit(p->object->layer);
+    }
+    for (auto& b : bodies) {
         if (b->object->layer != b->seenLayer) {
             b->seenLayer = b->object->layer;
             if (b->inWorld) refreshFilter(b->rb.get());
         }
+        if (b->inWorld) used |= layerBit(b->object->layer);
+    }
+    bool possible = false;
+    for (int l = 0; l < 32 && !possible; ++l)
+        possible = (used & layerBit(l)) && (collidesWith[l] & used);
+    dynamics.pairsPossible = possible;
 
     const btScalar h = btScalar(dt);
     for (auto& up : bodies) {
