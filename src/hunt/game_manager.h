@@ -201,6 +201,7 @@ public:
     static std::vector<std::string> commandNames();
     void starttextshotR() override;
     void isactionwa() override;
+    void hideTargetNames() override;
     void Amarket();
 
     /// Called by level setup when the level cannot be played as built (no content, no

@@ -104,6 +104,11 @@ void gameManager::animalcheckall() {
     }
 }
 
+void gameManager::hideTargetNames() {
+    switchAll(Animalshotminspannel, false, 14);
+    switchAll(Animalshotminspannelmukltiplayer, false, 9);
+}
+
 void gameManager::LevelComplete() {
     const int level = carry::currentLevel;
     const bool pays = modes::paysLevels(mode()), waves = levels::isWaveLevel(level);

@@ -76,4 +76,6 @@ public:
     virtual void isactionwa() = 0;
     /// The winning shot of a versus match has begun (the rifle's last-target shot).
     virtual void holdVersusForResult() = 0;
+    /// Takes the "TARGET: ..." line off the screen (the last shot's cameras show the animal).
+    virtual void hideTargetNames() = 0;
 };

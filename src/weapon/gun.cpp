@@ -150,6 +150,7 @@ void Gun::Shoot() {
                 if (gm) {
                     show(gm->isnavi, false);
                     show(gm->HUD, false);
+                    gm->hideTargetNames();
                     gm->timerIsRunning = false;
                     // A versus match is won by this shot: it plays out to the result.
                     if (modes::of(carry::currentMode) == Mode::Versus) gm->holdVersusForResult();
