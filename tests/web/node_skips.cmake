@@ -11,6 +11,7 @@ set(WS_NODE_SKIP_UNIT
   # No file size limit: setrlimit(RLIMIT_FSIZE) is accepted and ignored, so no write fails.
   StoreTest.CommitThatCannotWriteKeepsItsWritesForTheNextTry
   StoreTest.TheWorldTellsThePlayerOnceWhenProgressCannotBeSavedAndWhenItCanAgain
+  StoreTest.AFailingDiskIsLoggedOncePerRunOfFailures
   # A second connection to the store's file: the browser's SQLite holds its one file in
   # exclusive locking mode (no shared memory for a WAL index), so the tests' own look is refused.
   StoreTest.AWriteTheFileRefusesKeepsTheWholeBatchPending
