@@ -40,6 +40,11 @@ public:
     /// Never returns null: when the file cannot be used at all, the store runs in memory
     /// only and the log says why.
     static std::unique_ptr<SettingsStore> open(const std::filesystem::path& file);
+    /// Reads the store at `file` without changing a byte of it or its companions, and without
+    /// minding a game that has it open (a private copy is read): for tools that only look.
+    /// An absent or unreadable file gives an empty store (the log says why for the latter).
+    /// Writes stay in memory.
+    static std::unique_ptr<SettingsStore> openReadOnly(const std::filesystem::path& file);
     /// A store that lives in memory only (tests, benchmarks).
     static std::unique_ptr<SettingsStore> openInMemory();
 
