@@ -401,19 +401,19 @@ def journal_panel():
                 node(text_name, [rect((0.5, 1), None, (0, -60), (width - 40, 420), (0.5, 1)),
                                  txt("", fsize, CREAM, "UpperLeft")])]
         return card(name, (x, -20), (width, 500), kids + (extra or []))
-    levels_extra = [node("Levels2", [rect((0.5, 1), None, (100, -60), (190, 420), (0.5, 1)), txt("", 15, CREAM, "UpperLeft")])]
-    levels = column("Levels", "LEVELS", 370, 440, "Levels1", 15, levels_extra)
+    levels_extra = [node("Levels2", [rect((0.5, 1), None, (145, -60), (280, 420), (0.5, 1)), txt("", 18, CREAM, "UpperLeft")])]
+    levels = column("Levels", "LEVELS", 330, 600, "Levels1", 18, levels_extra)
     # Two columns of levels inside the card.
-    levels["children"][1]["components"][0] = rect((0.5, 1), None, (-105, -60), (200, 420), (0.5, 1))
+    levels["children"][1]["components"][0] = rect((0.5, 1), None, (-145, -60), (280, 420), (0.5, 1))
     J = "Canvas/JournalPanel/"
-    return node("JournalPanel", [fill(), img(DIM),
+    return node("JournalPanel", [fill(), img([0.13, 0.20, 0.18, 0.97]), {"type": "ModalPanel"},
                                  {"type": "JournalPanel", "speciesText": J + "Kills/Species",
                                   "recordsText": J + "Records/Lines", "levelsText": J + "Levels/Levels1",
                                   "levelsText2": J + "Levels/Levels2", "levelsPerColumn": 20}], [
         node("Title", [rect((0.5, 1), None, (0, -48), (600, 70)), txt("JOURNAL", 44, CREAM, "MiddleCenter", True)]),
         back_button([set_active("Canvas/JournalPanel", False), set_active("Canvas/MainPanel", True)]),
-        column("Kills", "KILLS", -420, 300, "Species"),
-        column("Records", "RECORDS", -40, 420, "Lines"),
+        column("Kills", "KILLS", -475, 260, "Species"),
+        column("Records", "RECORDS", -160, 350, "Lines", 20),
         levels,
     ], active=False)
 

@@ -31,9 +31,10 @@ std::string recordLines(const Summary& s) {
     int kills = 0;
     for (const Summary::Species& sp : s.species) kills += sp.kills;
     std::string out;
-    line(out, "LONGEST SHOT  " + (s.longestMetres > 0 ? metres(s.longestMetres) + " " + s.longestSpecies : "-"));
-    line(out, "ACCURACY  " + std::to_string(s.accuracyPercent()) + "%  (" + std::to_string(s.hits) + " HITS, " +
-                  std::to_string(s.shots) + " SHOTS)");
+    line(out, "LONGEST SHOT  " + (s.longestMetres > 0 ? metres(s.longestMetres) : "-"));
+    if (s.longestMetres > 0) line(out, "  " + s.longestSpecies);
+    line(out, "ACCURACY  " + std::to_string(s.accuracyPercent()) + "%");
+    line(out, "  " + std::to_string(s.hits) + " HITS IN " + std::to_string(s.shots) + " SHOTS");
     line(out, "KILLS  " + std::to_string(kills));
     line(out, "STARS  " + std::to_string(s.totalStars) + " / 120");
     line(out, "BEST SCORES");
@@ -50,8 +51,8 @@ std::string levelLines(const Summary& s, size_t from, size_t count) {
     std::string out;
     for (size_t i = from; i < s.levels.size() && i - from < count; ++i) {
         const LevelBest& b = s.levels[i];
-        line(out, "LEVEL " + std::to_string(b.level) + "   " + std::to_string(b.stars) + "/3   " + clock(b.seconds) +
-                      "   " + std::to_string(b.score));
+        line(out, "LEVEL " + std::to_string(b.level) + "  " + std::to_string(b.stars) + "/3  " + clock(b.seconds) +
+                      "  " + std::to_string(b.score));
     }
     return out;
 }

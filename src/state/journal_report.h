@@ -12,7 +12,7 @@ namespace journal {
 std::string speciesLines(const Summary& s);
 /// Longest shot, accuracy, kills, stars and the best scores (the five best levels).
 std::string recordLines(const Summary& s);
-/// "LEVEL 1   3/3   0:48   200" for each completed level from `from` (an index into
+/// "LEVEL 1  3/3  0:48  200" for each completed level from `from` (an index into
 /// `s.levels`), at most `count` of them; "NO LEVEL COMPLETED YET" when none is.
 std::string levelLines(const Summary& s, size_t from = 0, size_t count = SIZE_MAX);
 /// "M:SS" of whole seconds.

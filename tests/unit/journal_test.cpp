@@ -177,8 +177,8 @@ TEST(Journal, ALevelKeepsItsBestScoreFastestTimeAndMostStarsSeparately) {
     EXPECT_EQ(j.totalStars, 4);
     EXPECT_EQ(journal::starsOf(*s, 4), 3);
     EXPECT_EQ(journal::starsOf(*s, 5), 0);
-    EXPECT_EQ(journal::levelLines(j), "LEVEL 4   3/3   0:48   370\nLEVEL 9   1/3   3:20   100");
-    EXPECT_EQ(journal::levelLines(j, 1, 5), "LEVEL 9   1/3   3:20   100");
+    EXPECT_EQ(journal::levelLines(j), "LEVEL 4  3/3  0:48  370\nLEVEL 9  1/3  3:20  100");
+    EXPECT_EQ(journal::levelLines(j, 1, 5), "LEVEL 9  1/3  3:20  100");
 }
 
 TEST(Journal, TotalsSurviveAStoreReopenAndReadOnlyLeavesTheFileAlone) {
