@@ -427,7 +427,7 @@ def op(o):
 
 def brief_stars(c):
     # What two and three stars ask of this level, from its content's LevelStars.
-    t = text("Stars", "", c, (0, -70), (1000, 36), 24, GOLD, bold=True)
+    t = text("Stars", "", c, (0, -48), (1000, 32), 22, GOLD, bold=True)
     t["components"].append({"type": "BriefStars"})
     return t
 

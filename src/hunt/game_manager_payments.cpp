@@ -188,5 +188,5 @@ void gameManager::recordInJournal() {
     const int accuracy = t.shots > 0 ? int(std::lround(100.0 * std::min(t.hits, t.shots) / t.shots)) : 0;
     starsEarned_ = stars::earned(LevelStars::live(), accuracy, seconds);
     journal::recordLevel(store(), carry::currentLevel, istotalcashint, int(std::ceil(seconds)), starsEarned_);
-    setText(starsText, "STARS " + plain(starsEarned_) + " / 3");
+    if (starsText) setText(starsText, "STARS " + plain(starsEarned_) + " / 3"); // scenes before stars lack it
 }
