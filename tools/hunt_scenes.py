@@ -189,12 +189,23 @@ def rule(level):
     return RULES["waves" if extra == "waves" else kind]
 
 
+def star_thresholds(level):
+    # Three stars: four hits in five shots within 25 s plus 15 s a target (waves count too);
+    # two stars: every other shot a hit within twice that.
+    _, count, _, _, extra = LEVELS[level]
+    targets = count + (sum(w[1] for w in WAVES[level]) if extra == "waves" else 0)
+    three = 25 + 15 * targets
+    return {"type": "LevelStars", "twoAccuracy": 50, "twoSeconds": 2 * three,
+            "threeAccuracy": 80, "threeSeconds": three}
+
+
 def content(level):
     e = SCENES[SCENE_OF_LEVEL[level]][2]
     pos, rot = SPOT[e]
     kids = [{"name": "Spots", "tag": "level", "children": [{"name": "Spot1", "position": pos, "rotation": rot}]}]
     kids.append(rest(e))
-    return {"name": "Content%d" % level, "components": [{"type": "LevelRule", "rule": rule(level)}], "children": kids}
+    return {"name": "Content%d" % level, "components": [{"type": "LevelRule", "rule": rule(level)},
+                                                         star_thresholds(level)], "children": kids}
 
 
 def rest(e):
@@ -362,6 +373,7 @@ def interface(e):
 # ---- the interface of a hunting scene ---------------------------------------------------
 WHITE = [1, 1, 1, 1]
 ORANGE = [0.98, 0.58, 0.12, 1]
+GOLD = [1.0, 0.84, 0.30, 1]
 # Panels are dark enough that nothing of the hunt reads through them.
 DARK = [0.05, 0.06, 0.05, 0.97]
 # The banner advertisement's strip at the foot of the screen, centred (DESIGN.md,
@@ -411,6 +423,18 @@ def cmd(c):
 
 def op(o):
     return [{"target": "GameManager", "op": "gameManager." + o}]
+
+
+def brief_stars(c):
+    # What two and three stars ask of this level, from its content's LevelStars.
+    t = text("Stars", "", c, (0, -48), (1000, 32), 22, GOLD, bold=True)
+    t["components"].append({"type": "BriefStars"})
+    return t
+
+
+def complete_stars(c):
+    # The stars this completion earned, written by the controller.
+    return text("StarsText", "", c, (0, -80), (500, 40), 30, GOLD, bold=True)
 
 
 def panel(name, title, kids, active=False, shade=DARK):
@@ -557,6 +581,7 @@ def ui_root(scene):
                                         {"type": "Text", "text": "", "fontSize": 26, "color": WHITE,
                                          "alignment": "MiddleCenter", "raycastTarget": False},
                                         {"type": "BriefRule", "endless": ENDLESS_RULE, "versus": VERSUS_RULE}]},
+        brief_stars(c),
         text("TargetsLabel", "TARGETS", c, (-160, 60), (260, 40), 26, ORANGE),
         text("infoTargetText", "", c, (-160, 10), (260, 60), 48, bold=True),
         text("RewardLabel", "REWARD", c, (160, 60), (260, 40), 26, ORANGE),
@@ -578,6 +603,7 @@ def ui_root(scene):
             text("BalanceLabel", "YOUR BALANCE", c, (0, 14), (600, 30), 22, ORANGE, bold=True),
             text("scorenametextcomplete", "", c, (-150, -22), (300, 40), 30),
             text("scoreametextgameplaycomplete", "", c, (150, -22), (300, 40), 30),
+            complete_stars(c),
             # The menu's animal prices are kept for the controller but not shown: they mean
             # nothing to a player here.
             {"name": "AnimalPrices", "active": False, "children": [
@@ -736,7 +762,7 @@ def scene(index):
     wave_level = WAVE_LEVEL_OF_SCENE[index]
     levels_here = [l for l in range(1, 41) if SCENE_OF_LEVEL[l] == index]
     gm = {"type": "gameManager"}
-    texts = ["rewardText", "infoRewardText", "infoTargetText", "TotalTargetText", "totalimhtarget",
+    texts = ["rewardText", "starsText", "infoRewardText", "infoTargetText", "TotalTargetText", "totalimhtarget",
              "totalimhtargetmultiplayer", "ammoText", "startText", "istextcash", "animalsnameintroCOMPLETE",
              "levelnumber", "ldobletextt", "wavecountstext", "indicatortext", "pointsonhit", "ACUU", "isheadtexta",
              "islungstext", "isbodytext", "timeText", "usernametext", "usernametextgameplay", "scorenametext",
@@ -745,6 +771,7 @@ def scene(index):
              "rewardDiamondsText", "pauseCashText", "pauseDiamondsText", "versusWinText", "versusLossText"]
     where = {
         "rewardText": "UI/LevelCompletePanel/RewardView/rewardText",
+        "starsText": "UI/LevelCompletePanel/RewardView/StarsText",
         "infoRewardText": "UI/infoPanel/infoRewardText", "infoTargetText": "UI/infoPanel/infoTargetText",
         "TotalTargetText": "UI/HUD/TotalTargetText", "ammoText": "UI/HUD/ammoText",
         "startText": "UI/HUD/istexxt/startText", "istextcash": "UI/HUD/istextcash",

@@ -252,8 +252,8 @@ def main_panel():
         button("Store", "STORE", (125, -120), (230, 64), BLUE, [dispatch("store")], 24),
         button("Rate", "RATE US", (-125, -194), (230, 64), PURPLE, [menu_op("ShowRateDialog")], 24),
         button("MoreGames", "MORE GAMES", (125, -194), (230, 64), [0.22, 0.32, 0.28, 1], [dispatch("MoreGames")], 24),
-        button("Quit", "QUIT", (0, -262), (200, 56), RED, [dispatch("quit")], 24),
-    ])
+        button("Quit", "QUIT", (125, -262), (230, 56), RED, [dispatch("quit")], 24),
+    ] + journal_entry())
 
 
 ROW_H = 72  # the settings rows, canvas units high
@@ -372,6 +372,52 @@ def lock_node(n):
     return lock_shape([menu_op("lockedLevel", n)])
 
 
+# ---- the hunting journal and stars ---------------------------------------------------------
+def journal_entry():
+    # The main panel's way into the journal, and the stars of every level added up.
+    return [
+        button("Journal", "JOURNAL", (-125, -262), (230, 56), [0.22, 0.32, 0.28, 1],
+               [set_active("Canvas/MainPanel", False), set_active("Canvas/JournalPanel", True)], 24),
+        node("StarsTotal", [rect((0.5, 0.5), None, (0, 76), (500, 40)), txt("", 28, GOLD, "MiddleCenter", True),
+                            {"type": "StarsTotal"}]),
+    ]
+
+
+def level_star_marks(n):
+    # Three marks along the top of a level button; the earned ones light up.
+    kids, marks = [], []
+    for k in range(3):
+        kids.append(node("Star%d" % (k + 1), [rect((0.5, 1), None, (-30 + 30 * k, -16), (20, 20)),
+                                               rr([0, 0, 0, 0.40], 10, False)],
+                         [node("On", [fill(), rr(GOLD, 10, False)], active=False)]))
+    comps = [fill(), {"type": "LevelStarMarks", "level": n,
+                      "marks": ["./Star%d/On" % (k + 1) for k in range(3)]}]
+    return node("Stars", comps, kids)
+
+
+def journal_panel():
+    def column(name, heading, x, width, text_name, fsize=22, extra=None):
+        kids = [node("Heading", [rect((0.5, 1), None, (0, -34), (width - 40, 40)), txt(heading, 28, GOLD, "MiddleCenter", True)]),
+                node(text_name, [rect((0.5, 1), None, (0, -60), (width - 40, 420), (0.5, 1)),
+                                 txt("", fsize, CREAM, "UpperLeft")])]
+        return card(name, (x, -20), (width, 500), kids + (extra or []))
+    levels_extra = [node("Levels2", [rect((0.5, 1), None, (145, -60), (280, 420), (0.5, 1)), txt("", 18, CREAM, "UpperLeft")])]
+    levels = column("Levels", "LEVELS", 330, 600, "Levels1", 18, levels_extra)
+    # Two columns of levels inside the card.
+    levels["children"][1]["components"][0] = rect((0.5, 1), None, (-145, -60), (280, 420), (0.5, 1))
+    J = "Canvas/JournalPanel/"
+    return node("JournalPanel", [fill(), img([0.13, 0.20, 0.18, 0.97]), {"type": "ModalPanel"},
+                                 {"type": "JournalPanel", "speciesText": J + "Kills/Species",
+                                  "recordsText": J + "Records/Lines", "levelsText": J + "Levels/Levels1",
+                                  "levelsText2": J + "Levels/Levels2", "levelsPerColumn": 20}], [
+        node("Title", [rect((0.5, 1), None, (0, -48), (600, 70)), txt("JOURNAL", 44, CREAM, "MiddleCenter", True)]),
+        back_button([set_active("Canvas/JournalPanel", False), set_active("Canvas/MainPanel", True)]),
+        column("Kills", "KILLS", -475, 260, "Species"),
+        column("Records", "RECORDS", -160, 350, "Lines", 20),
+        levels,
+    ], active=False)
+
+
 def level_panel():
     pages = []
     for p, (first, last) in enumerate(PAGES):
@@ -395,6 +441,7 @@ def level_panel():
                                 {"type": "Button", "onClick": [menu_op("NewLevelSystem", n), menu_op("levelSelection", n)]}],
                      kids),
                 node("Overlay", [fill(), rr([0.02, 0.04, 0.03, 0.35], 22, False)]),
+                level_star_marks(n),
                 lock_node(n),
             ]))
         dots = []
@@ -580,7 +627,7 @@ def scene():
     canvas_children = [
         top_bar(), main_panel(), settings_panel(), modes_panel(), level_panel(), armory_panel(),
         {"template": "menu/rewards", "name": "Rewards"},
-        store_panel(), quit_panel(), no_video_panel(), loading_panel(),
+        store_panel(), quit_panel(), no_video_panel(), loading_panel(), journal_panel(),
     ]
     level_paths = []
     lock_paths = []

@@ -10,6 +10,7 @@
 #include "app/data_folder.h"
 #include "app/game.h"
 #include "app/gallery.h"
+#include "app/journal_cli.h"
 #include "app/shot.h"
 #include "app/validate.h"
 #include "platform/log.h"
@@ -128,6 +129,11 @@ int main(int argc, char** argv) {
     addWorldOptions(*gallery, opts);
 
     ValidateOptions validateOptions;
+    auto* journalCmd = app.add_subcommand("journal", "Print the hunting journal: kills, longest shot, accuracy, best results");
+    std::string journalDir;
+    bool journalJsonOut = false;
+    journalCmd->add_option("--data-dir", journalDir, "Folder of the settings store (default: the player's)");
+    journalCmd->add_flag("--json", journalJsonOut, "Print a JSON document");
     auto* validate = app.add_subcommand("validate", "Play campaign levels headless with the autoplayer and print a table");
     validate->add_option_function<std::string>("--levels", [&validateOptions](const std::string& s) {
         int a = 0, b = 0;
@@ -173,6 +179,7 @@ int main(int argc, char** argv) {
     if (*script) return runScript(opts, scriptFile);
     if (*shot) return runShot(opts, shotOptions);
     if (*gallery) return runGallery(opts, galleryOptions);
+    if (*journalCmd) return runJournal(journalDir, journalJsonOut, stdout);
     if (*validate) return runValidate(opts, validateOptions, stdout);
     if (*renderBench) {
         RenderBenchResult r;

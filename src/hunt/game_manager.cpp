@@ -10,6 +10,7 @@
 #include "platform/format.h"
 #include "platform/log.h"
 #include "platform/registry.h"
+#include "state/journal.h"
 #include "state/levels.h"
 #include "state/stored_keys.h"
 #include "weapon/gun.h"
@@ -75,6 +76,7 @@ void gameManager::start() {
     CheckForAnimalSound();
     show(HUD, false);
     ammo = carry::currentAmmo + 3;
+    journal::hunt() = {0, 0, world().time().gameTime};
     world().time().timeScale = 1;
     isLevelComplete = false;
     if (campaign()) {
@@ -201,6 +203,9 @@ void gameManager::bind(Registry& r) {
         .field("Levels", &gameManager::Levels)
         .field("totalTarget", &gameManager::totalTarget)
         .field("rewardText", &gameManager::rewardText)
+        .field("starsText", &gameManager::starsText)
+        .property<int>(
+            "starsEarned", [](const gameManager& g) { return g.starsEarned(); }, nullptr)
         .field("infoRewardText", &gameManager::infoRewardText)
         .field("infoTargetText", &gameManager::infoTargetText)
         .field("TotalTargetText", &gameManager::TotalTargetText)

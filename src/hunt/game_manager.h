@@ -48,6 +48,8 @@ public:
     /// One child per mode.
     ws::Ref<ws::GameObject> Levels;
     ws::Ref<ws::Text> rewardText;
+    /// The complete panel's stars line ("STARS 2 / 3").
+    ws::Ref<ws::Text> starsText;
     ws::Ref<ws::Text> infoRewardText;
     ws::Ref<ws::Text> infoTargetText;
     ws::Ref<ws::Text> TotalTargetText;
@@ -173,6 +175,8 @@ public:
     bool newPlayersFirstHunt() const { return newPlayersFirstHunt_; }
     /// Cash the last completion paid (0 before one, or when it paid nothing).
     int levelPaid() const { return levelPaid_; }
+    /// Stars the last completion earned (0 before one, and in hunts that earn none).
+    int starsEarned() const { return starsEarned_; }
     void CashDoubler1();
     void AmoRewardedVideoLoad();
     void RecieveAmoReward();
@@ -250,6 +254,7 @@ private:
 
     void showCompletePanel();
     void payCompletion();
+    void recordInJournal();
     void payCash(int amount);
     void payEndlessWave();
     void settleVersus(bool won);
@@ -274,6 +279,7 @@ private:
     bool newPlayersFirstHunt_ = false;
     // Cash the completion paid, and whether it has been doubled since.
     int levelPaid_ = 0;
+    int starsEarned_ = 0;
     bool doubled_ = false;
     // The stake of the versus match under way (0: none to settle).
     int versusStake_ = 0;

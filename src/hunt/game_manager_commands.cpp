@@ -15,6 +15,7 @@
 #include "platform/needs.h"
 #include "platform/registered.h"
 #include "platform/scenes.h"
+#include "state/journal.h"
 #include "state/levels.h"
 #include "state/store_links.h"
 #include "state/stored_keys.h"
@@ -213,6 +214,7 @@ void gameManager::startHunt() {
                      need("ANIMALINTROALL", ANIMALINTROALL)}))
         return;
     show(HUD, true);
+    journal::hunt().startedAt = world().time().gameTime; // the clock for stars runs from here
     if (mode() == Mode::Endless) {
         show(wavetextshow, true);
         ammo += 50;

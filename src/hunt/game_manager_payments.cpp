@@ -3,11 +3,16 @@
 // that skip a failed level or refill the rifle. The rules themselves are in hunt_rules.h.
 #include "hunt/game_manager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "hunt/game_manager_detail.h"
 #include "platform/log.h"
 #include "platform/needs.h"
+#include "state/journal.h"
 #include "state/levels.h"
 #include "state/stored_keys.h"
+#include "widgets/level_stars.h"
 
 using namespace ws;
 using namespace gm_detail;
@@ -52,6 +57,7 @@ void gameManager::payCompletion() {
         if (c.first) s.setInt(keys::levelsUnlockunlock, c.highestCompleted);
         levelPaid_ = c.cash;
     }
+    if (modes::paysLevels(mode())) recordInJournal();
     payCash(levelPaid_);
     payInto(keys::Diamonds, rules::kDiamondsPerCompletion);
     setText(rewardText, cashText(levelPaid_));
@@ -175,3 +181,12 @@ void gameManager::RecieveAmoReward() {
 }
 
 void gameManager::Gunrewardvideo() { ads::rewardedVideo(); }
+
+void gameManager::recordInJournal() {
+    const journal::HuntTally& t = journal::hunt();
+    const double seconds = world().time().gameTime - t.startedAt;
+    const int accuracy = t.shots > 0 ? int(std::lround(100.0 * std::min(t.hits, t.shots) / t.shots)) : 0;
+    starsEarned_ = stars::earned(LevelStars::live(), accuracy, seconds);
+    journal::recordLevel(store(), carry::currentLevel, istotalcashint, int(std::ceil(seconds)), starsEarned_);
+    if (starsText) setText(starsText, "STARS " + plain(starsEarned_) + " / 3"); // scenes before stars lack it
+}

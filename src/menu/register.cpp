@@ -4,6 +4,7 @@
 #include "menu/armory.h"
 #include "menu/balance_text.h"
 #include "menu/daily_rewards.h"
+#include "menu/journal_panel.h"
 #include "menu/look_setting.h"
 #include "menu/main_menu.h"
 #include "menu/menu_offers.h"
@@ -20,6 +21,9 @@ void registerMenuTypes(ws::Registry& r) {
     MenuOffers::bind(r);
     BalanceText::bind(r);
     LookSensitivitySetting::bind(r);
+    JournalPanel::bind(r);
+    LevelStarMarks::bind(r);
+    StarsTotal::bind(r);
     RenderScaleSetting::bind(r);
     spinReward::bind(r);
     AddReward::bind(r);

@@ -701,6 +701,22 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file, bool du
     return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
 }
 
+std::unique_ptr<SettingsStore> SettingsStore::openReadOnly(const fs::path& file) {
+    auto impl = std::make_unique<Impl>();
+    try {
+        if (pathExists(file)) {
+            if (std::optional<OpenProblem> p = readUnwritable(*impl, file)) {
+                logError("STORE: cannot read " + quoted(file) + ": " + p->why);
+                impl = std::make_unique<Impl>();
+            }
+        }
+    } catch (const std::exception& e) {
+        logError("STORE: cannot read " + quoted(file) + ": " + e.what());
+        impl = std::make_unique<Impl>();
+    }
+    return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
+}
+
 std::unique_ptr<SettingsStore> SettingsStore::openInMemory() {
     return std::unique_ptr<SettingsStore>(new SettingsStore(std::make_unique<Impl>()));
 }

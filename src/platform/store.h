@@ -41,6 +41,11 @@ public:
     /// only and the log says why. `durable` false (throwaway folders only) skips syncing
     /// commits to disk: a crash may lose them.
     static std::unique_ptr<SettingsStore> open(const std::filesystem::path& file, bool durable = true);
+    /// Reads the store at `file` without changing a byte of it or its companions, and without
+    /// minding a game that has it open (a private copy is read): for tools that only look.
+    /// An absent or unreadable file gives an empty store (the log says why for the latter).
+    /// Writes stay in memory.
+    static std::unique_ptr<SettingsStore> openReadOnly(const std::filesystem::path& file);
     /// A store that lives in memory only (tests, benchmarks).
     static std::unique_ptr<SettingsStore> openInMemory();
 

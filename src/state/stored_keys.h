@@ -60,4 +60,17 @@ inline constexpr const char* NAME = "NAME"; // text
 inline constexpr const char* vaule = "vaule";
 inline constexpr const char* oppoo = "oppoo";
 
+// The hunting journal (state/journal.h) and the stars of each level.
+inline constexpr const char* JournalShots = "JournalShots";            // rounds fired
+inline constexpr const char* JournalHits = "JournalHits";              // rounds that struck an animal
+inline constexpr const char* JournalLongest = "JournalLongest";        // longest kill, tenths of a metre
+inline constexpr const char* JournalLongestSpecies = "JournalLongestSpecies"; // text: its species
+inline constexpr const char* JournalSpecies = "JournalSpecies";        // text: species killed, ","-joined
+inline constexpr const char* JournalKillsPrefix = "JournalKills";      // + species title: kills
+inline constexpr const char* JournalRecordPrefix = "JournalRecord";    // + slot 0-199: text, a kill record
+inline constexpr const char* JournalRecordCount = "JournalRecordCount"; // kill records ever written
+inline constexpr const char* JournalBestScorePrefix = "JournalBestScore"; // + level: best score
+inline constexpr const char* JournalBestTimePrefix = "JournalBestTime";   // + level: fastest, seconds
+inline constexpr const char* StarsPrefix = "Stars";                    // + level: best stars 1-3
+
 } // namespace keys

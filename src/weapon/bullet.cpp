@@ -13,6 +13,7 @@
 #include "platform/ui.h"
 #include "platform/value.h"
 #include "state/hunt_board.h"
+#include "weapon/journal_hook.h"
 #include "widgets/shot_feedback.h"
 
 using namespace ws;
@@ -249,6 +250,7 @@ void AS_Bullet::resolve(const RayHit& hit, Vec3 dir, bool first) {
             else logWarning("HUD: '" + animal->path() + "' has no SpeciesLabel; its kill shows no kill line");
         }
     }
+    if (dm) journalHit(*animal, hit.point, ShotFeedback::word(zoneOf(hit, *struck)), !struckAnimal_, wasAlive && dm->hp <= 0);
     if (dm) struckAnimal_ = true;
     if (!DoHitMethodName.empty()) gameObject()->sendMessageUpwards(DoHitMethodName, Value());
 

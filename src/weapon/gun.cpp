@@ -25,6 +25,7 @@
 #include "weapon/bullet_choice.h"
 #include "weapon/fps_controller.h"
 #include "weapon/fps_input.h"
+#include "weapon/journal_hook.h"
 
 using namespace ws;
 
@@ -143,6 +144,7 @@ void Gun::Shoot() {
 
     if (FPSmotor) FPSmotor->Stun(KickPower);
     playOnce(audiosource_, SoundGunFire);
+    journalShot();
 
     for (int n = 0; n < BulletNum; ++n) {
         if (Bullets) {

@@ -2,6 +2,7 @@
 
 #include "platform/registry.h"
 #include "widgets/brief_rule.h"
+#include "widgets/level_stars.h"
 #include "widgets/mode_only.h"
 #include "widgets/pixel_rotation.h"
 #include "widgets/round_rect_graphic.h"
@@ -18,6 +19,8 @@ void registerWidgetTypes(Registry& r) {
     ShotFeedback::bind(r);
     LevelRule::bind(r);
     BriefRule::bind(r);
+    LevelStars::bind(r);
+    BriefStars::bind(r);
     SpeciesLabel::bind(r);
     PixelArtRotation::SpriteRenderer::bind(r);
     PixelArtRotation::PixelRotation::bind(r);

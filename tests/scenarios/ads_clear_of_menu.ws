@@ -23,6 +23,11 @@ frames 1
 expect @Canvas/SettingsPanel.activeSelf == true
 expect ui.adOverlaps == ""
 click @Canvas/SettingsPanel/Card/Close
+click @Canvas/MainPanel/Journal
+frames 1
+expect @Canvas/JournalPanel.activeSelf == true
+expect ui.adOverlaps == ""
+click @Canvas/JournalPanel/Back
 click @Canvas/MainPanel/Store
 frames 1
 expect ui.adOverlaps == ""
