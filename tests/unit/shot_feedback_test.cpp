@@ -87,9 +87,10 @@ TEST_F(ShotFeedbackTest, EachZoneReadsItsWordAndTheChestsFrontThirdReadsHeart) {
         float y, z;
         const char* word;
     };
-    // Torso from z -0.8 to 0.8: its front third begins at z 0.27.
+    // Torso from z -0.8 to 0.8: its front third begins at z 0.27. A leg hit leaves the stag
+    // (100 hp) alive and wounded.
     const Case cases[] = {{1.8f, 1.2f, "HEADSHOT"}, {1.2f, 0.55f, "HEART"}, {1.2f, 0.0f, "BODY"},
-                          {1.2f, -0.6f, "BODY"},    {0.3f, 0.6f, "LEG"}};
+                          {1.2f, -0.6f, "BODY"},    {0.3f, 0.6f, "LEG WOUNDED"}};
     for (const Case& c : cases) {
         GameObject* a = stag();
         shootAcross(c.y, c.z);
@@ -103,7 +104,7 @@ TEST_F(ShotFeedbackTest, EachZoneReadsItsWordAndTheChestsFrontThirdReadsHeart) {
 
 TEST_F(ShotFeedbackTest, AKillShowsTheSpeciesLineOnceAndEverythingHidesAfterASecondAndAHalf) {
     stag();
-    shootAcross(1.2f, 0);
+    shootAcross(1.2f, 0.55f); // the heart
     EXPECT_TRUE(killLine(0)->activeSelf());
     EXPECT_FALSE(killLine(1)->activeSelf());
     frames(80); // 1.33 s
