@@ -2,6 +2,7 @@
 
 #include "animals/damage_manager.h"
 #include "platform/engine.h"
+#include "platform/physics.h"
 #include "platform/registry.h"
 #include "platform/render.h"
 
@@ -14,14 +15,23 @@ void BloodTrail::drop() {
     ++drops;
     Engine& w = *Engine::current();
     GameObject* spot = w.createObject("BloodDrop");
-    // Just above the ground the animal stands on, turned a little each time so the trail
-    // does not read as a row of tiles.
-    spot->setPosition(last_ + Vec3(0, 0.03f, 0));
+    // Just above the ground (the terrain, tagged "scene", under the animal; its own feet
+    // may stand a little in or above it), turned a little each time so the trail does not
+    // read as a row of tiles.
+    Vec3 at = last_;
+    w.module<Physics>().raycastAll(last_ + Vec3(0, 3, 0), Vec3(0, -1, 0), 8, kAllLayers, false, hits_);
+    float best = 1e30f;
+    for (const RayHit& h : hits_)
+        if (h.object && h.object->tag() == "scene" && h.distance < best) {
+            best = h.distance;
+            at = h.point;
+        }
+    spot->setPosition(at + Vec3(0, 0.04f, 0));
     spot->setRotation(Quat::euler(0, float((drops * 37) % 90), 0));
     ShapeRenderer* r = spot->addComponent<ShapeRenderer>();
     r->shape = ShapeKind::Plane;
     r->size = Vec3(kSize, 1, kSize);
-    r->color = Color{0.32f, 0.02f, 0.02f, 1};
+    r->color = Color{0.42f, 0.03f, 0.03f, 1};
 }
 
 void BloodTrail::update() {

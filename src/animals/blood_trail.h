@@ -4,7 +4,10 @@
 #pragma once
 
 #include "platform/behaviour.h"
+#include <vector>
+
 #include "platform/math.h"
+#include "platform/physics.h"
 
 namespace ws {
 class Registry;
@@ -16,8 +19,8 @@ public:
     static constexpr int kMaxDrops = 40;
     /// Distance between spots, metres.
     static constexpr float kSpacing = 1.0f;
-    /// Side of a spot, metres: about 12 pixels through a x4 scope at 100 m.
-    static constexpr float kSize = 0.45f;
+    /// Side of a spot, metres: about 16 pixels through a x4 scope at 100 m.
+    static constexpr float kSize = 0.6f;
 
     /// Spots left so far.
     int drops = 0;
@@ -31,4 +34,5 @@ public:
 
 private:
     ws::Vec3 last_{};
+    std::vector<ws::RayHit> hits_; // reused by every spot
 };

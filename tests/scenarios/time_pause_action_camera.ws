@@ -1,6 +1,7 @@
 #! args --assets $TESTS/../assets
 # A pause taken while the action camera eases time into its slow motion stands the whole
 # hunt still, the camera included; resume plays the action out and gives back normal time.
+# The shot takes the stag in the heart, which kills at once.
 set MainMenu.currentMode 0
 set MainMenu.currentLevel 2
 set MainMenu.UnlockLevels 2
@@ -8,7 +9,7 @@ load 4
 until gameManager.infoPanel.activeSelf == true within 20
 click @UI/infoPanel/Start
 wait 3
-aim @STAGB/Model/Body
+aim @STAGB/Model/Body 0 0 0.5
 frames 1
 expect FPSInputController.isLast == false
 press Fire1
