@@ -263,8 +263,12 @@ void AS_Bullet::resolve(const RayHit& hit, Vec3 dir, bool first) {
     // The zone parts deal the rifle's damage, once per part a round strikes; the player reads
     // every hit on an animal and every kill.
     GameObject* animal = receiver ? animalOf(struck.get()) : nullptr;
+    // The part's own keeper says it deals damage; the animal it is part of takes it (a part
+    // copied with its animal may still name the keeper of the template it came from).
     DamageManager* keeper = receiver ? receiver->damageKeeper() : nullptr;
-    DamageManager* dm = keeper ? keeper : animal ? animal->getComponent<DamageManager>() : nullptr;
+    DamageManager* dm = animal ? animal->getComponent<DamageManager>() : nullptr;
+    if (!dm) dm = keeper;
+    if (keeper) keeper = dm;
     const bool wasAlive = dm && dm->hp > 0;
     ShotRecord rec;
     if (dm) {
