@@ -2,6 +2,8 @@
 // long each stays up and what hides it; and the layout check that finds texts crossing.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "animals/damage_manager.h"
 #include "app/game.h"
 #include "platform/engine.h"
@@ -100,6 +102,42 @@ TEST_F(ShotFeedbackTest, EachZoneReadsItsWordAndTheChestsFrontThirdReadsHeart) {
         world->destroyImmediate(a);
         frames(1);
     }
+}
+
+// Every hit on an animal is handed once to the shot hook with what it dealt.
+TEST_F(ShotFeedbackTest, EachHitIsRecordedOnceWithItsZoneAndDamage) {
+    static std::vector<ShotRecord> got;
+    got.clear();
+    AS_Bullet::onShotRecord = [](const ShotRecord& r) { got.push_back(r); };
+    GameObject* a = stag();
+    shootAcross(1.2f, 0); // the torso's middle, from 5 m
+    shootAcross(1.2f, 0.55f); // the heart
+    AS_Bullet::onShotRecord = nullptr;
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].animal, a);
+    EXPECT_EQ(got[0].zone, rules::HitZone::Body);
+    EXPECT_EQ(got[0].hpBefore, 100);
+    EXPECT_EQ(got[0].outcome.damage, 45);
+    EXPECT_FALSE(got[0].kills);
+    EXPECT_NEAR(got[0].distance, 4.75f, 0.01f); // to the torso's near face
+    EXPECT_EQ(got[1].zone, rules::HitZone::Heart);
+    EXPECT_EQ(got[1].hpBefore, 55);
+    EXPECT_EQ(got[1].outcome.damage, 55);
+    EXPECT_TRUE(got[1].kills);
+}
+
+// A round from straight behind enters the torso's rear but runs on through to the heart.
+TEST_F(ShotFeedbackTest, ARoundAlongTheBodyFromBehindReachesTheHeart) {
+    GameObject* a = stag();
+    GameObject* b = world->createObject("Bullet");
+    b->setPosition({0, 1.2f, -5});
+    b->setRotation(Quat::lookRotation({0, 0, 1}));
+    b->addComponent<RigidBody>()->setUseGravity(false);
+    b->addComponent<AS_Bullet>();
+    frames(2);
+    EXPECT_EQ(marker->text, "HEART");
+    EXPECT_TRUE(killLine(0)->activeSelf());
+    world->destroyImmediate(a);
 }
 
 TEST_F(ShotFeedbackTest, AKillShowsTheSpeciesLineOnceAndEverythingHidesAfterASecondAndAHalf) {
