@@ -1,5 +1,5 @@
 // Bullet flight and hits: the bullet sweeps what it covered since the last physics step,
-// resolves hits nearest first (push, civilian failure, the shot's one score, the hit
+// resolves hits nearest first (push, civilian failure, the shot's one score, the zone's damage, the hit
 // receiver, the damage message), and tells the action camera's preset what it will reach.
 #pragma once
 
