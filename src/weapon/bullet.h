@@ -1,6 +1,7 @@
 // Bullet flight and hits: the bullet sweeps what it covered since the last physics step,
-// resolves hits nearest first (push, civilian failure, the shot's one score, the zone's damage, the hit
-// receiver, the damage message), and tells the action camera's preset what it will reach.
+// resolves hits nearest first (push, civilian failure, the shot's one score, the zone's
+// damage, the hit receiver, the damage message for parts that deal none), and tells the
+// action camera's preset what it will reach.
 #pragma once
 
 #include <string>
