@@ -46,6 +46,26 @@ BULLETS = ["FULL METAL", "SOFT POINT", "HOLLOW POINT", "BALLISTIC TIP", "BONDED 
            "TUNGSTEN", "EXPLOSIVE", "INCENDIARY", "PLATINUM", "DIAMOND TIP"]
 BULLET_CASH = [0, 800, 1200, 1800, 2500, 3500, 4500, 6000, 7500, 9000, 12000]
 BULLET_DIAMONDS = [0, 0, 5, 10, 15, 20, 30, 40, 50, 60, 80]
+
+
+def arms_figures():
+    # The armory's POWER, RANGE and DAMAGE are the hunt's own figures: read them from the
+    # header the hunt deals damage with, so the two cannot drift apart.
+    import re
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "state", "damage_rules.h")
+    text = open(path).read()
+    out = {}
+    for name in ("kRiflePower", "kRifleRange", "kBulletDamage"):
+        m = re.search(name + r"\{([0-9, ]+)\}", text)
+        if not m:
+            sys.exit("menu_scene.py: %s: no table %s" % (path, name))
+        out[name] = [int(v) for v in m.group(1).split(",")]
+        if len(out[name]) != 11:
+            sys.exit("menu_scene.py: %s: %s has %d figures, not 11" % (path, name, len(out[name])))
+    return out
+
+
+ARMS = arms_figures()
 ANIMAL_CASH = [500, 750, 1000, 1250, 1500, 1750, 2000, 2500, 3000, 3500, 4000, 5000]
 ANIMAL_DIAMONDS = [5, 5, 10, 10, 15, 15, 20, 25, 30, 35, 40, 50]
 
@@ -465,14 +485,15 @@ def level_panel():
 
 
 def armory_panel():
-    def stat(label_name, caption, y, frac, color, bar_name="Bar"):
-        # A caption, a bar and its number ("POWER", the bar, "35").
+    def stat(label_name, caption, y, figure, color, bar_name="Bar"):
+        # A caption, a bar and its number ("POWER", the bar, "35"); figures run 0-100.
+        frac = figure / 100
         return [
             node(label_name, [rect((0, 1), None, (30, y), (100, 30), (0, 0.5)), txt(caption, 18, MUTED, "MiddleLeft", True)]),
             node(bar_name, [rect((0, 1), None, (130, y), (200, 18), (0, 0.5)), rr([1, 1, 1, 0.12], 9, False)], [
                 node("Fill", [rect((0, 0), (0, 1), (0, 0), (round(200 * frac), 0), (0, 0.5)), rr(color, 9, False)])]),
             node(label_name.replace("Label", "Value"), [rect((0, 1), None, (342, y), (50, 30), (0, 0.5)),
-                                                       txt(str(round(100 * frac)), 20, CREAM, "MiddleLeft", True)]),
+                                                       txt(str(figure), 20, CREAM, "MiddleLeft", True)]),
         ]
 
     power = []
@@ -480,13 +501,13 @@ def armory_panel():
         power.append(node("Power%d" % i, [fill()], [
             node("Name", [rect((0.5, 1), None, (0, -40), (360, 50)), txt(name, 34, CREAM, "MiddleCenter", True)]),
             node("Blurb", [rect((0.5, 1), None, (0, -82), (360, 36)), txt(blurb, 18, MUTED, "MiddleCenter")]),
-        ] + stat("PowerLabel", "POWER", -124, 0.25 + 0.075 * i, ORANGE)
-          + stat("RangeLabel", "RANGE", -156, 0.30 + 0.065 * i, GREEN, "Bar2"), active=(i == 0)))
+        ] + stat("PowerLabel", "POWER", -124, ARMS["kRiflePower"][i], ORANGE)
+          + stat("RangeLabel", "RANGE", -156, ARMS["kRifleRange"][i], GREEN, "Bar2"), active=(i == 0)))
     bpower = []
     for i, name in enumerate(BULLETS):
         bpower.append(node("BulletPower%d" % i, [fill()], [
             node("Name", [rect((0, 1), None, (30, -36), (250, 44), (0, 0.5)), txt(name, 26, CREAM, "MiddleLeft", True)]),
-        ] + stat("PowerLabel", "DAMAGE", -76, 0.2 + 0.08 * i, RED), active=(i == 0)))
+        ] + stat("PowerLabel", "DAMAGE", -76, ARMS["kBulletDamage"][i], RED), active=(i == 0)))
 
     def price_row(cash_name):
         # One price for both currencies: "2500 $ + 10 DIAMONDS".

@@ -1,6 +1,10 @@
 #include "animals/damage_manager.h"
 
+#include "animals/animal_controller.h"
+#include "animals/attack_ai.h"
+#include "animals/blood_trail.h"
 #include "animals/carcass.h"
+#include "platform/paths_follow.h"
 #include "state/hunt_rules.h"
 #include "platform/animation.h"
 #include "platform/effects.h"
@@ -14,6 +18,35 @@ using namespace ws;
 
 void DamageManager::ApplyDamage(int) {
     if (hp >= 1) hp = 0;
+}
+
+rules::HitOutcome DamageManager::TakeHit(rules::HitZone zone, float distanceM) {
+    const rules::HitOutcome out =
+        rules::resolveHit(zone, rules::riflePower(carry::currentGun), rules::rifleRange(carry::currentGun),
+                          rules::bulletDamage(carry::currentbullet), distanceM, hp);
+    if (hp <= 0) return out;
+    hp = out.hpLeft;
+    if (out.wounds) Wound();
+    return out;
+}
+
+void DamageManager::Wound() {
+    GameObject* self = gameObject();
+    if (!wounded) {
+        wounded = true;
+        // A broken leg: half speed, on the flight path and on a charge alike.
+        if (auto* ac = self->getComponent<Animal_Controller>()) {
+            ac->runSpeed *= 0.5f;
+            ac->walkSpeed *= 0.5f;
+            if (auto* f = self->getComponent<PathFollower>(); f && ac->isRunning) f->speed *= 0.5f;
+        }
+        if (auto* ai = self->getComponent<Attack_AI>()) ai->walkSpeed *= 0.5f;
+    }
+    Animal_Controller::isAlert = true;
+    Attack_AI::isAlert = true;
+    BloodTrail* trail = self->getComponent<BloodTrail>();
+    if (!trail) trail = self->addComponent<BloodTrail>();
+    trail->drop();
 }
 
 void DamageManager::update() {
@@ -70,7 +103,9 @@ void DamageManager::bind(Registry& r) {
         .field("hp", &DamageManager::hp)
         .field("Score", &DamageManager::Score)
         .field("distancedamage", &DamageManager::distancedamage)
+        .field("wounded", &DamageManager::wounded)
         .op("ApplyDamage", &DamageManager::ApplyDamage)
+        .op("Wound", &DamageManager::Wound)
         .op("Dead", &DamageManager::Dead)
         .op("AfterDead", &DamageManager::AfterDead)
         .op("DEATTT", &DamageManager::DEATTT)

@@ -1,5 +1,7 @@
-// An animal's hit points and its death: any hit kills; the death retags the animal (unless
-// it is the last target), fires its death animation (the animal falls on its side) and removes
+// An animal's hit points, its wounds and its death: a rifle hit takes what its zone, the rifle
+// and the bullet deal (state/damage_rules.h); a leg hit that leaves it alive wounds it, so it
+// runs slowed and bleeds a trail (blood_trail.h). The death retags the animal (unless it is
+// the last target), fires its death animation (the animal falls on its side) and removes
 // the animal a few seconds on, leaving its body lying in its place (carcass.h).
 #pragma once
 
@@ -7,6 +9,7 @@
 
 #include "platform/audio.h"
 #include "platform/behaviour.h"
+#include "state/damage_rules.h"
 
 namespace ws {
 class Registry;
@@ -25,8 +28,17 @@ public:
     /// Hit distance handed with the points, units; nothing sets it, so 0.
     float distancedamage = 0;
 
-    /// Any hit on a live animal kills it, whatever `damage` says; a dead one is left alone.
+    /// Hit by a leg and still alive: slowed, fleeing, bleeding.
+    bool wounded = false;
+
+    /// The message a script or clip sends: it kills a live animal, whatever `damage` says;
+    /// a dead one is left alone. Rifle hits go through TakeHit.
     void ApplyDamage(int damage);
+    /// A rifle hit in `zone` from `distanceM` metres, with the rifle and bullet in use
+    /// (carry::currentGun, carry::currentbullet): takes its damage and wounds on a leg.
+    rules::HitOutcome TakeHit(rules::HitZone zone, float distanceM);
+    /// The wound: run speed halved (once), the herd alerted, the blood trail started.
+    void Wound();
     /// Runs the death once hp has reached 0.
     void update() override;
     /// The death: retag, death trigger after 0.1 s, removal after 2.0 s (modes above 3) or

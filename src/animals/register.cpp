@@ -3,6 +3,7 @@
 #include "animals/animal_controller.h"
 #include "animals/animation_script.h"
 #include "animals/attack_ai.h"
+#include "animals/blood_trail.h"
 #include "animals/carcass.h"
 #include "animals/damage_manager.h"
 #include "animals/endless_enemy.h"
@@ -12,6 +13,7 @@ void registerAnimalTypes(ws::Registry& r) {
     Animal_Controller::bind(r);
     AnimationScript::bind(r);
     DamageManager::bind(r);
+    BloodTrail::bind(r);
     Carcass::bind(r);
     Attack_AI::bind(r);
     ENEMYBorn::bind(r);

@@ -75,11 +75,16 @@ void Autoplayer::setEnabled(bool on) {
 }
 
 bool Autoplayer::aimPoint(GameObject* animal, Vec3& point) const {
-    // The body is the largest zone; a head shot is worth more but easy to miss on the move.
+    // The heart, in the torso's front third, kills at once and sits in the largest zone; a
+    // head shot kills too but is easy to miss on the move.
     for (std::string_view tag : {"hit_body", "hit_head", "hit_arm"}) {
         if (GameObject* z = findTagged(animal, tag)) {
             point = z->position();
-            if (auto* box = z->getComponent<BoxCollider>()) point = z->transformPoint(box->center());
+            if (auto* box = z->getComponent<BoxCollider>()) {
+                Vec3 local = box->center();
+                if (tag == "hit_body") local.z += box->size().z / 3;
+                point = z->transformPoint(local);
+            }
             return true;
         }
     }

@@ -88,10 +88,16 @@ void addInputConsoleCommands(Console& console) {
         c.world().module<Input>().setMousePosition({float(x), float(y), 0});
     });
     console.addCommand("aim", [](Console& c, const Console::Args& a) {
-        Console::arity(a, 1, 1, "aim @Object");
+        Console::arity(a, 1, 4, "aim @Object [X Y Z]");
+        if (a.size() != 1 && a.size() != 4) Console::fail(2, "aim: give the object alone or with X Y Z");
         GameObject* o = object(c, a[0], "aim");
+        Vec3 at = o->position();
+        // A point of the object in its own axes: the heart of a torso, the knee of a leg.
+        if (a.size() == 4)
+            at = o->transformPoint(Vec3(float(number(c, a[1], "aim: X")), float(number(c, a[2], "aim: Y")),
+                                        float(number(c, a[3], "aim: Z"))));
         std::string why;
-        if (!c.world().module<Cameras>().aim(o->position(), why)) Console::fail(2, "aim: " + why);
+        if (!c.world().module<Cameras>().aim(at, why)) Console::fail(2, "aim: " + why);
     });
     console.addCommand("click", [](Console& c, const Console::Args& a) {
         Console::arity(a, 1, 1, "click OBJECT");

@@ -213,8 +213,8 @@ int playHeadlessDemo(const RunOptions& run, const std::string& picture) {
 }
 
 int runValidate(const RunOptions& run, const ValidateOptions& v, std::FILE* out) {
-    std::fprintf(out, "%5s %5s %4s %7s %5s %4s %8s %7s  %s\n", "level", "scene", "env", "targets", "shots", "hits",
-                 "game s", "hp lost", "outcome");
+    std::fprintf(out, "%5s %5s %4s %7s %5s %4s %10s %8s %7s  %s\n", "level", "scene", "env", "targets", "shots", "hits",
+                 "shots/kill", "game s", "hp lost", "outcome");
     int failures = 0;
     double gameTotal = 0;
     auto wall0 = std::chrono::steady_clock::now();
@@ -223,8 +223,11 @@ int runValidate(const RunOptions& run, const ValidateOptions& v, std::FILE* out)
         ++runs;
         gameTotal += r.gameSeconds;
         if (!r.completed()) ++failures;
-        std::fprintf(out, "%5d %5d %4d %7d %5d %4d %8.1f %7.0f  %s\n", r.level, r.scene, r.environment, r.targets,
-                     r.shots, r.hits, r.gameSeconds, r.healthLost, r.outcome.c_str());
+        // Rounds fired for each target of a completed level (all of them are down then).
+        char perKill[16] = "-";
+        if (r.completed() && r.targets > 0) std::snprintf(perKill, sizeof perKill, "%.2f", double(r.shots) / r.targets);
+        std::fprintf(out, "%5d %5d %4d %7d %5d %4d %10s %8.1f %7.0f  %s\n", r.level, r.scene, r.environment, r.targets,
+                     r.shots, r.hits, perKill, r.gameSeconds, r.healthLost, r.outcome.c_str());
         if (r.level == levels::kEndlessArena && r.ok) {
             std::fprintf(out, "      arena: peak %d live animals; ", r.peakAnimals);
             if (r.sawWave5 && r.heapAtWave5Kb > 0 && r.heapAtGoalKb > 0)

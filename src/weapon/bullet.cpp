@@ -19,6 +19,34 @@
 using namespace ws;
 
 bool AS_Bullet::isheadshot = false;
+void (*AS_Bullet::onShotRecord)(const ShotRecord&) = nullptr;
+
+rules::HitZone zoneOf(const RayHit& hit, GameObject& part, Vec3 dir) {
+    const std::string& tag = part.tag();
+    if (tag == "hit_head") return rules::HitZone::Head;
+    if (tag == "hit_arm") return rules::HitZone::Leg;
+    // The torso is one collider: a round whose path through it reaches the front third, where
+    // heart and lungs sit, kills (from the side that is where it enters; from behind, a round
+    // along the body gets there too).
+    if (auto* box = part.getComponent<BoxCollider>()) {
+        const Vec3 half = box->size() * 0.5f;
+        const Vec3 p = part.inverseTransformPoint(hit.point) - box->center();
+        const Vec3 d = part.inverseTransformPoint(hit.point + dir) - part.inverseTransformPoint(hit.point);
+        // How far the path runs inside the box (slabs), from the entry point on.
+        float tOut = 1e30f;
+        for (int axis = 0; axis < 3; ++axis) {
+            const float pa = axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+            const float da = axis == 0 ? d.x : axis == 1 ? d.y : d.z;
+            const float ha = axis == 0 ? half.x : axis == 1 ? half.y : half.z;
+            if (da > 1e-6f) tOut = std::min(tOut, (ha - pa) / da);
+            else if (da < -1e-6f) tOut = std::min(tOut, (-ha - pa) / da);
+        }
+        if (!(tOut < 1e29f)) tOut = 0;
+        const float farZ = p.z + d.z * std::max(0.0f, tOut);
+        if (std::max(p.z, farZ) > box->size().z / 6) return rules::HitZone::Heart;
+    }
+    return rules::HitZone::Body;
+}
 
 namespace {
 Engine& world() { return *Engine::current(); }
@@ -31,15 +59,12 @@ bool inList(const std::vector<std::string>& l, const std::string& tag) {
 // Triggers (the animals' contact volumes) neither stop nor score a bullet.
 constexpr bool kTriggers = false;
 
-// The zone a hit on an animal part reads as. The torso is one zone for the damage; its
-// front third, where heart and lungs sit, reads "HEART".
-ShotFeedback::Zone zoneOf(const RayHit& hit, GameObject& part) {
-    const std::string& tag = part.tag();
-    if (tag == "hit_head") return ShotFeedback::Zone::Head;
-    if (tag == "hit_arm") return ShotFeedback::Zone::Leg;
-    if (auto* box = part.getComponent<BoxCollider>()) {
-        Vec3 local = part.inverseTransformPoint(hit.point) - box->center();
-        if (local.z > box->size().z / 6) return ShotFeedback::Zone::Heart;
+ShotFeedback::Zone feedbackZone(rules::HitZone z) {
+    switch (z) {
+    case rules::HitZone::Head: return ShotFeedback::Zone::Head;
+    case rules::HitZone::Heart: return ShotFeedback::Zone::Heart;
+    case rules::HitZone::Body: return ShotFeedback::Zone::Body;
+    case rules::HitZone::Leg: return ShotFeedback::Zone::Leg;
     }
     return ShotFeedback::Zone::Body;
 }
@@ -236,21 +261,40 @@ void AS_Bullet::resolve(const RayHit& hit, Vec3 dir, bool first) {
         if (BulletPresetHooks* p = preset(); p && !firsthited_) p->TargetHited(gameObject(), receiver, hit.point);
     }
 
-    // The player reads every hit on an animal and every kill.
+    // The zone parts deal the rifle's damage, once per part a round strikes; the player reads
+    // every hit on an animal and every kill.
     GameObject* animal = receiver ? animalOf(struck.get()) : nullptr;
+    // The part's own keeper says it deals damage; the animal it is part of takes it (a part
+    // copied with its animal may still name the keeper of the template it came from).
+    DamageManager* keeper = receiver ? receiver->damageKeeper() : nullptr;
     DamageManager* dm = animal ? animal->getComponent<DamageManager>() : nullptr;
+    if (!dm) dm = keeper;
+    if (keeper) keeper = dm;
     const bool wasAlive = dm && dm->hp > 0;
+    ShotRecord rec;
+    if (dm) {
+        rec.animal = animal;
+        rec.zone = zoneOf(hit, *struck, dir);
+        rec.distance = (hit.point - initialPosition_).length();
+        rec.hpBefore = dm->hp;
+        if (keeper) rec.outcome = keeper->TakeHit(rec.zone, rec.distance);
+    }
     if (receiver) receiver->OnHit(hit, *this);
-    if (struck) struck->sendMessageUpwards(DamageMethodName, Value(double(Damage)));
+    // An animal's part has dealt its damage above; the message is for everything else.
+    if (struck && !keeper) struck->sendMessageUpwards(DamageMethodName, Value(double(Damage)));
     if (ShotFeedback* fb = ShotFeedback::instance.get(); fb && dm) {
-        if (!struckAnimal_) fb->showHit(zoneOf(hit, *struck));
+        if (!struckAnimal_) fb->showHit(feedbackZone(rec.zone), rec.outcome.wounds);
         if (wasAlive && dm->hp <= 0) {
             const auto* label = animal->getComponent<SpeciesLabel>();
             if (label) fb->showKill(label->title);
             else logWarning("HUD: '" + animal->path() + "' has no SpeciesLabel; its kill shows no kill line");
         }
     }
-    if (dm) journalHit(*animal, hit.point, ShotFeedback::word(zoneOf(hit, *struck)), !struckAnimal_, wasAlive && dm->hp <= 0);
+    if (dm) {
+        rec.kills = wasAlive && dm->hp <= 0;
+        if (onShotRecord) onShotRecord(rec);
+        if (animal) journalHit(*animal, hit.point, ShotFeedback::word(feedbackZone(rec.zone)), !struckAnimal_, rec.kills);
+    }
     if (dm) struckAnimal_ = true;
     if (!DoHitMethodName.empty()) gameObject()->sendMessageUpwards(DoHitMethodName, Value());
 
@@ -355,21 +399,15 @@ void fillDamageKeeper(AS_BulletHiter& h, Ref<DamageManager>& dm) {
         logWarning("WEAPON: " + std::string(h.typeName()) + " on '" + h.gameObject()->path() +
                    "': no DamageManager on its animal; hits deal no damage through it");
 }
-void deal(const Ref<DamageManager>& dm, float mult, int damage) {
-    if (dm) dm->ApplyDamage(int(mult * float(damage))); // truncated toward zero
-}
 } // namespace
 
+DamageManager* Hit_Head::damageKeeper() const { return damageManage.get(); }
+DamageManager* Hit_Body::damageKeeper() const { return damageManage.get(); }
+
 void Hit_Head::start() { fillDamageKeeper(*this, damageManage); }
-void Hit_Head::OnHit(const RayHit& hit, AS_Bullet& bullet) {
-    deal(damageManage, DamageMult, bullet.Damage);
-    AS_BulletHiter::OnHit(hit, bullet);
-}
+void Hit_Head::OnHit(const RayHit& hit, AS_Bullet& bullet) { AS_BulletHiter::OnHit(hit, bullet); }
 void Hit_Body::start() { fillDamageKeeper(*this, damageManage); }
-void Hit_Body::OnHit(const RayHit& hit, AS_Bullet& bullet) {
-    deal(damageManage, DamageMult, bullet.Damage);
-    AS_BulletHiter::OnHit(hit, bullet);
-}
+void Hit_Body::OnHit(const RayHit& hit, AS_Bullet& bullet) { AS_BulletHiter::OnHit(hit, bullet); }
 void Hit_Body::AAsa() {
     if (HuntBoard* gm = HuntBoard::live(); gm && gm->scorebonouspannel)
         gm->scorebonouspannel->setActive(false);

@@ -1,6 +1,7 @@
 // Bullet flight and hits: the bullet sweeps what it covered since the last physics step,
-// resolves hits nearest first (push, civilian failure, the shot's one score, the hit
-// receiver, the damage message), and tells the action camera's preset what it will reach.
+// resolves hits nearest first (push, civilian failure, the shot's one score, the zone's
+// damage, the hit receiver, the damage message for parts that deal none), and tells the
+// action camera's preset what it will reach.
 #pragma once
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "platform/audio.h"
 #include "platform/behaviour.h"
 #include "platform/physics.h"
+#include "state/damage_rules.h"
 
 namespace ws {
 class Registry;
@@ -21,6 +23,26 @@ class DamageManager;
 /// DamageManager, else the top of its hierarchy. Level groups hold the animals, so "the root"
 /// of a part would be the group rather than the animal.
 ws::GameObject* animalOf(ws::GameObject* part);
+
+/// The zone a hit on an animal part reads as, for a round flying along `dir` (world, unit
+/// length): the part's tag, and for the torso whether the round's path through its box
+/// reaches the front third (heart and lungs) or not.
+rules::HitZone zoneOf(const ws::RayHit& hit, ws::GameObject& part, ws::Vec3 dir);
+
+/// One round's hit on an animal, as it was dealt: handed to `AS_Bullet::onShotRecord` once
+/// for every animal part a round strikes.
+struct ShotRecord {
+    ws::GameObject* animal = nullptr;
+    rules::HitZone zone = rules::HitZone::Body;
+    /// From the muzzle to the hit, metres.
+    float distance = 0;
+    /// Hit points before the hit.
+    int hpBefore = 0;
+    /// What the hit dealt (all zero for a part that deals no damage).
+    rules::HitOutcome outcome;
+    /// This hit took the animal's last hit points.
+    bool kills = false;
+};
 
 /// What the bullet-follow camera presets hear of a bullet. The action camera implements it;
 /// a bullet with no action camera in its world makes none of these calls.
@@ -57,6 +79,8 @@ class AS_Bullet : public ws::Behaviour {
 public:
     /// The next scoring hit zone is scored (armed by every shot, cleared by the first score).
     static bool isheadshot;
+    /// Told of every hit on an animal, when set (a journal, a test); null by default.
+    static void (*onShotRecord)(const ShotRecord&);
     /// Layer mask of the sweep: every layer but 2, 4, 26, 27 and 29.
     static constexpr int ignoreWalkThru = -738197525;
 
@@ -158,6 +182,9 @@ public:
     void awake() override;
     /// The hit: the wound effect along the bullet's path.
     virtual void OnHit(const ws::RayHit& hit, AS_Bullet& bullet);
+    /// The animal's keeper this part deals the rifle's damage to; null for a part that
+    /// deals none.
+    virtual DamageManager* damageKeeper() const { return nullptr; }
 
     static void bind(ws::Registry& r);
 };
@@ -165,23 +192,26 @@ public:
 class Hit_Head : public AS_BulletHiter {
 public:
     int Suffix = 0;
-    /// Damage factor. Typical 1.
+    /// Kept for the scenes that set it; the zone decides the damage (state/damage_rules.h).
     float DamageMult = 1;
     ws::Ref<DamageManager> damageManage;
     int layer = 0;
     bool isonetime = false;
     void start() override;
     void OnHit(const ws::RayHit& hit, AS_Bullet& bullet) override;
+    DamageManager* damageKeeper() const override;
     static void bind(ws::Registry& r);
 };
 
 class Hit_Body : public AS_BulletHiter {
 public:
     int Suffix = 0;
+    /// Kept for the scenes that set it; the zone decides the damage (state/damage_rules.h).
     float DamageMult = 1;
     ws::Ref<DamageManager> damageManage;
     void start() override;
     void OnHit(const ws::RayHit& hit, AS_Bullet& bullet) override;
+    DamageManager* damageKeeper() const override;
     /// Hides the score-bonus panel.
     void AAsa();
     static void bind(ws::Registry& r);

@@ -52,7 +52,9 @@ void ShotFeedback::hideKill() {
     killAt_ = -1;
 }
 
-void ShotFeedback::showHit(Zone z) { showMarker(word(z), true); }
+void ShotFeedback::showHit(Zone z, bool wounded) {
+    showMarker(z == Zone::Leg && wounded ? "LEG WOUNDED" : word(z), true);
+}
 
 void ShotFeedback::showMiss() { showMarker("MISS", false); }
 

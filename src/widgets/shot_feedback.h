@@ -1,5 +1,5 @@
 // What a player reads after each shot: the zone a hit struck ("HEADSHOT", "HEART", "BODY",
-// "LEG") beside the crosshair with the hit's score lines, "MISS" for a round that found no
+// "LEG", "LEG WOUNDED") beside the crosshair with the hit's score lines, "MISS" for a round that found no
 // animal, and the species' kill line ("STAG DOWN") when one dies. Each shows for `seconds`
 // of real time (bullet time does not stretch it); a new one replaces the last, so nothing
 // piles up; and all of it hides while a modal panel covers the view.
@@ -32,7 +32,8 @@ public:
     /// The marker word of a zone.
     static const char* word(Zone z);
 
-    void showHit(Zone z);
+    /// The zone word; a leg hit that left the animal alive reads "LEG WOUNDED".
+    void showHit(Zone z, bool wounded = false);
     void showMiss();
     /// Shows the kill line of the species titled `title` ("STAG"); logs once when no line
     /// reads so.

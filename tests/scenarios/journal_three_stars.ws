@@ -10,7 +10,7 @@ until gameManager.infoPanel.activeSelf == true within 30
 expect @UI/infoPanel/Stars.Text.text == "2 STARS: 50% HITS IN 1:50    3 STARS: 80% HITS IN 0:55"
 click @UI/infoPanel/Start
 wait 1
-# Both stags held still, and one round each.
+# Both stags held still, and one round each: a headshot, then the heart (both kill at once).
 set @STAGB.Animal_Controller.enabled false
 set @STAGB.PathFollower.enabled false
 set @Stag1_2.Animal_Controller.enabled false
@@ -23,9 +23,9 @@ frames 2
 press Fire1
 until store.JournalRecordCount == 1 within 60
 wait 3
-aim @STAGB/Model/Body
+aim @STAGB/Model/Body 0 0 0.7
 frames 30
-aim @STAGB/Model/Body
+aim @STAGB/Model/Body 0 0 0.7
 frames 2
 press Fire1
 # The last shot's slow motion runs in game time, so the wait is game time too.

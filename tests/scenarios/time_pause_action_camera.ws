@@ -1,6 +1,8 @@
 #! args --assets $TESTS/../assets
 # A pause taken while the action camera eases time into its slow motion stands the whole
 # hunt still, the camera included; resume plays the action out and gives back normal time.
+# The round strikes a stag's torso short of the heart: with the starting rifle it takes 45 of
+# the stag's 100 hp and the stag stays on its feet.
 set MainMenu.currentMode 0
 set MainMenu.currentLevel 2
 set MainMenu.UnlockLevels 2
@@ -44,7 +46,8 @@ until AS_ActionCamera.timeSetByASK == false within 10
 until time.scale == 1 within 10
 wait 3
 expect time.scale == 1
-expect gameManager.totalTarget == 2
+expect @UI/HUD/HitMarker.Text.text == "BODY"
+expect gameManager.totalTarget == 3
 
 # The focus coming and going under the pause panel leaves the hunt paused; a restart from
 # the panel opens the level unfrozen.

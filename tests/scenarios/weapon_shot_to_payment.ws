@@ -1,6 +1,6 @@
 #! args --assets $TESTS/data/weapon
-# The road of one shot on the weapon fixture: aim at an animal, fire, see the kill counted
-# and the score texts written; the last target's kill completes the level and pays.
+# The road of one shot on the weapon fixture: aim at an animal's heart (the torso's front
+# third, which kills at once), fire, see the kill counted and the score texts written; the last target's kill completes the level and pays.
 set MainMenu.currentMode 0
 set MainMenu.currentLevel 1
 set MainMenu.UnlockLevels 1
@@ -9,7 +9,7 @@ frames 2
 expect gameManager.totalTarget == 2
 expect GunHanddle.CurrentGun.Active == true
 expect gameManager.ammo == 8
-aim @Stag1/Model/Body
+aim @Stag1/Model/Body 0 0 0.5
 frames 1
 expect FPSInputController.dist > 30
 # Two targets left: an ordinary shot.

@@ -2,6 +2,8 @@
 // long each stays up and what hides it; and the layout check that finds texts crossing.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "animals/damage_manager.h"
 #include "app/game.h"
 #include "platform/engine.h"
@@ -87,9 +89,10 @@ TEST_F(ShotFeedbackTest, EachZoneReadsItsWordAndTheChestsFrontThirdReadsHeart) {
         float y, z;
         const char* word;
     };
-    // Torso from z -0.8 to 0.8: its front third begins at z 0.27.
+    // Torso from z -0.8 to 0.8: its front third begins at z 0.27. A leg hit leaves the stag
+    // (100 hp) alive and wounded.
     const Case cases[] = {{1.8f, 1.2f, "HEADSHOT"}, {1.2f, 0.55f, "HEART"}, {1.2f, 0.0f, "BODY"},
-                          {1.2f, -0.6f, "BODY"},    {0.3f, 0.6f, "LEG"}};
+                          {1.2f, -0.6f, "BODY"},    {0.3f, 0.6f, "LEG WOUNDED"}};
     for (const Case& c : cases) {
         GameObject* a = stag();
         shootAcross(c.y, c.z);
@@ -101,9 +104,45 @@ TEST_F(ShotFeedbackTest, EachZoneReadsItsWordAndTheChestsFrontThirdReadsHeart) {
     }
 }
 
+// Every hit on an animal is handed once to the shot hook with what it dealt.
+TEST_F(ShotFeedbackTest, EachHitIsRecordedOnceWithItsZoneAndDamage) {
+    static std::vector<ShotRecord> got;
+    got.clear();
+    AS_Bullet::onShotRecord = [](const ShotRecord& r) { got.push_back(r); };
+    GameObject* a = stag();
+    shootAcross(1.2f, 0); // the torso's middle, from 5 m
+    shootAcross(1.2f, 0.55f); // the heart
+    AS_Bullet::onShotRecord = nullptr;
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].animal, a);
+    EXPECT_EQ(got[0].zone, rules::HitZone::Body);
+    EXPECT_EQ(got[0].hpBefore, 100);
+    EXPECT_EQ(got[0].outcome.damage, 45);
+    EXPECT_FALSE(got[0].kills);
+    EXPECT_NEAR(got[0].distance, 4.75f, 0.01f); // to the torso's near face
+    EXPECT_EQ(got[1].zone, rules::HitZone::Heart);
+    EXPECT_EQ(got[1].hpBefore, 55);
+    EXPECT_EQ(got[1].outcome.damage, 55);
+    EXPECT_TRUE(got[1].kills);
+}
+
+// A round from straight behind enters the torso's rear but runs on through to the heart.
+TEST_F(ShotFeedbackTest, ARoundAlongTheBodyFromBehindReachesTheHeart) {
+    GameObject* a = stag();
+    GameObject* b = world->createObject("Bullet");
+    b->setPosition({0, 1.2f, -5});
+    b->setRotation(Quat::lookRotation({0, 0, 1}));
+    b->addComponent<RigidBody>()->setUseGravity(false);
+    b->addComponent<AS_Bullet>();
+    frames(2);
+    EXPECT_EQ(marker->text, "HEART");
+    EXPECT_TRUE(killLine(0)->activeSelf());
+    world->destroyImmediate(a);
+}
+
 TEST_F(ShotFeedbackTest, AKillShowsTheSpeciesLineOnceAndEverythingHidesAfterASecondAndAHalf) {
     stag();
-    shootAcross(1.2f, 0);
+    shootAcross(1.2f, 0.55f); // the heart
     EXPECT_TRUE(killLine(0)->activeSelf());
     EXPECT_FALSE(killLine(1)->activeSelf());
     frames(80); // 1.33 s
