@@ -8,6 +8,7 @@
 #include "menu/main_menu.h"
 #include "menu/menu_offers.h"
 #include "menu/render_scale_setting.h"
+#include "menu/settings_rows.h"
 
 void registerMenuTypes(ws::Registry& r) {
     MainMenu::bind(r);
@@ -21,6 +22,9 @@ void registerMenuTypes(ws::Registry& r) {
     BalanceText::bind(r);
     LookSensitivitySetting::bind(r);
     RenderScaleSetting::bind(r);
+    ChoiceSetting::bind(r);
+    VolumeSetting::bind(r);
+    ResetProgress::bind(r);
     spinReward::bind(r);
     AddReward::bind(r);
     Register::bind(r);
