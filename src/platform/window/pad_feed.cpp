@@ -89,8 +89,10 @@ PadFeed::PadFeed() {
 
 PadFeed::~PadFeed() {
     if (pad_) SDL_GameControllerClose(pad_);
+#if SDL_VERSION_ATLEAST(2, 0, 14)
     if (virtualStick_) SDL_JoystickClose(virtualStick_);
     if (virtualIndex_ >= 0) SDL_JoystickDetachVirtual(virtualIndex_);
+#endif
     if (ready_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -139,10 +141,12 @@ bool PadFeed::handle(const SDL_Event& e, Input& in) {
                     in.pressPadButton(*b);
                     in.setPadButton(*b, true);
                     // A virtual press lets go once SDL has seen it go down.
+#if SDL_VERSION_ATLEAST(2, 0, 14)
                     if (virtualStick_ && e.cbutton.button == releaseAfter_) {
                         SDL_JoystickSetVirtualButton(virtualStick_, releaseAfter_, 0);
                         releaseAfter_ = -1;
                     }
+#endif
                 } else {
                     in.setPadButton(*b, false);
                 }
@@ -159,6 +163,9 @@ std::string PadFeed::consoleLine(const std::string& line) {
     words >> head >> verb >> name;
     if (head != "vpad") return {};
     if (!ready_) return "vpad: no game-controller support: " + std::string(SDL_GetError());
+#if !SDL_VERSION_ATLEAST(2, 0, 14)
+    return "vpad: this SDL has no virtual controllers (2.0.14 or later has)";
+#else
     if (verb == "attach") {
         if (virtualIndex_ >= 0) return "vpad: already attached";
         virtualIndex_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
@@ -193,6 +200,7 @@ std::string PadFeed::consoleLine(const std::string& line) {
         return "vpad axis " + name;
     }
     return "vpad: attach, detach, press|hold|release BUTTON, axis AXIS VALUE";
+#endif
 }
 
 } // namespace ws
