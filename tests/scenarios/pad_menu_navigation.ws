@@ -30,14 +30,31 @@ frames 2
 expect @Canvas/SettingsPanel.activeSelf == true
 expect @Canvas/MainPanel.activeSelf == false
 
-# In the settings: the stick moves too, once per push.
-pad press Up
-frames 2
+# In the settings: the stick moves too, once per push however long it is held.
+call @Canvas/SettingsPanel/Card/Music/Toggle.Button.Select
 pad axis LY -1
 frames 3
+expect pad.focus == "Canvas/SettingsPanel/Card/MusicVolume/Slider"
+frames 5
+expect pad.focus == "Canvas/SettingsPanel/Card/MusicVolume/Slider"
 pad axis LY 0
+frames 1
+pad axis LY -1
 frames 2
-expect pad.focus != ""
+expect pad.focus == "Canvas/SettingsPanel/Card/EffectsVolume/Slider"
+pad axis LY 0
+frames 1
+# Across the columns: the row beside it, then nothing further right.
+call @Canvas/SettingsPanel/Card/Invert/Choice.Button.Select
+pad press Down
+frames 2
+expect pad.focus == "Canvas/SettingsPanel/Card/Detail/Choice"
+pad press Right
+frames 2
+expect pad.focus == "Canvas/SettingsPanel/Card/Detail/Choice"
+pad press Left
+frames 2
+expect pad.focus == "Canvas/SettingsPanel/Card/MusicVolume/Slider"
 # A focused slider takes Left and Right as its own steps.
 call @Canvas/SettingsPanel/Card/MusicVolume/Slider.Slider.Select
 pad press Right

@@ -81,7 +81,10 @@ void UiEvents::padMove(int dx, int dy) {
                 along = dy > 0 ? b.y - a.yMax() : a.y - b.yMax();
                 across = std::max({0.0f, b.x - a.xMax(), a.x - b.xMax()});
             }
-            score = std::max(along, 0.0f) + across * 2 + std::fabs(dx != 0 ? p.y - c.y : p.x - c.x) * 0.01f + order;
+            score = std::max(along, 0.0f) + across * 10 + std::fabs(dx != 0 ? p.y - c.y : p.x - c.x) * 0.01f + order;
+            // More beside than that way (a row above, for a push to the left): only when
+            // nothing lies that way at all.
+            if (across > std::max(along, 0.0f)) score += 1e6f;
         }
         if (score < bestScore) {
             bestScore = score;
