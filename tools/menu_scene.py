@@ -276,65 +276,118 @@ def main_panel():
     ] + journal_entry())
 
 
-ROW_H = 72  # the settings rows, canvas units high
+ROW_H = 64  # the settings rows, canvas units high
+ROW_W = 540  # and wide; two columns of them
+COL_X = 285  # each column's centre, left of and right of the card's centre
+SET = "Canvas/SettingsPanel/Card/"
 
 
-def look_row(y):
-    """Look sensitivity: a slider of percentages and the value beside it; the row's
-    LookSensitivitySetting keeps both on the stored value."""
+def settings_row(name, pos, kids):
+    return node(name, [rect((0.5, 0.5), None, pos, (ROW_W, ROW_H)), rr(CARD2, 18)], kids)
+
+
+def row_caption(caption, width=260, fsize=24):
+    return node("Caption", [rect((0, 0.5), None, (32, 0), (width, 56), (0, 0.5)), txt(caption, fsize, CREAM, "MiddleLeft", True)])
+
+
+def percent_slider(lo, hi, value, calls, comps):
+    """A slider across the middle of a row: filled track, round handle."""
     handle = node("Handle", [rect((0, 0), (0, 1), (0, 0), (26, 20)), rr(CREAM, 10)])
-    slider = node("Slider", [rect((0, 0.5), None, (230, 0), (170, 22), (0, 0.5)),
-                             {"type": "Slider", "minValue": 25, "maxValue": 300, "value": 100, "wholeNumbers": True,
-                              "fillRect": "./FillArea/Fill", "handleRect": "./HandleArea/Handle",
-                              "onValueChanged": [call(".", "LookSensitivitySetting.SetPercent")]},
-                             {"type": "LookSensitivitySetting", "slider": ".", "valueText": "Canvas/SettingsPanel/Card/Look/Value"}], [
+    return node("Slider", [rect((0, 0.5), None, (236, 0), (180, 22), (0, 0.5)),
+                           {"type": "Slider", "minValue": lo, "maxValue": hi, "value": value, "wholeNumbers": True,
+                            "fillRect": "./FillArea/Fill", "handleRect": "./HandleArea/Handle",
+                            "onValueChanged": calls}] + comps, [
         node("Background", [fill(), rr([0.30, 0.36, 0.33, 1], 11)]),
         node("FillArea", [fill()], [node("Fill", [fill(), rr(ORANGE, 11, False)])]),
         node("HandleArea", [fill()], [handle]),
     ])
-    return node("Look", [rect((0.5, 0.5), None, (0, y), (520, ROW_H)), rr(CARD2, 18)], [
-        node("Caption", [rect((0, 0.5), None, (40, 0), (180, 60), (0, 0.5)), txt("LOOK SPEED", 26, CREAM, "MiddleLeft", True)]),
-        slider,
-        node("Value", [rect((1, 0.5), None, (-24, 0), (100, 60), (1, 0.5)), txt("100 %", 26, ORANGE, "MiddleRight", True)]),
-    ])
 
 
-def detail_row(y):
+def row_value(s):
+    return node("Value", [rect((1, 0.5), None, (-20, 0), (96, 56), (1, 0.5)), txt(s, 24, ORANGE, "MiddleRight", True)])
+
+
+def look_row(pos):
+    """Look sensitivity: a slider of percentages and the value beside it; the row's
+    LookSensitivitySetting keeps both on the stored value."""
+    slider = percent_slider(25, 300, 100, [call(".", "LookSensitivitySetting.SetPercent")],
+                            [{"type": "LookSensitivitySetting", "slider": ".", "valueText": SET + "Look/Value"}])
+    return settings_row("Look", pos, [row_caption("LOOK SPEED", 190, 24), slider, row_value("100 %")])
+
+
+def volume_row(name, caption, bus, pos):
+    """A volume, 0-100 %: the row's VolumeSetting stores it; the audio follows each frame."""
+    slider = percent_slider(0, 100, 100, [call(".", "VolumeSetting.SetPercent")],
+                            [{"type": "VolumeSetting", "bus": bus, "slider": ".", "valueText": SET + name + "/Value"}])
+    return settings_row(name, pos, [row_caption(caption, 190, 24), slider, row_value("100 %")])
+
+
+def choice_row(name, caption, setting, first, pos, width=170):
+    """A stored choice: one button stepping through it; its ChoiceSetting writes the caption."""
+    choice = button("Choice", first, (-20 - width / 2, 0), (width, 50), [0.22, 0.32, 0.28, 1],
+                    [call(".", "ChoiceSetting.Next")], 24, amin=(1, 0.5))
+    choice["components"].append({"type": "ChoiceSetting", "setting": setting, "valueText": SET + name + "/Choice/Label"})
+    return settings_row(name, pos, [row_caption(caption), choice])
+
+
+def detail_row(pos):
     """The 3D scale: one button stepping Auto, 100 %, 75 %, 50 %; the row's RenderScaleSetting
     stores the choice and writes it on the button."""
-    path = "Canvas/SettingsPanel/Card/Detail/Choice"
-    choice = button("Choice", "AUTO", (-110, 0), (150, 52), [0.22, 0.32, 0.28, 1],
+    choice = button("Choice", "AUTO", (-105, 0), (170, 50), [0.22, 0.32, 0.28, 1],
                     [call(".", "RenderScaleSetting.Next")], 24, amin=(1, 0.5))
-    choice["components"].append({"type": "RenderScaleSetting", "valueText": path + "/Label"})
-    return node("Detail", [rect((0.5, 0.5), None, (0, y), (520, ROW_H)), rr(CARD2, 18)], [
-        node("Caption", [rect((0, 0.5), None, (40, 0), (260, 60), (0, 0.5)), txt("3D DETAIL", 30, CREAM, "MiddleLeft", True)]),
-        choice,
-    ])
+    choice["components"].append({"type": "RenderScaleSetting", "valueText": SET + "Detail/Choice/Label"})
+    return settings_row("Detail", pos, [row_caption("3D DETAIL"), choice])
+
+
+def reset_confirm_panel():
+    """Asked before the progress goes; NO (and the back key) leaves everything as it was."""
+    r = "Canvas/SettingsPanel/Card/Reset"
+    return node("ResetConfirm", [fill(), img([0, 0, 0, 0.92]), {"type": "ModalPanel"}], [
+        card("Card", (0, 0), (680, 340), [
+            node("Title", [rect((0.5, 1), None, (0, -64), (600, 70)), txt("RESET PROGRESS", 42, CREAM, "MiddleCenter", True)]),
+            node("Message", [rect((0.5, 0.5), None, (0, 16), (620, 60)),
+                             txt("Erase all progress? This cannot be undone.", 26, MUTED, "MiddleCenter")]),
+            button("Yes", "YES", (-130, -100), (220, 70), RED, [call(r, "ResetProgress.Confirm")], 30),
+            button("No", "NO", (130, -100), (220, 70), GREEN, [call(r, "ResetProgress.Cancel")], 30),
+        ]),
+    ], active=False)
 
 
 def settings_panel():
-    def row(name, caption, y, calls, on_child):
-        return node(name, [rect((0.5, 0.5), None, (0, y), (520, ROW_H)), rr(CARD2, 18)], [
-            node("Caption", [rect((0, 0.5), None, (40, 0), (260, 60), (0, 0.5)), txt(caption, 30, CREAM, "MiddleLeft", True)]),
-            button("Toggle", "OFF", (-110, 0), (150, 52), [0.35, 0.35, 0.35, 1], calls, 24, amin=(1, 0.5),
-                   children=[on_child]),
-        ])
+    def row(name, caption, pos, calls, on_child):
+        # "OFF" and "ON" are marks the menu switches, never both shown.
+        toggle = button("Toggle", "", (-105, 0), (170, 50), [0.35, 0.35, 0.35, 1], calls, 24, amin=(1, 0.5),
+                        children=[node(name + "Off", [fill()], [node("Label", [fill(), txt("OFF", 24, CREAM, "MiddleCenter", True)])],
+                                       active=False), on_child])
+        toggle["children"] = [k for k in toggle["children"] if k["name"] != "Label"]
+        return settings_row(name, pos, [row_caption(caption), toggle])
     sound_on = node("SoundOn", [fill(), rr(GREEN, 18, False), {"type": "AudioSource", "playOnAwake": False, "clip": "ui_click"}],
                     [node("Label", [fill(), txt("ON", 24, CREAM, "MiddleCenter", True)])])
     music_on = node("MusicOn", [fill(), rr(GREEN, 18, False)], [node("Label", [fill(), txt("ON", 24, CREAM, "MiddleCenter", True)])])
-    return node("SettingsPanel", [fill(), img(DIM)], [
-        card("Card", (0, 0), (680, 600), [
-            node("Title", [rect((0.5, 1), None, (0, -56), (600, 70)), txt("SETTINGS", 44, CREAM, "MiddleCenter", True)]),
-            row("Sound", "SOUND", 160, [dispatch("sound")], sound_on),
-            row("Music", "MUSIC", 80, [dispatch("music")], music_on),
-            look_row(0),
-            detail_row(-80),
-            button("Privacy", "PRIVACY", (-135, -160), (240, 60), [0.22, 0.32, 0.28, 1],
+    L, R = -COL_X, COL_X
+    reset = button("Reset", "RESET PROGRESS", (0, -160), (300, 60), [0.45, 0.20, 0.16, 1],
+                   [call(SET + "Reset", "ResetProgress.Ask")], 22)
+    reset["components"].append({"type": "ResetProgress", "confirmPanel": "Canvas/SettingsPanel/ResetConfirm"})
+    # Nearly opaque: the settings are a screen of their own, over the menu's offers and balances.
+    return node("SettingsPanel", [fill(), img([0.02, 0.04, 0.035, 0.93]), {"type": "ModalPanel"}], [
+        card("Card", (0, 0), (1180, 640), [
+            node("Title", [rect((0.5, 1), None, (0, -50), (600, 70)), txt("SETTINGS", 44, CREAM, "MiddleCenter", True)]),
+            row("Sound", "SOUND", (L, 170), [dispatch("sound")], sound_on),
+            row("Music", "MUSIC", (L, 95), [dispatch("music")], music_on),
+            volume_row("MusicVolume", "MUSIC VOLUME", "Music", (L, 20)),
+            volume_row("EffectsVolume", "EFFECTS", "Effects", (L, -55)),
+            look_row((R, 170)),
+            choice_row("Invert", "INVERT LOOK", "InvertLook", "OFF", (R, 95)),
+            detail_row((R, 20)),
+            choice_row("Numbers", "NUMBERS", "NumberStyle", "1,234.5", (R, -55)),
+            button("Privacy", "PRIVACY", (-350, -160), (240, 60), [0.22, 0.32, 0.28, 1],
                    [call(MENU, "MainMenu.Privacy", "https://wildscope.example/privacy")], 22),
-            button("Exit", "EXIT GAME", (135, -160), (240, 60), RED, [menu_op("ShowQuitDialog")], 22),
-            button("Close", "DONE", (0, -240), (260, 70), ORANGE,
+            reset,
+            button("Exit", "EXIT GAME", (350, -160), (240, 60), RED, [menu_op("ShowQuitDialog")], 22),
+            button("Close", "DONE", (0, -250), (260, 66), ORANGE,
                    [set_active("Canvas/SettingsPanel", False), set_active("Canvas/MainPanel", True)], 28),
         ]),
+        reset_confirm_panel(),
     ], active=False)
 
 
@@ -646,8 +699,10 @@ def armory_stage():
 
 def scene():
     canvas_children = [
-        top_bar(), main_panel(), settings_panel(), modes_panel(), level_panel(), armory_panel(),
+        top_bar(), main_panel(), modes_panel(), level_panel(), armory_panel(),
         {"template": "menu/rewards", "name": "Rewards"},
+        # Over the offers' side strip: the settings are a screen of their own.
+        settings_panel(),
         store_panel(), quit_panel(), no_video_panel(), loading_panel(), journal_panel(),
     ]
     level_paths = []
@@ -672,10 +727,13 @@ def scene():
         "LevelSelection": "Canvas/LevelPanel",
         "InAppPanel": "Canvas/StorePanel",
         "quitPanel": "Canvas/QuitPanel",
+        "resetConfirm": "Canvas/SettingsPanel/ResetConfirm",
         "loadingPanel": "Canvas/LoadingPanel",
         "Music": "Music",
         "sound": "Canvas/SettingsPanel/Card/Sound/Toggle/SoundOn",
         "musicOnMark": "Canvas/SettingsPanel/Card/Music/Toggle/MusicOn",
+        "soundOffMark": "Canvas/SettingsPanel/Card/Sound/Toggle/SoundOff",
+        "musicOffMark": "Canvas/SettingsPanel/Card/Music/Toggle/MusicOff",
         "CashText": "Canvas/TopBar/CashPill/CashText",
         "DiamondsText": "Canvas/TopBar/DiamondPill/DiamondsText",
         "bullets": "Armory/Bullets",
@@ -710,7 +768,8 @@ def scene():
         backdrop(),
         armory_stage(),
         {"name": "Menu", "components": [menu]},
-        {"name": "Music", "components": [{"type": "AudioSource", "clip": "music_loop", "loop": True, "volume": 0.5}]},
+        {"name": "Music", "components": [{"type": "AudioSource", "clip": "music_loop", "loop": True, "volume": 0.5,
+                                           "music": True}]},
         {"name": "Canvas", "components": [{"type": "Canvas", "sortOrder": 0, "scaleMode": "ScaleToFit"}], "children": canvas_children},
     ]}
 

@@ -15,6 +15,7 @@
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/format.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/scenes.h"
@@ -442,9 +443,16 @@ ConsoleLValue Console::resolve(const std::string& word) {
         if (rest == "frame") return {[&t] { return Value(int64_t(t.frameCount)); }, nullptr};
         fail(2, "unknown time value '" + rest + "' (scale, wanted, paused, fixed, game, real, live, frame)");
     }
+    if (head == "pad") {
+        if (rest == "connected") return {[this] { return Value(world_.module<Input>().padConnected()); }, nullptr};
+        if (rest == "focus") return {[this] { return Value(world_.module<UiEvents>().padFocusPath()); }, nullptr};
+        fail(2, "unknown pad value '" + rest + "' (connected, focus)");
+    }
     if (head == "audio") {
         if (rest == "paused") return {[this] { return Value(world_.module<Audio>().paused()); }, nullptr};
-        fail(2, "unknown audio value '" + rest + "' (paused)");
+        if (rest == "music") return {[this] { return Value(double(world_.module<Audio>().musicGain())); }, nullptr};
+        if (rest == "effects") return {[this] { return Value(double(world_.module<Audio>().effectsGain())); }, nullptr};
+        fail(2, "unknown audio value '" + rest + "' (paused, music, effects)");
     }
     if (head == "random") {
         // Draws from the run's own generator, so scripts can show that a seed repeats.

@@ -1,6 +1,7 @@
 // Console commands of the touch controls, the view and the UI: press, hold, release, axis,
 // pointer, aim, click and type.
 #include <cmath>
+#include <optional>
 
 #include "app/console.h"
 #include "platform/camera.h"
@@ -108,6 +109,39 @@ void addInputConsoleCommands(Console& console) {
             Console::fail(2, "click: the Button on '" + o->path() + "' is not active or not enabled");
         if (!b->interactable) Console::fail(2, "click: the Button on '" + o->path() + "' is not interactable");
         b->press();
+    });
+    console.addCommand("pad", [](Console& c, const Console::Args& a) {
+        static const char* kUsage = "pad connect | pad disconnect | pad press|hold|release BUTTON | pad axis AXIS VALUE";
+        if (a.empty()) Console::fail(2, std::string("pad: expects ") + kUsage);
+        Input& in = c.world().module<Input>();
+        const std::string& verb = a[0].text;
+        if (verb == "connect" || verb == "disconnect") {
+            Console::arity(a, 1, 1, kUsage);
+            in.setPadConnected(verb == "connect");
+            return;
+        }
+        if (verb == "axis") {
+            Console::arity(a, 3, 3, kUsage);
+            std::optional<PadAxis> ax = padAxisByName(a[1].text);
+            if (!ax) Console::fail(2, "pad axis: unknown axis '" + a[1].text + "' (LX, LY, RX, RY, LT, RT)");
+            double v = number(c, a[2], "pad axis: the value");
+            const bool trigger = *ax == PadAxis::LeftTrigger || *ax == PadAxis::RightTrigger;
+            if (v > 1 || v < (trigger ? 0 : -1))
+                Console::fail(2, "pad axis: " + a[1].text + " reads " + (trigger ? "0 to 1" : "-1 to 1") + ", got " + a[2].text);
+            in.setPadAxis(*ax, float(v));
+            return;
+        }
+        if (verb == "press" || verb == "hold" || verb == "release") {
+            Console::arity(a, 2, 2, kUsage);
+            std::optional<PadButton> b = padButtonByName(a[1].text);
+            if (!b)
+                Console::fail(2, "pad " + verb + ": unknown button '" + a[1].text +
+                                     "' (A, B, X, Y, Back, Start, LS, RS, LB, RB, Up, Down, Left, Right, LT, RT)");
+            if (verb == "press") in.pressPadButton(*b);
+            else in.setPadButton(*b, verb == "hold");
+            return;
+        }
+        Console::fail(2, "pad: unknown '" + verb + "' (" + kUsage + ")");
     });
     console.addCommand("type", [](Console& c, const Console::Args& a) {
         Console::arity(a, 2, 2, "type OBJECT \"text\"");

@@ -45,7 +45,9 @@ bool PauseKey::canResume() const {
 }
 
 void PauseKey::update() {
-    if (!world().module<Input>().getKeyDown(Key::Escape)) return;
+    // The pad's Start is the back key's twin in a hunt.
+    const Input& in = world().module<Input>();
+    if (!in.getKeyDown(Key::Escape) && !in.padButtonDown(PadButton::Start)) return;
     gameManager* gm = gameManager::instance.get();
     if (!gm || !pauseButton) {
         if (!warned_)

@@ -18,8 +18,8 @@ void BalanceText::update() {
         warned_ = true;
         return;
     }
-    // Small numbers fit the string's own buffer: no allocation per frame.
-    std::string v = fmt::plain(int64_t(Engine::current()->store().getInt(key)));
+    // Thousands grouped in the player's number style ("1,300" or "1.300").
+    std::string v = fmt::number(int64_t(Engine::current()->store().getInt(key)), "N0");
     if (t->text != v) t->text = std::move(v);
 }
 

@@ -9,6 +9,8 @@
 #include "platform/audio.h"
 #include "platform/device.h"
 #include "platform/engine.h"
+#include "platform/format.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/needs.h"
 #include "platform/registry.h"
@@ -172,22 +174,26 @@ void MainMenu::start() {
     }
 }
 
-void MainMenu::update() { Scoredisplay(); }
+void MainMenu::update() {
+    Scoredisplay();
+    // The pad's B is the back key of the menus.
+    if (world().module<Input>().padButtonDown(PadButton::B)) BackOperation();
+}
 
 void MainMenu::onDestroy() { keepPrices(); }
 
 void MainMenu::Scoredisplay() {
     // The store is the balance: whatever paid last (a claim, a video, a hunt) shows at once.
     reloadBalances();
-    // Small numbers fit the strings' own buffer: no allocation per frame.
+    // Thousands grouped in the player's number style ("1,300" or "1.300").
     if (CashText) {
-        std::string v = std::to_string(carry::totalCash);
+        std::string v = fmt::number(int64_t(carry::totalCash), "N0");
         if (CashText->text != v) CashText->text = std::move(v);
     } else {
         warnMissing("CashText");
     }
     if (DiamondsText) {
-        std::string v = std::to_string(carry::totalDiamonds);
+        std::string v = fmt::number(int64_t(carry::totalDiamonds), "N0");
         if (DiamondsText->text != v) DiamondsText->text = std::move(v);
     } else {
         warnMissing("DiamondsText");
@@ -211,6 +217,8 @@ void MainMenu::refreshSoundObjects() {
         else Music->pause();
     }
     if (musicOnMark) musicOnMark->setActive(isMusic);
+    if (soundOffMark) soundOffMark->setActive(!isSound);
+    if (musicOffMark) musicOffMark->setActive(!isMusic);
 }
 
 // ---- the dispatch -------------------------------------------------------------------------------
@@ -331,7 +339,15 @@ void MainMenu::ButtonsArgument(std::string btn) {
 
 void MainMenu::BackOperation() {
     // Each step checks what it switches before switching anything.
-    if (isShown(InAppPanel)) {
+    if (isShown(resetConfirm)) {
+        resetConfirm->setActive(false);
+    } else if (isShownAt(Mainpanel, 1) || isShownAt(Mainpanel, 2)) {
+        // Settings or the modes: back to the main panel.
+        if (!allPresent(*this, "back", {needAt("Mainpanel", Mainpanel, 0)})) return;
+        Mainpanel[1]->setActive(false);
+        if (Mainpanel.size() > 2 && Mainpanel[2]) Mainpanel[2]->setActive(false);
+        Mainpanel[0]->setActive(true);
+    } else if (isShown(InAppPanel)) {
         const bool armory = isShownAt(GunSelection, 0);
         if (armory && !allPresent(*this, "back", {needAt("GunSelection", GunSelection, 1)})) return;
         InAppPanel->setActive(false);
@@ -597,6 +613,9 @@ void MainMenu::bind(Registry& r) {
         .field("LevelSelection", &MainMenu::LevelSelection)
         .field("InAppPanel", &MainMenu::InAppPanel)
         .field("quitPanel", &MainMenu::quitPanel)
+        .field("resetConfirm", &MainMenu::resetConfirm)
+        .field("soundOffMark", &MainMenu::soundOffMark)
+        .field("musicOffMark", &MainMenu::musicOffMark)
         .field("loadingPanel", &MainMenu::loadingPanel)
         .field("isSound", &MainMenu::isSound)
         .field("isMusic", &MainMenu::isMusic)

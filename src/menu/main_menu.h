@@ -52,6 +52,10 @@ public:
     /// The store panel (opened by "store" and when a purchase cannot be paid).
     ws::Ref<ws::GameObject> InAppPanel;
     ws::Ref<ws::GameObject> quitPanel;
+    /// The settings' "Erase all progress?" confirmation; the back key closes it.
+    ws::Ref<ws::GameObject> resetConfirm;
+    /// The settings toggles' "OFF" marks, shown while the "ON" marks are not.
+    ws::Ref<ws::GameObject> soundOffMark, musicOffMark;
     /// Shown while a hunt is being started.
     ws::Ref<ws::GameObject> loadingPanel;
     /// Sound effects on / background music on (working state, restored from the store).

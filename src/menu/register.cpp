@@ -9,6 +9,7 @@
 #include "menu/main_menu.h"
 #include "menu/menu_offers.h"
 #include "menu/render_scale_setting.h"
+#include "menu/settings_rows.h"
 
 void registerMenuTypes(ws::Registry& r) {
     MainMenu::bind(r);
@@ -25,6 +26,9 @@ void registerMenuTypes(ws::Registry& r) {
     LevelStarMarks::bind(r);
     StarsTotal::bind(r);
     RenderScaleSetting::bind(r);
+    ChoiceSetting::bind(r);
+    VolumeSetting::bind(r);
+    ResetProgress::bind(r);
     spinReward::bind(r);
     AddReward::bind(r);
     Register::bind(r);

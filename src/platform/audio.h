@@ -124,6 +124,11 @@ public:
     /// Sounds currently held by the mixer (playing or paused).
     int activeVoices() const;
 
+    /// The bus volumes in force, 0..1: the stored "MusicVolume" and "EffectsVolume" percent
+    /// (stored_setting.h), read at the start of every frame.
+    float musicGain() const { return musicGain_; }
+    float effectsGain() const { return effectsGain_; }
+
     // ---- frame hooks -------------------------------------------------------------------
     /// Pushes the sources' volume, pitch, mute and loop to their sounds; headless, mixes
     /// this frame's unscaled duration.
@@ -147,6 +152,7 @@ private:
     uint32_t nextSourceId_ = 1;
     Output output_ = Output::Null;
     bool toldBusy_ = false;
+    float musicGain_ = 1, effectsGain_ = 1; // the stored bus volumes, 0..1, read each frame
 };
 
 /// A sound source on a scene object: plays its clip, one-shots on top, pause and pitch.
@@ -170,6 +176,10 @@ public:
     bool playOnAwake = true;
     /// Silences the source without stopping it.
     bool mute = false;
+    /// Plays on the music bus (the stored music volume) rather than the effects bus.
+    bool music = false;
+    /// The volume of this source's bus in force, 0..1 (1 outside a world).
+    float busGain() const;
 
     /// Starts the clip from its beginning (restarts it when it already plays).
     void play();
@@ -198,6 +208,7 @@ public:
 private:
     friend class Audio;
     Audio* audio();
+
     /// Fills the common part of a sound's start (samples, rate, owner, gain, pitch); false
     /// when the clip cannot be had.
     bool voiceFor(Audio& a, const AudioClip& c, float volumeScale, audio_detail::VoiceStart& v);

@@ -1,4 +1,5 @@
 #include "platform/engine.h"
+#include "platform/stored_setting.h"
 
 #include <algorithm>
 
@@ -98,6 +99,7 @@ void Engine::runFrame(double realDt) {
     if (!time_.paused()) time_.liveTime += realDt;
     time_.gameTime += time_.deltaTime;
     ++time_.frameCount;
+    followStoredNumberStyle(*store_);
     for (size_t i = 0; i < services_.size(); ++i) services_[i]->frameBegin();
 
     stepLoad();

@@ -17,6 +17,15 @@ namespace {
 constexpr int kMaxPrecision = 1000;
 constexpr int kMaxAlignment = 1000;
 
+// The separators on screen; plain() keeps the point so logs and scripts read the same.
+char gPoint = '.';
+char gGroup = ',';
+
+std::string withPoint(std::string s) {
+    if (gPoint != '.') std::replace(s.begin(), s.end(), '.', gPoint);
+    return s;
+}
+
 // A format used every frame must not log every frame: each bad text is reported once.
 void warnOnce(std::string_view key, const std::string& message) {
     static std::set<std::string, std::less<>> seen;
@@ -151,7 +160,7 @@ std::string grouped(const std::string& digits) {
     for (size_t i = 0; i < digits.size(); ++i) {
         out += digits[i];
         size_t rest = digits.size() - 1 - i;
-        if (rest > 0 && rest % 3 == 0) out += ',';
+        if (rest > 0 && rest % 3 == 0) out += gGroup;
     }
     return out;
 }
@@ -173,7 +182,7 @@ std::string fixed(Decimal d, int decimals, bool groups) {
     std::string whole = integerPart(d);
     if (whole.empty()) whole = "0";
     std::string body = groups ? grouped(whole) : whole;
-    if (decimals > 0) body += "." + fractionPart(d, decimals);
+    if (decimals > 0) body += gPoint + fractionPart(d, decimals);
     return signed_(d, body);
 }
 
@@ -339,7 +348,7 @@ std::string customSection(std::string_view s, Decimal d, bool ownSign, bool& rou
     auto emitWhole = [&](int j) {
         out += whole[size_t(j)];
         int rest = int(whole.size()) - 1 - j;
-        if (l.groups && rest > 0 && rest % 3 == 0) out += ',';
+        if (l.groups && rest > 0 && rest % 3 == 0) out += gGroup;
     };
     auto emitLeading = [&] {
         if (leadingDone) return;
@@ -360,7 +369,7 @@ std::string customSection(std::string_view s, Decimal d, bool ownSign, bool& rou
             if (!pastPoint) {
                 emitLeading();
                 pastPoint = true;
-                if (!frac.empty()) out += '.';
+                if (!frac.empty()) out += gPoint;
             }
         } else if (c == ',') {
             // placement only
@@ -446,12 +455,12 @@ std::optional<Standard> parseStandard(std::string_view format) {
 }
 
 std::string scientific(Decimal d, int decimals, char letter) {
-    if (d.zero()) return "0" + (decimals > 0 ? "." + std::string(size_t(decimals), '0') : "") + exponentText(letter, 0, true, 3);
+    if (d.zero()) return "0" + (decimals > 0 ? std::string(1, gPoint) + std::string(size_t(decimals), '0') : "") + exponentText(letter, 0, true, 3);
     roundAt(d, decimals + 1);
     std::string m = d.digits;
     m.append(size_t(decimals + 1) - std::min(m.size(), size_t(decimals + 1)), '0');
     std::string body = m.substr(0, 1);
-    if (decimals > 0) body += "." + m.substr(1);
+    if (decimals > 0) body += gPoint + m.substr(1);
     return signed_(d, body + exponentText(letter, d.point - 1, true, 3));
 }
 
@@ -481,7 +490,7 @@ std::string standard(const Standard& st, const Decimal& d, std::string_view form
         if (st.precision > 0) {
             Decimal r = d;
             roundAt(r, st.precision);
-            return general(r, st.precision, st.lower ? 'e' : 'E');
+            return withPoint(general(r, st.precision, st.lower ? 'e' : 'E'));
         }
         [[fallthrough]];
     case 'R':
@@ -502,7 +511,7 @@ std::string formatDecimal(const Decimal& d, std::string_view format, const std::
 
 std::string number(double value, std::string_view format) {
     if (!std::isfinite(value)) return nonFinite(value);
-    return formatDecimal(exactDecimal(value), format, [value] { return shortestText(value); });
+    return formatDecimal(exactDecimal(value), format, [value] { return withPoint(shortestText(value)); });
 }
 
 std::string number(int64_t value, std::string_view format) {
@@ -510,6 +519,13 @@ std::string number(int64_t value, std::string_view format) {
 }
 
 std::string plain(int64_t value) { return std::to_string(value); }
+
+void setNumberStyle(NumberStyle style) {
+    gPoint = style == NumberStyle::Comma ? ',' : '.';
+    gGroup = style == NumberStyle::Comma ? '.' : ',';
+}
+
+NumberStyle numberStyle() { return gPoint == ',' ? NumberStyle::Comma : NumberStyle::Point; }
 
 std::string plain(double value) {
     if (!std::isfinite(value)) return nonFinite(value);
@@ -584,7 +600,7 @@ std::string composite(std::string_view pattern, std::initializer_list<double> ar
             bad("no argument for {" + std::string(pattern.substr(i + 1, close - i - 1)) + "}");
         } else {
             double v = argv[index];
-            std::string text = fmt.empty() ? plain(v) : number(v, fmt);
+            std::string text = fmt.empty() ? withPoint(plain(v)) : number(v, fmt);
             int width = std::min(std::abs(alignment), kMaxAlignment);
             size_t shown = codePoints(text);
             std::string pad = shown < size_t(width) ? std::string(size_t(width) - shown, ' ') : std::string();

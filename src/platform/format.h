@@ -23,6 +23,12 @@ namespace ws::fmt {
 std::string number(double value, std::string_view format);
 std::string number(int64_t value, std::string_view format);
 
+/// How numbers on screen separate thousands and decimals: Point writes "1,234.5", Comma
+/// writes "1.234,5". number() and composite() follow it; plain() always writes a point.
+enum class NumberStyle { Point, Comma };
+void setNumberStyle(NumberStyle style);
+NumberStyle numberStyle();
+
 /// The plain text of a whole number ("-12") and of a float (shortest round-trip, "0.1").
 std::string plain(int64_t value);
 std::string plain(double value);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/gamepad.h"
 #include "platform/math.h"
 
 namespace ws {
@@ -102,6 +103,16 @@ public:
     Vec3 mousePosition() const { return pointer_; }
     /// How far the pointer moved since the previous frame, pixels.
     Vec3 mouseDelta() const { return pointerDelta_; }
+    // ---- the game controller (gamepad.h) -----------------------------------------------
+    /// Whether a controller is plugged in (the window says so as pads come and go).
+    bool padConnected() const { return padConnected_; }
+    /// An axis this frame: sticks -1..1 with the dead zone taken out, triggers 0..1.
+    float padAxis(PadAxis a) const;
+    /// A pad button held / went down / came up this frame (as getButton and friends).
+    bool padButton(PadButton b) const;
+    bool padButtonDown(PadButton b) const;
+    bool padButtonUp(PadButton b) const;
+
     /// Whether any key or button went down this frame.
     bool anyKeyDown() const { return anyDown_; }
 
@@ -138,6 +149,16 @@ public:
     /// Moves the pointer (screen pixels). False for coordinates that are not finite.
     bool setMousePosition(Vec3 screen);
 
+    /// A controller came or went; going lets go of all its buttons and axes.
+    void setPadConnected(bool on);
+    /// Sets a pad axis (clamped to its range). False (and a log line) for a value that is
+    /// not finite.
+    bool setPadAxis(PadAxis a, float value);
+    /// Holds or lets go of a pad button; the trigger buttons follow their axes instead.
+    bool setPadButton(PadButton b, bool held);
+    /// Presses a pad button for one frame.
+    bool pressPadButton(PadButton b);
+
     /// Start of the frame: this frame's held state and edges from what the feeders set.
     void frameBegin() override;
 
@@ -169,6 +190,10 @@ private:
     std::vector<float> axes_;
     std::vector<Switch> buttons_;
     std::vector<Switch> keys_;
+    Switch pad_[size_t(PadButton::Count)];
+    float padAxesFed_[size_t(PadAxis::Count)] = {};
+    float padAxes_[size_t(PadAxis::Count)] = {};
+    bool padConnected_ = false;
     std::vector<int> liveKeys_; // keys that are or were just down: the only ones a frame looks at
     Vec3 pointerFed_, pointer_, pointerDelta_;
     bool anyDown_ = false;

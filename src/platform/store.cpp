@@ -15,6 +15,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -764,6 +765,14 @@ void SettingsStore::setString(const std::string& key, const std::string& value) 
 }
 
 bool SettingsStore::hasKey(const std::string& key) const { return impl_->find(key) != nullptr; }
+
+std::vector<std::string> SettingsStore::keys() const {
+    std::vector<std::string> out;
+    for (const auto& [key, entry] : impl_->cache)
+        if (entry.state != Entry::State::Absent) out.push_back(key);
+    std::sort(out.begin(), out.end());
+    return out;
+}
 
 void SettingsStore::deleteKey(const std::string& key) {
     auto it = impl_->cache.find(key);

@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ws {
 
@@ -63,6 +64,8 @@ public:
     void setString(const std::string& key, const std::string& value);
     bool hasKey(const std::string& key) const;
     void deleteKey(const std::string& key);
+    /// Every key that holds a value, sorted.
+    std::vector<std::string> keys() const;
 
     /// Commits every pending write now. True once every write is durable, and for a store kept
     /// in memory on purpose; false while writes cannot reach the file (see saveProblem()).

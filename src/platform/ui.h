@@ -583,7 +583,14 @@ public:
     Selectable* hovered() const { return hovered_.get(); }
     Selectable* pressed() const { return pressed_.get(); }
 
-    /// Starts the edit asked for in the last frame, then handles the pointer's press, drag and release.
+    /// The control the game controller has moved to, while the pad is what the player last
+    /// used (the focus ring is drawn around it); null otherwise.
+    Selectable* padFocus() const;
+    /// Its path, "" when none (the console's pad.focus).
+    std::string padFocusPath() const;
+
+    /// Starts the edit asked for in the last frame, then handles the pointer's press, drag and
+    /// release, and the pad's moves between controls (D-pad, left stick) and A.
     void frameBegin() override;
     /// Lets go of every press and selection of the scene going away.
     void sceneUnloading() override;
@@ -597,6 +604,9 @@ private:
     void pointerHeld(Vec3 p, Vec3 delta);
     void pointerUp(Vec3 p);
     void releaseTouch();
+    // pad_navigation.cpp
+    void padNavigate();
+    void padMove(int dx, int dy);
 
     Engine& world_;
     Input& input_;
@@ -611,6 +621,8 @@ private:
     Ref<Selectable> hovered_;
     Vec3 lastPointer_{-1, -1, 0};
     bool pointerSeen_ = false;
+    bool padFocusShown_ = false;   // the pad moved the focus since the pointer last pressed
+    int stickX_ = 0, stickY_ = 0; // the left stick's direction last frame, -1, 0 or 1 each
     // Scratch of the hit tests, kept so that hover tests each frame allocate nothing.
     mutable std::vector<GameObject*> hitCandidates_, hitScratch_;
     mutable std::vector<Component*> hitFound_;

@@ -36,6 +36,9 @@ inline constexpr const char* UnlockAllWeaponsbul = "UnlockAllWeaponsbul"; // tex
 inline constexpr const char* sound = "sound"; // 1: sound off
 inline constexpr const char* music = "music"; // 1: music off
 inline constexpr const char* LookSensitivity = "LookSensitivity"; // look speed, percent 25-300 (default 100)
+inline constexpr const char* InvertLook = "InvertLook";           // 1: pushing up looks down
+// Also settings, read by the engine: "MusicVolume", "EffectsVolume", "NumberStyle"
+// (platform/stored_setting.h) and "RenderScale" (platform/render_scale.h).
 inline constexpr const char* rate = "rate";
 inline constexpr const char* IsDaiilyReward = "IsDaiilyReward";
 inline constexpr const char* firstTimeInstall = "firstTimeInstall";

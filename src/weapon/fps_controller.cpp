@@ -10,6 +10,8 @@
 #include "platform/store.h"
 #include "state/carry_over.h"
 #include "weapon/look_sensitivity.h"
+#include "platform/stored_setting.h"
+#include "state/stored_keys.h"
 
 using namespace ws;
 
@@ -50,6 +52,7 @@ GameObject* FPSController::viewObject() const { return FPSmain ? FPSmain.get() :
 
 void FPSController::start() {
     lookSensitivity = float(look::storedPercent(world().store())) / 100.0f;
+    invertLook = storedSetting(world().store(), keys::InvertLook, 0, 1, 0) == 1;
     if (modes::of(carry::currentMode) <= Mode::Versus) {
         minimumX = -360;
         maximumX = 360;
@@ -117,7 +120,7 @@ void FPSController::update() {
         noisedeltaX_ = noisedeltaY_ = 0;
     }
     rotationXtemp_ += mouseDirection_.x * lookDegreesX() + noisedeltaX_ * breathHolderVal_;
-    rotationYtemp_ += mouseDirection_.y * lookDegreesY() + noisedeltaY_ * breathHolderVal_;
+    rotationYtemp_ += (invertLook ? -mouseDirection_.y : mouseDirection_.y) * lookDegreesY() + noisedeltaY_ * breathHolderVal_;
     // A lag of 0 or less would divide by zero: the view then follows at once.
     float lag = delayMouse > 0 ? delayMouse : 1;
     rotationX_ += (rotationXtemp_ - rotationX_) / lag * ts;
@@ -220,6 +223,7 @@ void FPSController::bind(Registry& r) {
         .field("sensitivityX", &FPSController::sensitivityX)
         .field("sensitivityY", &FPSController::sensitivityY)
         .field("lookSensitivity", &FPSController::lookSensitivity)
+        .field("invertLook", &FPSController::invertLook)
         .field("minimumX", &FPSController::minimumX)
         .field("maximumX", &FPSController::maximumX)
         .field("minimumY", &FPSController::minimumY)

@@ -50,6 +50,8 @@ public:
     /// The player's look sensitivity setting as a factor (1 at 100 %), read from the store
     /// on the first frame; it scales mouse and touch look alike.
     float lookSensitivity = 1;
+    /// The stored invert-look choice: pushing the look up turns the view down.
+    bool invertLook = false;
     /// Look limits, degrees.
     float minimumX = -360;
     float maximumX = 360;

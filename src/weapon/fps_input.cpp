@@ -211,6 +211,18 @@ void FPSInputController::viewRay() {
     }
 }
 
+namespace {
+// A stick held fully over turns the view as a mouse moved 80 pixels a second would: 120
+// degrees a second at the default look speed. Either stick looks; the hunter stands still.
+constexpr float kPadLookUnitsPerSecond = 8.0f;
+
+Vec3 padLook(const Input& in, float dt) {
+    float x = std::clamp(in.padAxis(PadAxis::RightX) + in.padAxis(PadAxis::LeftX), -1.0f, 1.0f);
+    float y = std::clamp(in.padAxis(PadAxis::RightY) + in.padAxis(PadAxis::LeftY), -1.0f, 1.0f);
+    return Vec3(x, y, 0) * (kPadLookUnitsPerSecond * dt);
+}
+} // namespace
+
 void FPSInputController::update() {
     viewRay();
     Input& in = world().module<Input>();
@@ -218,7 +230,7 @@ void FPSInputController::update() {
     GunHanddle* gh = gunHanddle_.get();
 
     if (FPSController* m = FPSmotor_.get()) {
-        m->Aim(Vec3(in.getAxis("Mouse X"), in.getAxis("Mouse Y"), 0));
+        m->Aim(Vec3(in.getAxis("Mouse X"), in.getAxis("Mouse Y"), 0) + padLook(in, float(world().time().unscaledDeltaTime)));
         m->Move(Vec3(in.getAxis("Horizontal"), 0, in.getAxis("Vertical")));
         m->Jump(in.getButton("Jump"));
         bool shift = in.getKey(Key::LeftShift);
@@ -230,7 +242,8 @@ void FPSInputController::update() {
     Gun* gun = gh ? gh->CurrentGun.get() : nullptr;
     // Once the bullet-time shot is away the rifle rests: another press would fly a second one.
     const bool lastShotAway = isLast && gun && !gun->isrunagain;
-    if (in.getButtonDown("Fire1") && HuntBoard::ammo >= 1 && !Gun::isReloading && !lastShotAway) {
+    const bool firePress = in.getButtonDown("Fire1") || in.padButtonDown(PadButton::RightTrigger);
+    if (firePress && HuntBoard::ammo >= 1 && !Gun::isReloading && !lastShotAway) {
         // The last target's slow motion comes with a shot the rifle really fires: a press while
         // its bolt works is refused like any early press, with the view and cameras left be.
         const bool lastShot = isLast && gun && gun->readyToFire(world().time().gameTime);
@@ -252,7 +265,8 @@ void FPSInputController::update() {
 
     // The SCOPE button and the right mouse button raise the scope and lower it again, at any
     // moment of the hunt. (A right click holds both: one toggle.)
-    const bool scopePress = in.getButtonDown("Fire2") || in.getMouseButtonDown(1);
+    const bool scopePress =
+        in.getButtonDown("Fire2") || in.getMouseButtonDown(1) || in.padButtonDown(PadButton::LeftTrigger);
     if (Gun::isReloading && modes::isCampaign(modes::of(carry::currentMode)) && gh) {
         // The scope is down while the rifle reloads; a press meanwhile decides how it comes back.
         if (!reloadSeen_) {
@@ -277,7 +291,9 @@ void FPSInputController::update() {
     }
 
     // One wheel notch is a tenth of a unit (see the window): one zoom step.
-    float scroll = in.getAxis("Mouse ScrollWheel");
+    // The shoulder buttons are a notch each: RB zooms in, LB out.
+    float scroll = in.getAxis("Mouse ScrollWheel") + (in.padButtonDown(PadButton::RightShoulder) ? 0.1f : 0.0f) -
+                   (in.padButtonDown(PadButton::LeftShoulder) ? 0.1f : 0.0f);
     if (gh) {
         if (scroll != 0 && gh->CurrentGun) {
             long notches = std::lround(scroll * 10);

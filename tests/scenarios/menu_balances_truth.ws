@@ -22,8 +22,8 @@ expect AdSdk.showing == "rewarded"
 ads finish
 frames 1
 expect store.reward == 1300
-expect @Canvas/TopBar/CashPill/CashText.Text.text == "1300"
-expect @Canvas/Rewards/Offers/Balance/Value.Text.text == "1300"
+expect @Canvas/TopBar/CashPill/CashText.Text.text == "1,300"
+expect @Canvas/Rewards/Offers/Balance/Value.Text.text == "1,300"
 # The hunt's payment lands in the store only; rifle 1 costs 1500 $: bought at once.
 store-set reward 1500
 click @Canvas/MainPanel/Play

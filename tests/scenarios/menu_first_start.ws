@@ -32,5 +32,5 @@ store-set reward 1700
 store-set _Diamonds 530
 load 2
 frames 1
-expect @Cash.Text.text == "1700"
+expect @Cash.Text.text == "1,700"
 expect @Diamonds.Text.text == "530"

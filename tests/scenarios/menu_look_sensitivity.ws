@@ -11,11 +11,11 @@ expect @Canvas/SettingsPanel.active == true
 expect @Canvas/SettingsPanel/Card/Look/Slider.Slider.value == 100
 expect @Canvas/SettingsPanel/Card/Look/Value.Text.text == "100 %"
 expect stored.LookSensitivity == false
-# The slider runs from x 610 to 780 at 360 px up: a drag from 100 % to its 175/275 point.
-pointer 656 360
+# The slider runs from x 891 to 1071 at 530 px up: a drag from 100 % to its 175/275 point.
+pointer 940 530
 hold Mouse0
 frames 2
-pointer 718 360
+pointer 1006 530
 frames 2
 release Mouse0
 frames 1
@@ -27,19 +27,19 @@ set @Canvas/SettingsPanel/Card/Look/Slider.Slider.value 137
 expect store.LookSensitivity == 135
 expect @Canvas/SettingsPanel/Card/Look/Slider.Slider.value == 135
 expect @Canvas/SettingsPanel/Card/Look/Value.Text.text == "135 %"
-pointer 630 360
+pointer 895 530
 hold Mouse0
 frames 2
-pointer 1000 360
+pointer 1270 530
 frames 2
 release Mouse0
 frames 1
 expect store.LookSensitivity == 300
 expect @Canvas/SettingsPanel/Card/Look/Value.Text.text == "300 %"
-pointer 760 360
+pointer 1050 530
 hold Mouse0
 frames 2
-pointer 100 360
+pointer 100 530
 frames 2
 release Mouse0
 frames 1

@@ -14,6 +14,7 @@
 #include "platform/data/loader.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/store.h"
 #include "platform/registry.h"
 #include "platform/scenes.h"
 
@@ -226,6 +227,30 @@ TEST_F(AudioTest, ExternalOutputIsPulledByTheDeviceAndScalesWithVolume) {
     EXPECT_TRUE(s->isPlaying());
     audio().render(rest.data(), need - 1000 + 1);
     EXPECT_FALSE(s->isPlaying());
+}
+
+// The stored music and effects volumes scale the two buses apart, from the next frame on.
+TEST_F(AudioTest, MusicAndEffectsBusesFollowTheirStoredVolumes) {
+    audio().setOutput(Audio::Output::External);
+    AudioSource* s = source("ui_click");
+    std::vector<float> buf(2 * 1000);
+    auto peakOf = [&](bool music) {
+        s->music = music;
+        s->play();
+        world->runFrame();
+        audio().render(buf.data(), 1000);
+        return audio().lastPeak();
+    };
+    const float full = peakOf(false);
+    ASSERT_GT(full, 0.1f);
+    world->store().setInt("MusicVolume", 25);
+    EXPECT_NEAR(peakOf(true), full * 0.25f, 1e-4f);
+    EXPECT_NEAR(peakOf(false), full, 1e-4f);
+    world->store().setInt("EffectsVolume", 0);
+    EXPECT_EQ(peakOf(false), 0.0f);
+    EXPECT_NEAR(peakOf(true), full * 0.25f, 1e-4f);
+    EXPECT_FLOAT_EQ(audio().musicGain(), 0.25f);
+    EXPECT_FLOAT_EQ(audio().effectsGain(), 0.0f);
 }
 
 TEST_F(AudioTest, BadDesignerValuesAreLoggedAndPlaySafely) {

@@ -485,4 +485,37 @@ TEST(FormatDate, FromUnixSecondsOutsideTheCalendarIsClamped) {
     ws::setLogQuiet(false);
 }
 
+// The comma style swaps both separators wherever a number is written for the screen, and
+// leaves plain() (logs, scripts) on the point.
+TEST(FormatStyle, CommaStyleSwapsSeparatorsOnScreenOnly) {
+    struct Case {
+        double value;
+        const char* format;
+        const char* point;
+        const char* comma;
+    };
+    const Case cases[] = {
+        {1234.5, "N1", "1,234.5", "1.234,5"},
+        {1234567, "N0", "1,234,567", "1.234.567"},
+        {2.25, "F2", "2.25", "2,25"},
+        {0.5, "0.0", "0.5", "0,5"},
+        {12345.678, "#,0.00' m'", "12,345.68 m", "12.345,68 m"},
+        {1.5, "", "1.5", "1,5"},
+        {0.125, "P1", "12.5 %", "12,5 %"},
+        {7, "D3", "007", "007"},
+    };
+    for (const Case& c : cases) {
+        ws::fmt::setNumberStyle(ws::fmt::NumberStyle::Point);
+        EXPECT_EQ(ws::fmt::number(c.value, c.format), c.point) << c.format;
+        ws::fmt::setNumberStyle(ws::fmt::NumberStyle::Comma);
+        EXPECT_EQ(ws::fmt::number(c.value, c.format), c.comma) << c.format;
+    }
+    ws::fmt::setNumberStyle(ws::fmt::NumberStyle::Comma);
+    EXPECT_EQ(ws::fmt::composite("{0} / {1:N0}", {2.5, 40000}), "2,5 / 40.000");
+    EXPECT_EQ(ws::fmt::plain(2.5), "2.5");
+    EXPECT_EQ(ws::fmt::number(int64_t(1234567), "N0"), "1.234.567");
+    ws::fmt::setNumberStyle(ws::fmt::NumberStyle::Point);
+    EXPECT_EQ(ws::fmt::numberStyle(), ws::fmt::NumberStyle::Point);
+}
+
 } // namespace

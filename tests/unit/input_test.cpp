@@ -2,6 +2,8 @@
 // and the console commands that feed them.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/console.h"
 #include "app/game.h"
 #include "platform/engine.h"
@@ -226,6 +228,97 @@ TEST(InputScreen, PointerFollowsTheConfiguredScreen) {
     EXPECT_EQ(console.run("pointer 2000 1000", msg), 0) << msg;
     EXPECT_EQ(console.run("pointer 2000 1100", msg), 2);
     setLogQuiet(false);
+}
+
+// ---- the game controller ---------------------------------------------------------------
+
+TEST(PadDeadZone, RescalesPastTheZone) {
+    struct Case {
+        float in, out;
+    };
+    const Case cases[] = {{0, 0}, {0.2f, 0}, {-0.19f, 0}, {0.6f, 0.5f}, {-0.6f, -0.5f}, {1, 1}, {-1, -1}, {1.7f, 1},
+                          {std::nanf(""), 0}};
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(padDeadZone(c.in), c.out) << c.in;
+}
+
+TEST_F(InputTest, PadTriggersAreButtonsPastHalfway) {
+    in->setPadAxis(PadAxis::RightTrigger, 0.4f);
+    world->runFrame();
+    EXPECT_FALSE(in->padButton(PadButton::RightTrigger));
+    EXPECT_FLOAT_EQ(in->padAxis(PadAxis::RightTrigger), 0.4f);
+    in->setPadAxis(PadAxis::RightTrigger, 0.5f);
+    world->runFrame();
+    EXPECT_TRUE(in->padButtonDown(PadButton::RightTrigger));
+    EXPECT_TRUE(in->anyKeyDown());
+    world->runFrame();
+    EXPECT_TRUE(in->padButton(PadButton::RightTrigger));
+    EXPECT_FALSE(in->padButtonDown(PadButton::RightTrigger));
+    in->setPadAxis(PadAxis::RightTrigger, 0);
+    world->runFrame();
+    EXPECT_TRUE(in->padButtonUp(PadButton::RightTrigger));
+    // Triggers never read below 0; sticks keep their sign and are held to -1..1.
+    in->setPadAxis(PadAxis::LeftTrigger, -0.7f);
+    in->setPadAxis(PadAxis::LeftX, -3);
+    world->runFrame();
+    EXPECT_FLOAT_EQ(in->padAxis(PadAxis::LeftTrigger), 0);
+    EXPECT_FLOAT_EQ(in->padAxis(PadAxis::LeftX), -1);
+}
+
+TEST_F(InputTest, PadUnpluggedMidPressLetsGo) {
+    in->setPadConnected(true);
+    in->setPadButton(PadButton::A, true);
+    in->setPadAxis(PadAxis::RightTrigger, 1);
+    in->setPadAxis(PadAxis::RightX, 0.9f);
+    world->runFrame();
+    ASSERT_TRUE(in->padButton(PadButton::A));
+    ASSERT_TRUE(in->padButton(PadButton::RightTrigger));
+    in->setPadConnected(false);
+    world->runFrame();
+    EXPECT_FALSE(in->padConnected());
+    EXPECT_TRUE(in->padButtonUp(PadButton::A));
+    EXPECT_TRUE(in->padButtonUp(PadButton::RightTrigger));
+    EXPECT_FLOAT_EQ(in->padAxis(PadAxis::RightX), 0);
+}
+
+TEST_F(InputTest, PadRefusesValuesThatAreNotNumbers) {
+    in->setPadAxis(PadAxis::RightY, 0.6f);
+    EXPECT_FALSE(in->setPadAxis(PadAxis::RightY, std::nanf("")));
+    EXPECT_FALSE(in->setPadAxis(PadAxis::RightY, INFINITY));
+    world->runFrame();
+    EXPECT_FLOAT_EQ(in->padAxis(PadAxis::RightY), 0.5f);
+    EXPECT_TRUE(logContainsSince(mark, "setPadAxis: axis RY given a value that is not finite"));
+}
+
+TEST_F(InputTest, PadConsoleCommands) {
+    struct Case {
+        const char* line;
+        int status;
+        const char* message; // part of the reply for a refused line
+    };
+    const Case cases[] = {
+        {"pad press A", 0, ""},
+        {"pad hold LB", 0, ""},
+        {"pad release LB", 0, ""},
+        {"pad axis LT 0.25", 0, ""},
+        {"pad connect", 0, ""},
+        {"pad press Z", 2, "unknown button 'Z'"},
+        {"pad axis RZ 0.5", 2, "unknown axis 'RZ'"},
+        {"pad axis LT -0.5", 2, "LT reads 0 to 1, got -0.5"},
+        {"pad axis RX nope", 2, "unknown name 'nope'"},
+        {"pad axis RX", 2, "pad axis AXIS VALUE"},
+        {"pad wiggle", 2, "unknown 'wiggle'"},
+        {"pad", 2, "pad: expects"},
+    };
+    for (const Case& c : cases) {
+        std::string msg;
+        EXPECT_EQ(run(c.line, &msg), c.status) << c.line;
+        EXPECT_NE(msg.find(c.message), std::string::npos) << c.line << ": " << msg;
+    }
+    world->runFrame();
+    EXPECT_TRUE(in->padConnected());
+    EXPECT_TRUE(in->padButtonDown(PadButton::A));
+    EXPECT_FALSE(in->padButton(PadButton::LeftShoulder));
+    EXPECT_FLOAT_EQ(in->padAxis(PadAxis::LeftTrigger), 0.25f);
 }
 
 } // namespace

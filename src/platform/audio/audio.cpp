@@ -1,4 +1,6 @@
 #include "platform/audio.h"
+#include "platform/store.h"
+#include "platform/stored_setting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -120,7 +122,7 @@ float saneVolume(AudioSource& s, bool& warned) {
         warned = true;
         v = 1;
     }
-    return s.mute ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+    return s.mute ? 0.0f : std::clamp(v, 0.0f, 1.0f) * s.busGain();
 }
 float sanePitch(AudioSource& s, bool& warned) {
     float p = s.pitch;
@@ -134,6 +136,9 @@ float sanePitch(AudioSource& s, bool& warned) {
 } // namespace
 
 void Audio::frameBegin() {
+    const SettingsStore& st = world_.store();
+    musicGain_ = float(storedSetting(st, kMusicVolumeKey, 0, 100, 100)) / 100.0f;
+    effectsGain_ = float(storedSetting(st, kEffectsVolumeKey, 0, 100, 100)) / 100.0f;
     for (AudioSource* s : sources_) {
         if (!s->sounding_) continue;
         mixer_->setOwnerParams(s->id_, saneVolume(*s, s->warnedVolume_), sanePitch(*s, s->warnedPitch_), s->loop,
@@ -150,8 +155,13 @@ void Audio::frameBegin() {
 
 // ---- AudioSource ------------------------------------------------------------------------
 
+float AudioSource::busGain() const {
+    if (!audio_) return 1;
+    return music ? audio_->musicGain_ : audio_->effectsGain_;
+}
+
 AudioSource::AudioSource(const AudioSource& o)
-    : Behaviour(o), clip(o.clip), volume(o.volume), pitch(o.pitch), loop(o.loop), playOnAwake(o.playOnAwake),
+    : Behaviour(o), clip(o.clip), volume(o.volume), pitch(o.pitch), loop(o.loop), playOnAwake(o.playOnAwake), music(o.music),
       mute(o.mute) {}
 
 AudioSource::~AudioSource() {
@@ -284,6 +294,7 @@ void AudioSource::bind(Registry& r) {
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::playOnAwake)
         .field("mute", &AudioSource::mute)
+        .field("music", &AudioSource::music)
         .property<bool>("isPlaying", &isPlayingOf, nullptr)
         .property<double>("time", &timeOf, nullptr)
         .op("Play", &AudioSource::play)

@@ -1,6 +1,7 @@
 // Touch controls: the state the feeders set, turned into per-frame state and edges.
 #include "platform/input.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/log.h"
@@ -217,6 +218,64 @@ bool Input::setMousePosition(Vec3 screen) {
     return true;
 }
 
+// ---- the game controller ----------------------------------------------------------------
+
+namespace {
+bool isTrigger(PadAxis a) { return a == PadAxis::LeftTrigger || a == PadAxis::RightTrigger; }
+bool validPad(PadButton b, const char* what) {
+    if (b < PadButton::Count) return true;
+    logWarning(std::string("INPUT: ") + what + ": pad button " + std::to_string(int(b)) + " does not exist");
+    return false;
+}
+} // namespace
+
+float Input::padAxis(PadAxis a) const {
+    if (a >= PadAxis::Count) return 0;
+    float v = padAxes_[size_t(a)];
+    return isTrigger(a) ? v : padDeadZone(v);
+}
+
+bool Input::padButton(PadButton b) const { return b < PadButton::Count && pad_[size_t(b)].now; }
+bool Input::padButtonDown(PadButton b) const {
+    return b < PadButton::Count && pad_[size_t(b)].now && !pad_[size_t(b)].before;
+}
+bool Input::padButtonUp(PadButton b) const {
+    return b < PadButton::Count && !pad_[size_t(b)].now && pad_[size_t(b)].before;
+}
+
+void Input::setPadConnected(bool on) {
+    padConnected_ = on;
+    if (on) return;
+    // A pad pulled out mid-shot must not leave the trigger held.
+    for (Switch& s : pad_) s.held = s.pulse = false;
+    for (float& v : padAxesFed_) v = 0;
+}
+
+bool Input::setPadAxis(PadAxis a, float value) {
+    if (a >= PadAxis::Count) return false;
+    if (!std::isfinite(value)) {
+        logWarning("INPUT: setPadAxis: axis " + std::string(padAxisName(a)) + " given a value that is not finite; kept " +
+                   std::to_string(padAxesFed_[size_t(a)]));
+        return false;
+    }
+    padAxesFed_[size_t(a)] = std::clamp(value, isTrigger(a) ? 0.0f : -1.0f, 1.0f);
+    return true;
+}
+
+bool Input::setPadButton(PadButton b, bool held) {
+    if (!validPad(b, "setPadButton")) return false;
+    if (b == PadButton::LeftTrigger || b == PadButton::RightTrigger)
+        return setPadAxis(b == PadButton::LeftTrigger ? PadAxis::LeftTrigger : PadAxis::RightTrigger, held ? 1.0f : 0.0f);
+    pad_[size_t(b)].held = held;
+    return true;
+}
+
+bool Input::pressPadButton(PadButton b) {
+    if (!validPad(b, "pressPadButton")) return false;
+    pad_[size_t(b)].pulse = true;
+    return true;
+}
+
 // ---- the frame -------------------------------------------------------------------------
 
 void Input::touchKey(int code) {
@@ -262,6 +321,13 @@ void Input::frameBegin() {
             liveKeys_[w++] = code;
     }
     liveKeys_.resize(w);
+    for (size_t i = 0; i < size_t(PadAxis::Count); ++i) padAxes_[i] = padAxesFed_[i];
+    pad_[size_t(PadButton::LeftTrigger)].held = padAxes_[size_t(PadAxis::LeftTrigger)] >= kTriggerPressed;
+    pad_[size_t(PadButton::RightTrigger)].held = padAxes_[size_t(PadAxis::RightTrigger)] >= kTriggerPressed;
+    for (Switch& s : pad_) {
+        advance(s);
+        anyDown_ |= s.now && !s.before;
+    }
     pointerDelta_ = pointerFed_ - pointer_;
     pointer_ = pointerFed_;
 }

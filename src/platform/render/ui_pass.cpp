@@ -308,9 +308,27 @@ void UiPass::draw(Engine& world, int width, int height) {
     collectControlTints(world);
     addMarkers(world, width, height);
     for (Canvas* cv : canvases_) addGraphicTree(*cv->gameObject(), cv->scale());
+    addPadFocus(world, height);
     addImmediate();
     flush(width, height);
     glDisable(GL_BLEND);
+}
+
+void UiPass::addPadFocus(Engine& world, int height) {
+    const UiEvents* ev = world.findModule<UiEvents>();
+    const Selectable* s = ev ? ev->padFocus() : nullptr;
+    if (!s) return;
+    Rect r = UiRect::screenRectOf(*s->gameObject());
+    // A ring 4 pixels thick at 720 lines, just outside the control.
+    const float t = std::max(2.0f, 4.0f * float(height) / 720.0f), m = t;
+    const float x0 = r.x - m - t, y0 = r.y - m - t, x1 = r.xMax() + m + t, y1 = r.yMax() + m + t;
+    const float wu = s_.font.whiteU(), wv = s_.font.whiteV();
+    const Color32 c = Color32::from(Color{1.0f, 0.86f, 0.35f, 1.0f});
+    useTexture(s_.atlas.id());
+    addQuad(x0, y0, x1, y0 + t, wu, wv, wu, wv, c);
+    addQuad(x0, y1 - t, x1, y1, wu, wv, wu, wv, c);
+    addQuad(x0, y0 + t, x0 + t, y1 - t, wu, wv, wu, wv, c);
+    addQuad(x1 - t, y0 + t, x1, y1 - t, wu, wv, wu, wv, c);
 }
 
 void UiPass::addMarkers(Engine& world, int width, int height) {

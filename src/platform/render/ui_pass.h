@@ -41,6 +41,8 @@ private:
     float addLine(std::string_view text, float x, float y, float px, Color32 c);
     void addText(const Text& t, float scale);
     void addGraphicTree(const GameObject& o, float scale);
+    /// The pad's focus ring around the control it moved to.
+    void addPadFocus(Engine& world, int height);
     void addMarkers(Engine& world, int width, int height);
     void addImmediate();
     void collectControlTints(Engine& world);

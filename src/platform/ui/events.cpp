@@ -128,15 +128,17 @@ void UiEvents::frameBegin() {
         lastPointer_ = p;
         hovered_ = controlAt(p);
     }
-    if (input_.getMouseButtonDown(0))
+    if (input_.getMouseButtonDown(0)) {
+        padFocusShown_ = false;
         pointerDown(p);
-    else if (input_.getMouseButton(0))
+    } else if (input_.getMouseButton(0))
         pointerHeld(p, input_.mouseDelta());
     if (input_.getMouseButtonUp(0)) pointerUp(p);
     if (heldTouch_.get() == nullptr && !heldButton_.empty())
         releaseTouch(); // its object went away
     else if (TouchButton* t = heldTouch_.get(); t && !t->isActiveAndEnabled())
         releaseTouch();
+    padNavigate();
 }
 
 void UiEvents::pointerDown(Vec3 p) {

@@ -19,6 +19,7 @@
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "platform/window/backing_scale.h"
+#include "platform/window/pad_feed.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/html5.h>
@@ -56,6 +57,7 @@ struct Window::Impl {
     bool textInput = false;
     float simFinger[kFingers][2] = {}; // where simulated fingers were, for their motion
     GLsync lastFrame = nullptr;        // offscreen: the last presented frame's fence
+    PadFeed pads;                      // game controllers (their own SDL subsystem)
     ~Impl() {
         if (lastFrame) glDeleteSync(lastFrame);
         if (context) SDL_GL_DeleteContext(context);
@@ -340,6 +342,7 @@ bool Window::pumpEvents(Engine& world) {
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (w.pads.handle(e, in)) continue;
         switch (e.type) {
         case SDL_QUIT:
             open = false;
@@ -553,7 +556,11 @@ bool consoleKey(Window::Impl& w, const SDL_KeyboardEvent& k) {
         if (w.history.empty() || w.history.back() != line) w.history.push_back(line);
         w.historyAt = w.history.size();
         c.lines.push_back("> " + line);
-        std::string reply = w.consoleRun(line);
+        std::string reply = w.pads.consoleLine(line);
+        if (!reply.empty())
+            logInfo("CONSOLE: " + line + " -> " + reply);
+        else
+            reply = w.consoleRun(line);
         size_t start = 0;
         while (start < reply.size()) {
             size_t end = reply.find('\n', start);

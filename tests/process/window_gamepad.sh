@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# A game controller in a real window (Xvfb): SDL's virtual controller is plugged in through
+# the window console's `vpad` lines, so its presses come through SDL's own controller events.
+# The pad moves the menu's focus and presses a button, B goes back, then in a hunt the right
+# trigger fires, the right stick looks, and pulling the pad out is noticed.
+set -u
+bin=$1
+tests=$2
+if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
+  echo "skipped: Xvfb or xdotool is missing"
+  exit 0
+fi
+dir=$(mktemp -d)
+gpid="" xpid=""
+cleanup() {
+  [ -n "$gpid" ] && kill "$gpid" 2>/dev/null
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+n=81
+while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+export DISPLAY=:$n
+Xvfb "$DISPLAY" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+xpid=$!
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.2; done
+"$bin" --assets "$tests/../assets" --data-dir "$dir/data" --verbose >"$dir/out" 2>"$dir/log" &
+gpid=$!
+wid=""
+for _ in $(seq 150); do
+  wid=$(xdotool search --name Wildscope 2>/dev/null | head -1)
+  [ -n "$wid" ] && break
+  sleep 0.2
+done
+[ -n "$wid" ] || { echo "no game window"; cat "$dir/out" "$dir/log"; exit 1; }
+xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+sleep 1
+
+console() {
+  xdotool key grave
+  sleep 0.3
+  xdotool type --delay 5 "$1"
+  xdotool key Return
+  sleep 0.3
+  xdotool key grave
+  sleep 0.3
+}
+fails=0
+check() {
+  console "print $1"
+  sleep 0.3
+  if ! grep -qF "CONSOLE: print $1 -> $2" "$dir/log"; then
+    echo "FAIL: $3: $1 is not $2 ($(grep -F "CONSOLE: print $1 ->" "$dir/log" | tail -1))"
+    fails=$((fails + 1))
+  fi
+}
+
+console "load 2"
+sleep 1
+console "set MainMenu.dailyRewardsss.activeSelf false"
+console "vpad attach"
+sleep 0.5
+if grep -qF "CONSOLE: vpad attach -> vpad: " "$dir/log"; then
+  echo "skipped: this SDL has no virtual controller ($(grep -F 'CONSOLE: vpad attach' "$dir/log" | tail -1))"
+  exit 0
+fi
+check pad.connected true "the virtual controller is plugged in"
+grep -qF 'INPUT: game controller' "$dir/log" || { echo "FAIL: no log line for the controller"; fails=$((fails + 1)); }
+
+# From PLAY down to SETTINGS, A opens it, B comes back.
+console "call @Canvas/MainPanel/Play.Button.Select"
+console "vpad press Down"
+sleep 0.5
+check pad.focus Canvas/MainPanel/Settings "the D-pad moves the focus"
+console "vpad press A"
+sleep 0.5
+check @Canvas/SettingsPanel.activeSelf true "A presses the focused button"
+console "vpad press B"
+sleep 0.5
+check @Canvas/SettingsPanel.activeSelf false "B goes back"
+check @Canvas/MainPanel.activeSelf true "back on the main panel"
+
+# A hunt: the right trigger fires one shot, the right stick turns the view.
+console "set MainMenu.currentMode 0"
+console "set MainMenu.currentLevel 1"
+console "set MainMenu.UnlockLevels 1"
+console "load 3"
+console "until gameManager.infoPanel.activeSelf == true within 30"
+console "click @UI/infoPanel/Start"
+sleep 1.5
+check gameManager.ammo 8 "a full magazine"
+console "vpad axis RT 1"
+sleep 0.5
+console "vpad axis RT 0"
+sleep 0.3
+check gameManager.ammo 7 "the right trigger fires"
+console "vpad axis RX 1"
+sleep 0.5
+console "vpad axis RX 0"
+console "print FPSController.rotationXtemp"
+sleep 0.3
+turned=$(grep -F "CONSOLE: print FPSController.rotationXtemp ->" "$dir/log" | tail -1 | sed 's/.*-> //')
+if ! awk -v v="$turned" 'BEGIN { exit !(v != "" && v > 5) }'; then
+  echo "FAIL: the right stick did not turn the view ($turned degrees)"
+  fails=$((fails + 1))
+fi
+
+console "vpad detach"
+sleep 0.5
+check pad.connected false "pulled out"
+
+if [ "$fails" != 0 ]; then
+  echo "--- log"; grep -F "CONSOLE:\|INPUT:" "$dir/log" | tail -40
+  exit 1
+fi
+echo "window gamepad: all passed"
