@@ -109,6 +109,38 @@ public:
     float variation = 0.04f;
 };
 
+/// A soft dark blob on the ground under the object: a contact shadow. `radius` is the
+/// footprint's radius in metres before the object's scale (typical 0.5 for a rock, 2 for a
+/// tree); the blob fades as the object rises above the ground and is gone at `fadeHeight`
+/// metres. Objects that walk a path (PathFollower) get one from their box collider without
+/// this component (at least 0.6 m).
+///   {"type": "ContactShadow", "radius": 1.8}
+class ContactShadow : public Behaviour {
+public:
+    float radius = 1;
+    /// Darkness under the middle of the blob, 0..1 (typical 0.65).
+    float strength = 0.65f;
+    /// Height above the ground at which the blob is gone, metres (typical 3).
+    float fadeHeight = 3;
+};
+
+/// Grass tufts on a terrain, on the terrain's object: scattered around the camera within
+/// `radius` metres, thickest near it and thinning and shrinking to nothing at the edge. The
+/// tufts are placed from the ground alone (the same tufts every time) and only once for a
+/// camera that stays put.
+///   {"type": "GrassField", "color": [0.3, 0.45, 0.2, 1], "density": 1.2, "radius": 50}
+class GrassField : public Behaviour {
+public:
+    /// Blade colour at the root; tips are lighter.
+    Color color{0.32f, 0.48f, 0.2f, 1};
+    /// Tufts per square metre next to the camera, 0..4 (typical 1).
+    float density = 1;
+    /// Metres from the camera where the last tufts stand, 5..80 (typical 50).
+    float radius = 50;
+    /// Height of a full tuft, metres (typical 0.45).
+    float height = 0.45f;
+};
+
 /// Counts of the last frame the renderer drew.
 struct RenderStats {
     /// GL draw calls issued (typical a few hundred for a hunting scene).

@@ -166,7 +166,7 @@ TEST_F(RenderTest, TerrainIsDrawnFromItsHeightsAndBadHeightsAreRefused) {
 }
 
 // No GL needed: the mesh is built on the CPU.
-TEST(TerrainPaintTest, FacesTakeLowSteepAndSnowColoursByHeightAndSlope) {
+TEST(TerrainPaintTest, GroundTakesLowSteepAndSnowColoursByHeightAndSlope) {
     registerAllTypes();
     setLogQuiet(true);
     EngineConfig c;
@@ -189,20 +189,21 @@ TEST(TerrainPaintTest, FacesTakeLowSteepAndSnowColoursByHeightAndSlope) {
     std::vector<render::MeshVertex> v;
     std::vector<uint32_t> idx;
     std::vector<render::MeshChunk> chunks;
-    auto faceColour = [&](int cell) { return v[size_t(cell) * 2].color; }; // copy 0 of sample (cell, 0)
+    // One vertex per sample, row by row: sample (column, 0) is vertex `column`.
+    auto sampleColour = [&](int column) { return v[size_t(column)].color; };
     auto near = [](Vec3 a, Color b, float tol = 0.02f) {
         return std::fabs(a.x - b.r) + std::fabs(a.y - b.g) + std::fabs(a.z - b.b) < tol;
     };
     ASSERT_TRUE(render::buildTerrainMesh(*t, paint, v, idx, chunks));
-    EXPECT_TRUE(near(faceColour(0), paint->low)) << "the low flat";
-    EXPECT_TRUE(near(faceColour(1), paint->steep)) << "a steep step";
-    EXPECT_TRUE(near(faceColour(3), paint->peak)) << "the high flat lies above the snow line";
+    EXPECT_TRUE(near(sampleColour(0), paint->low)) << "the low flat";
+    EXPECT_TRUE(near(sampleColour(2), paint->steep)) << "the middle of the steep steps";
+    EXPECT_TRUE(near(sampleColour(4), paint->peak)) << "the high flat lies above the snow line";
     // Without snow the high flat takes `high`; without paint the default grass.
     paint->peakLine = 2;
     ASSERT_TRUE(render::buildTerrainMesh(*t, paint, v, idx, chunks));
-    EXPECT_TRUE(near(faceColour(3), paint->high));
+    EXPECT_TRUE(near(sampleColour(4), paint->high));
     ASSERT_TRUE(render::buildTerrainMesh(*t, nullptr, v, idx, chunks));
-    EXPECT_TRUE(near(faceColour(0), TerrainPaint{}.low, 0.1f)) << "within its few percent of shading";
+    EXPECT_TRUE(near(sampleColour(0), TerrainPaint{}.low, 0.1f)) << "within its few percent of shading";
     // Unusable numbers fall back, with a line naming the terrain, instead of spreading NaN
     // through the colours.
     paint->highAt = paint->peakBlend = paint->variation = std::nanf("");
