@@ -16,6 +16,9 @@
 // "_RampTex" texture, centred on "_SpherePos" (a vector, w 0) with radius "_Radius".
 //   {"type": "ShapeRenderer", "shape": "Sphere", "material": "Explosion",
 //    "floats": [{"name": "_Radius", "value": 3}], "textures": [{"name": "_RampTex", "texture": "explosion_ramp"}]}
+// "Water" draws a still surface (a flat disc or box): its colour seen into, the sky mirrored
+// at a slant and a slow ripple, drawn after the terrain.
+//   {"type": "ShapeRenderer", "shape": "Cylinder", "size": [40, 0.1, 30], "color": [0.2, 0.36, 0.34, 1], "material": "Water"}
 //
 // The Renderer draws a world with the GL context of a Window (window.h) that is current on
 // the calling thread: the cameras in depth order (sky gradient, shapes, terrain), at the 3D
@@ -64,7 +67,7 @@ public:
     Vec3 center{0, 0, 0};
     /// Flat colour, straight alpha (alpha is ignored: shapes are opaque).
     Color color{0.6f, 0.6f, 0.6f, 1};
-    /// Material name: empty for the lit default, "Explosion". An unknown name draws the
+    /// Material name: empty for the lit default, "Explosion", "Water". An unknown name draws the
     /// default with a "RENDER: " log line once.
     std::string material;
 };

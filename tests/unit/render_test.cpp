@@ -216,6 +216,47 @@ TEST(TerrainPaintTest, GroundTakesLowSteepAndSnowColoursByHeightAndSlope) {
     setLogQuiet(false);
 }
 
+TEST_F(RenderTest, AContactShadowDarkensTheGroundUnderItsObjectUntilItRises) {
+    // Looking straight down from 10 m on flat ground: a blob of 2.6 m is about 40 pixels wide.
+    build(camera(R"(, "clearFlags": "SolidColor", "backgroundColor": [0, 0, 0, 1])",
+                 R"("position": [0, 10, 0], "rotation": [90, 0, 0],)") +
+          R"(,
+        {"name": "Ground", "components": [{"type": "TerrainCollider", "samplesX": 3, "samplesZ": 3, "spacing": 40}]},
+        {"name": "Rock", "components": [{"type": "ContactShadow", "radius": 2}]},
+        {"name": "Walker", "position": [-6, 0, 0], "components": [{"type": "PathFollower"}]})");
+    draw();
+    const Px under = at(kW / 2, kH / 2), walker = at(kW / 2 - 94, kH / 2), open = at(kW / 2 + 100, kH / 2);
+    EXPECT_LT(under.g + 30, open.g) << "dark under the rock";
+    EXPECT_LT(walker.g + 20, open.g) << "a walker casts one without the component";
+    world->find("Rock")->setPosition({0, 5, 0}); // above its fade height
+    world->runFrame();
+    draw();
+    const Px raised = at(kW / 2, kH / 2);
+    EXPECT_NEAR(raised.g, open.g, 3) << "nothing under an object well off the ground";
+}
+
+TEST_F(RenderTest, WaterMirrorsTheSkyAndRipplesWhereAPlainShapeIsFlat) {
+    const std::string scene = camera("", R"("position": [0, 2, 0], "rotation": [10, 0, 0],)") + R"(,
+        {"name": "Pond", "position": [0, 0, 60], "components": [{"type": "ShapeRenderer", "shape": "Cylinder",
+          "size": [200, 0.02, 200], "color": [0.9, 0.1, 0.1, 1], "material": "Water"}]})";
+    build(scene);
+    draw();
+    const Px water = at(kW / 2, kH / 2 - 20);
+    std::vector<uint8_t> before = pixels;
+    for (int i = 0; i < 30; ++i) world->runFrame();
+    draw();
+    int changed = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) changed += pixels[i] != before[i];
+    EXPECT_GT(changed, 100) << "the ripple moves with time";
+    world->find("Pond")->getComponent<ShapeRenderer>()->material.clear();
+    world->runFrame();
+    draw();
+    const Px plain = at(kW / 2, kH / 2 - 20);
+    EXPECT_GT(water.b, plain.b + 30) << "the sky's blue in the water";
+    EXPECT_LT(water.r, plain.r) << "the water's own colour is deeper than the lit shape's";
+    EXPECT_FALSE(logContainsSince(mark, "names material 'Water'")) << "Water is a known material";
+}
+
 TEST_F(RenderTest, HigherDepthCameraDrawsOverInItsViewport) {
     build(camera() + R"(, {"name": "Rifle", "components": [{"type": "Camera", "depth": 1, "clearFlags": "SolidColor",
         "backgroundColor": [1, 0, 0, 1], "rect": {"x": 0, "y": 0, "width": 0.5, "height": 0.5}}]})");
