@@ -192,8 +192,19 @@ bool buildTerrainMesh(const TerrainCollider& t, const TerrainPaint* paint, std::
         const float dz = (local(i, j1).y - local(i, j0).y) / (float(j1 - j0) * t.spacing());
         return Vec3{-dx, 1, -dz}.normalized();
     };
+    // How upright the steepest ground beside a sample is: a ridge keeps its bare rock and a
+    // cliff's foot its scree, which the smoothed normal alone would soften away.
+    auto steepestUp = [&](int i, int j) {
+        const float h = local(i, j).y, sp = t.spacing();
+        float gx = 0, gz = 0;
+        if (i > 0) gx = std::max(gx, std::fabs(h - local(i - 1, j).y) / sp);
+        if (i + 1 < sx) gx = std::max(gx, std::fabs(local(i + 1, j).y - h) / sp);
+        if (j > 0) gz = std::max(gz, std::fabs(h - local(i, j - 1).y) / sp);
+        if (j + 1 < sz) gz = std::max(gz, std::fabs(local(i, j + 1).y - h) / sp);
+        return 1 / std::sqrt(1 + gx * gx + gz * gz);
+    };
     auto tint = [&](int i, int j, Vec3 p, Vec3 nrm) {
-        float up = std::fabs(nrm.y);
+        float up = std::min(std::fabs(nrm.y), steepestUp(i, j));
         float f = (p.y - lo) / span;
         Vec3 base = lerp(low, high, clampf(f / highAt, 0, 1));
         Vec3 col = lerp(rock, base, clampf((up - 0.6f) / 0.3f, 0, 1));
