@@ -115,8 +115,8 @@ public:
 /// A soft dark blob on the ground under the object: a contact shadow. `radius` is the
 /// footprint's radius in metres before the object's scale (typical 0.5 for a rock, 2 for a
 /// tree); the blob fades as the object rises above the ground and is gone at `fadeHeight`
-/// metres. Objects that walk a path (PathFollower) get one from their box collider without
-/// this component (at least 0.6 m).
+/// metres. Objects with a BoxCollider that walk a path (PathFollower: the animals) get one
+/// sized from the box without this component (at least 0.6 m).
 ///   {"type": "ContactShadow", "radius": 1.8}
 class ContactShadow : public Behaviour {
 public:

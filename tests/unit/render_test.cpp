@@ -223,11 +223,16 @@ TEST_F(RenderTest, AContactShadowDarkensTheGroundUnderItsObjectUntilItRises) {
           R"(,
         {"name": "Ground", "components": [{"type": "TerrainCollider", "samplesX": 3, "samplesZ": 3, "spacing": 40}]},
         {"name": "Rock", "components": [{"type": "ContactShadow", "radius": 2}]},
-        {"name": "Walker", "position": [-6, 0, 0], "components": [{"type": "PathFollower"}]})");
+        {"name": "Walker", "position": [-6, 0, 0], "components": [{"type": "PathFollower"},
+          {"type": "BoxCollider", "isTrigger": true, "size": [1, 1, 2]}]},
+        {"name": "Mover", "position": [6, 0, 0], "components": [{"type": "PathFollower"}]})");
     draw();
-    const Px under = at(kW / 2, kH / 2), walker = at(kW / 2 - 94, kH / 2), open = at(kW / 2 + 100, kH / 2);
+    // 6 m either side of the middle is about 94 pixels.
+    const Px under = at(kW / 2, kH / 2), walker = at(kW / 2 - 94, kH / 2), mover = at(kW / 2 + 94, kH / 2);
+    const Px open = at(kW / 2, kH / 2 + 60);
     EXPECT_LT(under.g + 30, open.g) << "dark under the rock";
-    EXPECT_LT(walker.g + 20, open.g) << "a walker casts one without the component";
+    EXPECT_LT(walker.g + 20, open.g) << "a walking body casts one without the component";
+    EXPECT_NEAR(mover.g, open.g, 3) << "a bare mover with no body casts none";
     world->find("Rock")->setPosition({0, 5, 0}); // above its fade height
     world->runFrame();
     draw();

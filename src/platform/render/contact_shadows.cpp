@@ -17,7 +17,7 @@ namespace {
 
 // The blob reaches past the footprint: the soft edge is mostly light.
 constexpr float kSpread = 1.3f;
-// The smallest walker footprint, metres: about a deer's; a box collider may widen it.
+// The smallest walker footprint, metres: about a deer's; a wider box collider widens it.
 constexpr float kWalkerFootprint = 0.6f;
 constexpr float kWalkerStrength = 0.65f;
 constexpr float kWalkerFade = 2.5f;
@@ -60,12 +60,12 @@ void ContactShadows::collect(Engine& world, int cullingMask, const FrameView& vi
     for (Component* c : found_) {
         const GameObject& o = *c->gameObject();
         if (!seenBy(cullingMask, o) || o.getComponent<ContactShadow>()) continue;
-        float footprint = kWalkerFootprint;
-        if (const auto* box = o.getComponent<BoxCollider>()) {
-            const Vec3 s = o.lossyScale();
-            footprint = 0.5f * std::max(box->size().x * std::fabs(s.x), box->size().z * std::fabs(s.z));
-            footprint = std::max(footprint, kWalkerFootprint);
-        }
+        // A walker without a body (a bare mover along a track) casts nothing.
+        const auto* box = o.getComponent<BoxCollider>();
+        if (!box) continue;
+        const Vec3 s = o.lossyScale();
+        const float footprint = std::max(
+            0.5f * std::max(box->size().x * std::fabs(s.x), box->size().z * std::fabs(s.z)), kWalkerFootprint);
         addBlob(o, footprint, kWalkerStrength, kWalkerFade, view, ground, decals);
     }
 }

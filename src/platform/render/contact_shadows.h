@@ -1,5 +1,5 @@
 // Contact shadows: a soft blob on the ground under each ContactShadow object and each
-// object walking a path (animals), so what stands on the ground sits on it. Gathered every
+// object with a box collider walking a path (animals), so what stands on the ground sits on it. Gathered every
 // frame (animals move), added to the frame's ground decals.
 #pragma once
 
