@@ -102,7 +102,9 @@ TEST(ContactShadowBlob, WidensTheFootprintAndFadesWithHeight) {
         SCOPED_TRACE(std::to_string(c.footprint) + " m at " + std::to_string(c.height) + " m");
         const render::ShadowBlob b = render::contactShadowBlob(c.footprint, c.height, c.strength, c.fade);
         EXPECT_NEAR(b.alpha, c.alpha, 1e-5f);
-        if (c.alpha > 0) EXPECT_NEAR(b.radius, c.radius, 1e-5f);
+        if (c.alpha > 0) {
+            EXPECT_NEAR(b.radius, c.radius, 1e-5f);
+        }
     }
 }
 
@@ -168,8 +170,12 @@ TEST(GrassPlacement, TheSameGroundGrowsTheSameGrassRingedByTheFade) {
         EXPECT_EQ(t.at.y, 0.0f) << "rooted on the flat ground";
         if (d >= 2 && d < 5) ++inner;
         if (d >= 15 && d < 20) ++outer;
-        if (d < 14) EXPECT_GE(t.size, 0.7f) << "full-sized near";
-        if (d > 18) EXPECT_LT(t.size, 0.5f) << "shrunk towards the edge";
+        if (d < 14) {
+            EXPECT_GE(t.size, 0.7f) << "full-sized near";
+        }
+        if (d > 18) {
+            EXPECT_LT(t.size, 0.5f) << "shrunk towards the edge";
+        }
     }
     // The two rings hold 66 and 550 m^2: per square metre the inner one is far thicker.
     EXPECT_GT(float(inner) / 66.0f, 3 * float(outer) / 550.0f);

@@ -241,12 +241,13 @@ TEST_F(RenderTest, AContactShadowDarkensTheGroundUnderItsObjectUntilItRises) {
 }
 
 TEST_F(RenderTest, WaterMirrorsTheSkyAndRipplesWhereAPlainShapeIsFlat) {
-    const std::string scene = camera("", R"("position": [0, 2, 0], "rotation": [10, 0, 0],)") + R"(,
+    // Looking over the water at a slant, where it mirrors the most.
+    const std::string scene = camera("", R"("position": [0, 2, 0], "rotation": [4, 0, 0],)") + R"(,
         {"name": "Pond", "position": [0, 0, 60], "components": [{"type": "ShapeRenderer", "shape": "Cylinder",
           "size": [200, 0.02, 200], "color": [0.9, 0.1, 0.1, 1], "material": "Water"}]})";
     build(scene);
     draw();
-    const Px water = at(kW / 2, kH / 2 - 20);
+    const Px water = at(kW / 2, kH / 2 - 6);
     std::vector<uint8_t> before = pixels;
     for (int i = 0; i < 30; ++i) world->runFrame();
     draw();
@@ -256,7 +257,7 @@ TEST_F(RenderTest, WaterMirrorsTheSkyAndRipplesWhereAPlainShapeIsFlat) {
     world->find("Pond")->getComponent<ShapeRenderer>()->material.clear();
     world->runFrame();
     draw();
-    const Px plain = at(kW / 2, kH / 2 - 20);
+    const Px plain = at(kW / 2, kH / 2 - 6);
     EXPECT_GT(water.b, plain.b + 30) << "the sky's blue in the water";
     EXPECT_LT(water.r, plain.r) << "the water's own colour is deeper than the lit shape's";
     EXPECT_FALSE(logContainsSince(mark, "names material 'Water'")) << "Water is a known material";
