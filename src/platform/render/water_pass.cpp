@@ -34,7 +34,8 @@ void WaterPass::draw(Shared& shared, ShapePass& shapes, Vec3 sun) {
     glUniform1f(uFogDensity_, sky.fog());
     glUniform3f(uZenith_, sky.zenith.r, sky.zenith.g, sky.zenith.b);
     glUniform3f(uHorizon_, sky.horizon.r, sky.horizon.g, sky.horizon.b);
-    // Wrapped so the ripple stays smooth in single precision however long the game runs.
+    // Wrapped so single precision keeps the ripple smooth however long the game runs (one
+    // small twitch at each wrap, every 105 minutes).
     glUniform1f(uTime_, float(std::fmod(shared.time, 6283.185307)));
     for (const ShapePass::Shell& w : shapes.waters()) shapes.drawOne(w.kind, w.in, shared);
 }
