@@ -241,7 +241,16 @@ def terrain(e):
             h.append(round(y, 2))
     return {"name": "Terrain", "tag": "scene",
             "components": [{"type": "TerrainCollider", "samplesX": n, "samplesZ": n, "spacing": spacing,
-                            "heightScale": 1, "heights": h}, TERRAIN_PAINT[e]]}
+                            "heightScale": 1, "heights": h}, TERRAIN_PAINT[e], GRASS[e]]}
+
+
+# Tufts round the hunter: lush meadow grass in the forest, a few dry stalks through the
+# highland snow, thick straw-coloured grass on the savanna.
+GRASS = [
+    {"type": "GrassField", "color": [0.27, 0.45, 0.17, 1], "density": 1.1, "radius": 50, "height": 0.45},
+    {"type": "GrassField", "color": [0.52, 0.48, 0.34, 1], "density": 0.35, "radius": 40, "height": 0.3},
+    {"type": "GrassField", "color": [0.66, 0.56, 0.3, 1], "density": 1.6, "radius": 55, "height": 0.55},
+]
 
 
 # Each environment's ground: a green mountain forest with bare rock and snowy tops, white
@@ -263,6 +272,27 @@ def shape(name, kind, pos, size, color, center=None):
     if center:
         c["center"] = center
     return {"name": name, "position": pos, "components": [c]}
+
+
+def water(name, pos, size, color):
+    """A still water surface: a flat disc drawn as water (sky mirrored at a slant, a slow ripple)."""
+    obj = shape(name, "Cylinder", pos, size, color)
+    obj["components"][0]["material"] = "Water"
+    return obj
+
+
+# The forest's pond: centre x, z and half-widths, metres.
+POND = (50, 48, 8, 5.5)
+
+
+def in_pond(x, z, margin):
+    return ((x - POND[0]) / (POND[2] + margin)) ** 2 + ((z - POND[1]) / (POND[3] + margin)) ** 2 < 1
+
+
+def shadow(obj, radius):
+    """A soft contact shadow under a prop, `radius` metres (about its crown or its width)."""
+    obj.setdefault("components", []).append({"type": "ContactShadow", "radius": radius})
+    return obj
 
 
 def ring_points(r, count, rmin, rmax, keep_clear):
@@ -290,65 +320,74 @@ def environment(e):
         for i, (x, z) in enumerate(ring_points(r, 70, 55, 180, lane_clear)):
             hgt = r.uniform(7, 13)
             if i % 3:
-                kids.append({"name": "Pine%d" % i, "position": [x, 0, z], "children": [
+                kids.append(shadow({"name": "Pine%d" % i, "position": [x, 0, z], "children": [
                     shape("Trunk", "Cylinder", [0, hgt * 0.2, 0], [0.5, hgt * 0.4, 0.5], [0.33, 0.22, 0.12, 1]),
-                    shape("Crown", "Cone", [0, hgt * 0.55, 0], [3.6, hgt * 0.8, 3.6], [0.12, 0.33, 0.15, 1])]})
+                    shape("Crown", "Cone", [0, hgt * 0.55, 0], [3.6, hgt * 0.8, 3.6], [0.12, 0.33, 0.15, 1])]}, 1.7))
             else:
-                kids.append({"name": "Oak%d" % i, "position": [x, 0, z], "children": [
+                kids.append(shadow({"name": "Oak%d" % i, "position": [x, 0, z], "children": [
                     shape("Trunk", "Cylinder", [0, hgt * 0.25, 0], [0.7, hgt * 0.5, 0.7], [0.36, 0.25, 0.14, 1]),
-                    shape("Crown", "Sphere", [0, hgt * 0.65, 0], [5, 4.2, 5], [0.2, 0.42, 0.17, 1])]})
+                    shape("Crown", "Sphere", [0, hgt * 0.65, 0], [5, 4.2, 5], [0.2, 0.42, 0.17, 1])]}, 2.3))
         for i in range(40):
             x = r.choice((-1, 1)) * r.uniform(24, 60)
             z = r.uniform(-40, 40)
             hgt = r.uniform(8, 14)
-            kids.append({"name": "EdgePine%d" % i, "position": [round(x, 1), 0, round(z, 1)], "children": [
+            kids.append(shadow({"name": "EdgePine%d" % i, "position": [round(x, 1), 0, round(z, 1)], "children": [
                 shape("Trunk", "Cylinder", [0, hgt * 0.2, 0], [0.5, hgt * 0.4, 0.5], [0.33, 0.22, 0.12, 1]),
-                shape("Crown", "Cone", [0, hgt * 0.55, 0], [3.4, hgt * 0.8, 3.4], [0.1, 0.3, 0.13, 1])]})
+                shape("Crown", "Cone", [0, hgt * 0.55, 0], [3.4, hgt * 0.8, 3.4], [0.1, 0.3, 0.13, 1])]}, 1.6))
         for i in range(28):
             x, z = r.uniform(-55, 55), r.uniform(12, 125)
-            kids.append(shape("Fern%d" % i, "Sphere", [round(x, 1), 0.3, round(z, 1)], [1.4, 0.7, 1.4],
-                              [0.26, 0.48, 0.2, 1]))
+            if in_pond(x, z, 2):
+                continue
+            kids.append(shadow(shape("Fern%d" % i, "Sphere", [round(x, 1), 0.3, round(z, 1)], [1.4, 0.7, 1.4],
+                                     [0.26, 0.48, 0.2, 1]), 0.75))
         for i in range(10):
             x, z = r.uniform(-58, 58), r.uniform(20, 120)
             s = r.uniform(0.8, 2)
-            kids.append(shape("Rock%d" % i, "Sphere", [round(x, 1), 0.2, round(z, 1)], [s * 1.5, s, s * 1.2],
-                              [0.42, 0.44, 0.38, 1]))
+            if in_pond(x, z, s + 1):
+                continue
+            kids.append(shadow(shape("Rock%d" % i, "Sphere", [round(x, 1), 0.2, round(z, 1)], [s * 1.5, s, s * 1.2],
+                                     [0.42, 0.44, 0.38, 1]), round(s * 0.7, 2)))
+        # A still pond at the right of the open ground, beside the herds and the flee paths.
+        kids.append(shape("PondBank", "Cylinder", [POND[0], 0.01, POND[1]], [POND[2] * 2 + 3, 0.04, POND[3] * 2 + 3],
+                          [0.33, 0.3, 0.2, 1]))
+        kids.append(water("Pond", [POND[0], 0.04, POND[1]], [POND[2] * 2, 0.04, POND[3] * 2], [0.16, 0.34, 0.3, 1]))
     elif e == 1:  # snowy highlands: scattered snow-laden firs, boulders, snowfields and ice
         for i, (x, z) in enumerate(ring_points(r, 40, 60, 170, lane_clear)):
             hgt = r.uniform(6, 10)
-            kids.append({"name": "Fir%d" % i, "position": [x, 0, z], "children": [
+            kids.append(shadow({"name": "Fir%d" % i, "position": [x, 0, z], "children": [
                 shape("Trunk", "Cylinder", [0, hgt * 0.15, 0], [0.4, hgt * 0.3, 0.4], [0.3, 0.22, 0.15, 1]),
                 shape("Crown", "Cone", [0, hgt * 0.5, 0], [3, hgt * 0.8, 3], [0.16, 0.3, 0.24, 1]),
-                shape("Snow", "Cone", [0, hgt * 0.78, 0], [1.7, hgt * 0.3, 1.7], [0.95, 0.97, 1, 1])]})
+                shape("Snow", "Cone", [0, hgt * 0.78, 0], [1.7, hgt * 0.3, 1.7], [0.95, 0.97, 1, 1])]}, 1.4))
         for i in range(14):
             x, z = r.uniform(-70, 70), r.uniform(15, 140)
             s = r.uniform(1, 3)
-            kids.append({"name": "Boulder%d" % i, "position": [round(x, 1), 0.3, round(z, 1)], "children": [
+            kids.append(shadow({"name": "Boulder%d" % i, "position": [round(x, 1), 0.3, round(z, 1)], "children": [
                 shape("Stone", "Sphere", [0, 0, 0], [s * 1.6, s, s * 1.3], [0.48, 0.5, 0.54, 1]),
-                shape("Cap", "Sphere", [0, s * 0.35, 0], [s * 1.3, s * 0.4, s * 1.0], [0.93, 0.95, 0.98, 1])]})
+                shape("Cap", "Sphere", [0, s * 0.35, 0], [s * 1.3, s * 0.4, s * 1.0], [0.93, 0.95, 0.98, 1])]},
+                round(s * 0.75, 2)))
         for i in range(9):
             x, z = r.uniform(-90, 90), r.uniform(10, 150)
             kids.append(shape("SnowDrift%d" % i, "Sphere", [round(x, 1), 0, round(z, 1)],
                               [r.uniform(14, 30), 1.2, r.uniform(10, 24)], [0.95, 0.97, 1, 1]))
         kids.append(shape("FrozenTarn", "Cylinder", [45, 0.04, 95], [26, 0.08, 18], [0.7, 0.82, 0.9, 1]))
     else:  # savanna: acacias with flat crowns, dry bushes, termite mounds, a water hole
-        kids.append(shape("WaterHole", "Cylinder", [-60, -0.2, 110], [46, 0.1, 40], [0.25, 0.45, 0.6, 1]))
+        kids.append(water("WaterHole", [-60, -0.2, 110], [46, 0.1, 40], [0.22, 0.36, 0.34, 1]))
         kids.append(shape("MudBank", "Cylinder", [-60, -0.3, 110], [54, 0.1, 48], [0.45, 0.36, 0.24, 1]))
         for i, (x, z) in enumerate(ring_points(r, 30, 45, 190, lambda x, z: lane_clear(x, z) or math.hypot(x + 60, z - 110) < 32)):
             hgt = r.uniform(5, 8)
-            kids.append({"name": "Acacia%d" % i, "position": [x, 0, z], "children": [
+            kids.append(shadow({"name": "Acacia%d" % i, "position": [x, 0, z], "children": [
                 shape("Trunk", "Cylinder", [0, hgt * 0.4, 0], [0.4, hgt * 0.8, 0.4], [0.4, 0.3, 0.2, 1]),
-                shape("Crown", "Cylinder", [0, hgt * 0.85, 0], [7, 0.9, 7], [0.36, 0.45, 0.18, 1])]})
+                shape("Crown", "Cylinder", [0, hgt * 0.85, 0], [7, 0.9, 7], [0.36, 0.45, 0.18, 1])]}, 3))
         for i in range(26):
             x, z = r.uniform(-80, 80), r.uniform(10, 150)
             if math.hypot(x + 60, z - 110) < 30:
                 continue
-            kids.append(shape("Bush%d" % i, "Sphere", [round(x, 1), 0.4, round(z, 1)], [1.8, 0.9, 1.6],
-                              [0.55, 0.52, 0.26, 1]))
+            kids.append(shadow(shape("Bush%d" % i, "Sphere", [round(x, 1), 0.4, round(z, 1)], [1.8, 0.9, 1.6],
+                                     [0.55, 0.52, 0.26, 1]), 0.9))
         for i in range(7):
             x, z = r.uniform(-70, 70), r.uniform(30, 140)
-            kids.append(shape("Mound%d" % i, "Cone", [round(x, 1), 0, round(z, 1)], [1.6, 2.6, 1.6],
-                              [0.62, 0.45, 0.3, 1], center=[0, 1.3, 0]))
+            kids.append(shadow(shape("Mound%d" % i, "Cone", [round(x, 1), 0, round(z, 1)], [1.6, 2.6, 1.6],
+                                     [0.62, 0.45, 0.3, 1], center=[0, 1.3, 0]), 0.9))
     names = ["Forest", "Highlands", "Savanna"]
     # Each place has its own air: a green-blue forest haze, a cold pale highland sky with thicker
     # fog, a warm dusty savanna.

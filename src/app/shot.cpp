@@ -272,6 +272,8 @@ void buildBenchScene(Engine& w, std::vector<GameObject*>& animals) {
     t->setSamplesZ(129);
     t->setSpacing(4);
     t->setHeightFunction("bench_hills");
+    // The hunt's ground dressing: grass round the camera, blobs under trees, rocks and animals.
+    ground->addComponent<GrassField>();
     Random& rnd = w.random();
     auto spot = [&] {
         float x = rnd.range(-200.0f, 200.0f), z = rnd.range(-60.0f, 220.0f);
@@ -280,6 +282,7 @@ void buildBenchScene(Engine& w, std::vector<GameObject*>& animals) {
     for (int i = 0; i < 300; ++i) {
         GameObject* o = w.createObject(i % 3 == 2 ? "Rock" : "Tree");
         o->setPosition(spot());
+        o->addComponent<ContactShadow>()->radius = i % 3 == 2 ? 1.2f : 1.6f;
         if (i % 3 == 2) {
             o->setEulerAngles({0, float(i * 37 % 360), 0});
             shapeOn(o, ShapeKind::Box, {2.2f, 1.2f, 1.8f}, {0, 0.4f, 0}, {0.5f, 0.5f, 0.52f, 1});
@@ -291,6 +294,7 @@ void buildBenchScene(Engine& w, std::vector<GameObject*>& animals) {
     for (int i = 0; i < 40; ++i) {
         GameObject* a = w.createObject("Animal");
         a->setPosition(spot());
+        a->addComponent<ContactShadow>()->radius = 0.8f;
         shapeOn(a, ShapeKind::Box, {1, 1.1f, 2.2f}, {0, 1.2f, 0}, {0.55f, 0.33f, 0.16f, 1});
         shapeOn(w.createObject("Head", a), ShapeKind::Sphere, {0.7f, 0.7f, 0.8f}, {0, 2.1f, 1.3f}, {0.5f, 0.3f, 0.15f, 1});
         for (int leg = 0; leg < 4; ++leg)

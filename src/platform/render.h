@@ -16,6 +16,9 @@
 // "_RampTex" texture, centred on "_SpherePos" (a vector, w 0) with radius "_Radius".
 //   {"type": "ShapeRenderer", "shape": "Sphere", "material": "Explosion",
 //    "floats": [{"name": "_Radius", "value": 3}], "textures": [{"name": "_RampTex", "texture": "explosion_ramp"}]}
+// "Water" draws a still surface (a flat disc or box): its colour seen into, the sky mirrored
+// at a slant and a slow ripple, drawn after the terrain.
+//   {"type": "ShapeRenderer", "shape": "Cylinder", "size": [40, 0.1, 30], "color": [0.2, 0.36, 0.34, 1], "material": "Water"}
 //
 // The Renderer draws a world with the GL context of a Window (window.h) that is current on
 // the calling thread: the cameras in depth order (sky gradient, shapes, terrain), at the 3D
@@ -64,7 +67,7 @@ public:
     Vec3 center{0, 0, 0};
     /// Flat colour, straight alpha (alpha is ignored: shapes are opaque).
     Color color{0.6f, 0.6f, 0.6f, 1};
-    /// Material name: empty for the lit default, "Explosion". An unknown name draws the
+    /// Material name: empty for the lit default, "Explosion", "Water". An unknown name draws the
     /// default with a "RENDER: " log line once.
     std::string material;
 };
@@ -107,6 +110,38 @@ public:
     float peakBlend = 0.08f;
     /// Face-to-face brightness spread, 0..0.3 (typical 0.04).
     float variation = 0.04f;
+};
+
+/// A soft dark blob on the ground under the object: a contact shadow. `radius` is the
+/// footprint's radius in metres before the object's scale (typical 0.5 for a rock, 2 for a
+/// tree); the blob fades as the object rises above the ground and is gone at `fadeHeight`
+/// metres. Objects with a BoxCollider that walk a path (PathFollower: the animals) get one
+/// sized from the box without this component (at least 0.6 m).
+///   {"type": "ContactShadow", "radius": 1.8}
+class ContactShadow : public Behaviour {
+public:
+    float radius = 1;
+    /// Darkness under the middle of the blob, 0..1 (typical 0.65).
+    float strength = 0.65f;
+    /// Height above the ground at which the blob is gone, metres (typical 3).
+    float fadeHeight = 3;
+};
+
+/// Grass tufts on a terrain, on the terrain's object: scattered around the camera within
+/// `radius` metres, thickest near it and thinning and shrinking to nothing at the edge. The
+/// tufts are placed from the ground alone (the same tufts every time) and only once for a
+/// camera that stays put.
+///   {"type": "GrassField", "color": [0.3, 0.45, 0.2, 1], "density": 1.2, "radius": 50}
+class GrassField : public Behaviour {
+public:
+    /// Blade colour at the root; tips are lighter.
+    Color color{0.32f, 0.48f, 0.2f, 1};
+    /// Tufts per square metre next to the camera, 0..4 (typical 1).
+    float density = 1;
+    /// Metres from the camera where the last tufts stand, 5..80 (typical 50).
+    float radius = 50;
+    /// Height of a full tuft, metres (typical 0.45).
+    float height = 0.45f;
 };
 
 /// Counts of the last frame the renderer drew.

@@ -166,7 +166,7 @@ TEST_F(RenderTest, TerrainIsDrawnFromItsHeightsAndBadHeightsAreRefused) {
 }
 
 // No GL needed: the mesh is built on the CPU.
-TEST(TerrainPaintTest, FacesTakeLowSteepAndSnowColoursByHeightAndSlope) {
+TEST(TerrainPaintTest, GroundTakesLowSteepAndSnowColoursByHeightAndSlope) {
     registerAllTypes();
     setLogQuiet(true);
     EngineConfig c;
@@ -189,20 +189,21 @@ TEST(TerrainPaintTest, FacesTakeLowSteepAndSnowColoursByHeightAndSlope) {
     std::vector<render::MeshVertex> v;
     std::vector<uint32_t> idx;
     std::vector<render::MeshChunk> chunks;
-    auto faceColour = [&](int cell) { return v[size_t(cell) * 2].color; }; // copy 0 of sample (cell, 0)
+    // One vertex per sample, row by row: sample (column, 0) is vertex `column`.
+    auto sampleColour = [&](int column) { return v[size_t(column)].color; };
     auto near = [](Vec3 a, Color b, float tol = 0.02f) {
         return std::fabs(a.x - b.r) + std::fabs(a.y - b.g) + std::fabs(a.z - b.b) < tol;
     };
     ASSERT_TRUE(render::buildTerrainMesh(*t, paint, v, idx, chunks));
-    EXPECT_TRUE(near(faceColour(0), paint->low)) << "the low flat";
-    EXPECT_TRUE(near(faceColour(1), paint->steep)) << "a steep step";
-    EXPECT_TRUE(near(faceColour(3), paint->peak)) << "the high flat lies above the snow line";
+    EXPECT_TRUE(near(sampleColour(0), paint->low)) << "the low flat";
+    EXPECT_TRUE(near(sampleColour(2), paint->steep)) << "the middle of the steep steps";
+    EXPECT_TRUE(near(sampleColour(4), paint->peak)) << "the high flat lies above the snow line";
     // Without snow the high flat takes `high`; without paint the default grass.
     paint->peakLine = 2;
     ASSERT_TRUE(render::buildTerrainMesh(*t, paint, v, idx, chunks));
-    EXPECT_TRUE(near(faceColour(3), paint->high));
+    EXPECT_TRUE(near(sampleColour(4), paint->high));
     ASSERT_TRUE(render::buildTerrainMesh(*t, nullptr, v, idx, chunks));
-    EXPECT_TRUE(near(faceColour(0), TerrainPaint{}.low, 0.1f)) << "within its few percent of shading";
+    EXPECT_TRUE(near(sampleColour(0), TerrainPaint{}.low, 0.1f)) << "within its few percent of shading";
     // Unusable numbers fall back, with a line naming the terrain, instead of spreading NaN
     // through the colours.
     paint->highAt = paint->peakBlend = paint->variation = std::nanf("");
@@ -213,6 +214,53 @@ TEST(TerrainPaintTest, FacesTakeLowSteepAndSnowColoursByHeightAndSlope) {
     for (const render::MeshVertex& m : v) EXPECT_TRUE(std::isfinite(m.color.x + m.color.y + m.color.z));
     EXPECT_TRUE(logContainsSince(mark, "RENDER: TerrainPaint on 'Ground' has a colour or setting that is not a number"));
     setLogQuiet(false);
+}
+
+TEST_F(RenderTest, AContactShadowDarkensTheGroundUnderItsObjectUntilItRises) {
+    // Looking straight down from 10 m on flat ground: a blob of 2.6 m is about 40 pixels wide.
+    build(camera(R"(, "clearFlags": "SolidColor", "backgroundColor": [0, 0, 0, 1])",
+                 R"("position": [0, 10, 0], "rotation": [90, 0, 0],)") +
+          R"(,
+        {"name": "Ground", "components": [{"type": "TerrainCollider", "samplesX": 3, "samplesZ": 3, "spacing": 40}]},
+        {"name": "Rock", "components": [{"type": "ContactShadow", "radius": 2}]},
+        {"name": "Walker", "position": [-6, 0, 0], "components": [{"type": "PathFollower"},
+          {"type": "BoxCollider", "isTrigger": true, "size": [1, 1, 2]}]},
+        {"name": "Mover", "position": [6, 0, 0], "components": [{"type": "PathFollower"}]})");
+    draw();
+    // 6 m either side of the middle is about 94 pixels.
+    const Px under = at(kW / 2, kH / 2), walker = at(kW / 2 - 94, kH / 2), mover = at(kW / 2 + 94, kH / 2);
+    const Px open = at(kW / 2, kH / 2 + 60);
+    EXPECT_LT(under.g + 30, open.g) << "dark under the rock";
+    EXPECT_LT(walker.g + 20, open.g) << "a walking body casts one without the component";
+    EXPECT_NEAR(mover.g, open.g, 3) << "a bare mover with no body casts none";
+    world->find("Rock")->setPosition({0, 5, 0}); // above its fade height
+    world->runFrame();
+    draw();
+    const Px raised = at(kW / 2, kH / 2);
+    EXPECT_NEAR(raised.g, open.g, 3) << "nothing under an object well off the ground";
+}
+
+TEST_F(RenderTest, WaterMirrorsTheSkyAndRipplesWhereAPlainShapeIsFlat) {
+    // Looking over the water at a slant, where it mirrors the most.
+    const std::string scene = camera("", R"("position": [0, 2, 0], "rotation": [4, 0, 0],)") + R"(,
+        {"name": "Pond", "position": [0, 0, 60], "components": [{"type": "ShapeRenderer", "shape": "Cylinder",
+          "size": [200, 0.02, 200], "color": [0.9, 0.1, 0.1, 1], "material": "Water"}]})";
+    build(scene);
+    draw();
+    const Px water = at(kW / 2, kH / 2 - 6);
+    std::vector<uint8_t> before = pixels;
+    for (int i = 0; i < 30; ++i) world->runFrame();
+    draw();
+    int changed = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) changed += pixels[i] != before[i];
+    EXPECT_GT(changed, 100) << "the ripple moves with time";
+    world->find("Pond")->getComponent<ShapeRenderer>()->material.clear();
+    world->runFrame();
+    draw();
+    const Px plain = at(kW / 2, kH / 2 - 6);
+    EXPECT_GT(water.b, plain.b + 30) << "the sky's blue in the water";
+    EXPECT_LT(water.r, plain.r) << "the water's own colour is deeper than the lit shape's";
+    EXPECT_FALSE(logContainsSince(mark, "names material 'Water'")) << "Water is a known material";
 }
 
 TEST_F(RenderTest, HigherDepthCameraDrawsOverInItsViewport) {

@@ -86,20 +86,13 @@ void buildPrimitive(ShapeKind kind, std::vector<MeshVertex>& out) {
 namespace {
 
 /// One chunk of `cellsX` x `cellsZ` cells from sample (ci, cj) at cells of `step` samples a
-/// side, three vertices a triangle. A coarse cell inside the chunk is two triangles; one on
-/// the chunk's border is a fan from its middle sample to every sample of its border sides
-/// and the corners of its inner sides, so the chunk's outline is the full-detail one.
-template <class Local, class Tint>
-void addCoarseChunk(int ci, int cj, int cellsX, int cellsZ, int step, const Local& local, const Tint& tint,
-                    std::vector<MeshVertex>& out, std::vector<uint32_t>& indices) {
-    auto face = [&](Vec3 a, Vec3 b, Vec3 c) {
-        const Vec3 n = cross(b - a, c - a).normalized();
-        const Vec3 col = tint(a, b, c);
-        for (Vec3 p : {a, b, c}) {
-            indices.push_back(uint32_t(out.size()));
-            out.push_back({p, n, col});
-        }
-    };
+/// side, as indices of the chunk's samples (`id`). A coarse cell inside the chunk is two
+/// triangles; one on the chunk's border is a fan from its middle sample to every sample of
+/// its border sides and the corners of its inner sides, so the chunk's outline is the
+/// full-detail one.
+template <class Id>
+void addCoarseChunk(int ci, int cj, int cellsX, int cellsZ, int step, const Id& id, std::vector<uint32_t>& indices) {
+    auto face = [&](uint32_t a, uint32_t b, uint32_t c) { indices.insert(indices.end(), {a, b, c}); };
     const int nx = cellsX / step, nz = cellsZ / step;
     for (int b = 0; b < nz; ++b)
         for (int a = 0; a < nx; ++a) {
@@ -107,19 +100,18 @@ void addCoarseChunk(int ci, int cj, int cellsX, int cellsZ, int step, const Loca
             const bool west = a == 0, east = a == nx - 1, south = b == 0, north = b == nz - 1;
             if (!west && !east && !south && !north) {
                 // The full-detail cell's diagonal, so the shape stays the same kind.
-                const Vec3 p = local(x0, z0), q = local(x0, z1), r = local(x1, z1), u = local(x1, z0);
-                face(p, q, r);
-                face(r, u, p);
+                face(id(x0, z0), id(x0, z1), id(x1, z1));
+                face(id(x1, z1), id(x1, z0), id(x0, z0));
                 continue;
             }
             // The ring in the full-detail triangles' turning order: up the west side, along
             // the north, down the east, back along the south.
-            const Vec3 mid = local(x0 + step / 2, z0 + step / 2);
+            const uint32_t mid = id(x0 + step / 2, z0 + step / 2);
             auto side = [&](int fx, int fz, int dx, int dz, bool border) {
                 const int n = border ? step : 1, d = border ? 1 : step;
                 for (int k = 0; k < n; ++k) {
                     const int ax = fx + dx * k * d, az = fz + dz * k * d;
-                    face(local(ax, az), local(ax + dx * d, az + dz * d), mid);
+                    face(id(ax, az), id(ax + dx * d, az + dz * d), mid);
                 }
             };
             side(x0, z0, 0, 1, west);
@@ -191,20 +183,37 @@ bool buildTerrainMesh(const TerrainCollider& t, const TerrainPaint* paint, std::
     const float variation = clampf(number(pt.variation, 0), 0, 0.3f);
     if (unusable)
         logWarning("RENDER: TerrainPaint on '" + where + "' has a colour or setting that is not a number; the default is used for it");
-    auto tint = [&](Vec3 a, Vec3 b, Vec3 c) {
-        Vec3 nrm = cross(b - a, c - a).normalized();
-        float up = std::fabs(nrm.y);
-        float f = ((a.y + b.y + c.y) / 3 - lo) / span;
+    // The ground's normal at a sample, from its neighbours on the whole field (one-sided at
+    // the field's edge), so the samples a chunk shares with the next light alike.
+    auto normalAt = [&](int i, int j) {
+        const int i0 = std::max(i - 1, 0), i1 = std::min(i + 1, sx - 1);
+        const int j0 = std::max(j - 1, 0), j1 = std::min(j + 1, sz - 1);
+        const float dx = (local(i1, j).y - local(i0, j).y) / (float(i1 - i0) * t.spacing());
+        const float dz = (local(i, j1).y - local(i, j0).y) / (float(j1 - j0) * t.spacing());
+        return Vec3{-dx, 1, -dz}.normalized();
+    };
+    // How upright the steepest ground beside a sample is: a ridge keeps its bare rock and a
+    // cliff's foot its scree, which the smoothed normal alone would soften away.
+    auto steepestUp = [&](int i, int j) {
+        const float h = local(i, j).y, sp = t.spacing();
+        float gx = 0, gz = 0;
+        if (i > 0) gx = std::max(gx, std::fabs(h - local(i - 1, j).y) / sp);
+        if (i + 1 < sx) gx = std::max(gx, std::fabs(local(i + 1, j).y - h) / sp);
+        if (j > 0) gz = std::max(gz, std::fabs(h - local(i, j - 1).y) / sp);
+        if (j + 1 < sz) gz = std::max(gz, std::fabs(local(i, j + 1).y - h) / sp);
+        return 1 / std::sqrt(1 + gx * gx + gz * gz);
+    };
+    auto tint = [&](int i, int j, Vec3 p, Vec3 nrm) {
+        float up = std::min(std::fabs(nrm.y), steepestUp(i, j));
+        float f = (p.y - lo) / span;
         Vec3 base = lerp(low, high, clampf(f / highAt, 0, 1));
         Vec3 col = lerp(rock, base, clampf((up - 0.6f) / 0.3f, 0, 1));
-        // Snow settles on the flatter faces above the line; cliffs stay bare a little longer.
+        // Snow settles on the flatter ground above the line; cliffs stay bare a little longer.
         float s = clampf((f - peakLine) / peakBlend, 0, 1) * clampf((up - 0.45f) / 0.25f, 0, 1);
         col = lerp(col, snow, s);
         if (variation > 0) {
-            // A fixed hash of the face's place: the same shade every build.
-            uint32_t hsh = uint32_t(int32_t(std::floor(a.x * 4))) * 73856093u ^
-                           uint32_t(int32_t(std::floor(a.z * 4))) * 19349663u ^
-                           uint32_t(int32_t(std::floor(c.x * 4 + c.z * 4))) * 83492791u;
+            // A fixed hash of the sample: the same shade every build, blended across faces.
+            uint32_t hsh = uint32_t(i) * 73856093u ^ uint32_t(j) * 19349663u;
             hsh ^= hsh >> 13;
             hsh *= 0x5bd1e995u;
             hsh ^= hsh >> 15;
@@ -213,43 +222,35 @@ bool buildTerrainMesh(const TerrainCollider& t, const TerrainPaint* paint, std::
         }
         return col;
     };
-    // Two vertices per sample; copy 0 ends (provokes) the cell's first triangle, copy 1 the
-    // second. Each chunk has its own block of vertices (its border samples repeated in the
-    // next chunk), so a chunk's draw reads one compact run of vertices.
+    // One vertex per sample, with the ground's smooth normal and colour. Each chunk has its
+    // own block of vertices (its border samples repeated in the next chunk, alike), so a
+    // chunk's draw reads one compact run of vertices, and its coarser levels index the same
+    // block.
     constexpr int kChunk = 16; // cells a side
-    out.reserve(size_t(sx + sx / kChunk) * size_t(sz + sz / kChunk) * 2);
-    indices.reserve(size_t(sx - 1) * size_t(sz - 1) * 6);
+    out.reserve(size_t(sx + sx / kChunk) * size_t(sz + sz / kChunk));
+    indices.reserve(size_t(sx - 1) * size_t(sz - 1) * 6 * 3 / 2);
     for (int cj = 0; cj + 1 < sz; cj += kChunk)
         for (int ci = 0; ci + 1 < sx; ci += kChunk) {
             const int cellsX = std::min(kChunk, sx - 1 - ci), cellsZ = std::min(kChunk, sz - 1 - cj);
             const size_t base = out.size();
+            Vec3 lo3{1e30f, 1e30f, 1e30f}, hi3{-1e30f, -1e30f, -1e30f};
             for (int jz = cj; jz <= cj + cellsZ; ++jz)
                 for (int ix = ci; ix <= ci + cellsX; ++ix) {
                     const Vec3 p = local(ix, jz);
-                    out.push_back({p, Vec3::up()});
-                    out.push_back({p, Vec3::up()});
+                    const Vec3 up = normalAt(ix, jz);
+                    out.push_back({p, up, tint(ix, jz, p, up)});
+                    lo3 = {std::min(lo3.x, p.x), std::min(lo3.y, p.y), std::min(lo3.z, p.z)};
+                    hi3 = {std::max(hi3.x, p.x), std::max(hi3.y, p.y), std::max(hi3.z, p.z)};
                 }
-            auto id = [&](int ix, int jz, int copy) {
-                return uint32_t(base + (size_t(jz - cj) * size_t(cellsX + 1) + size_t(ix - ci)) * 2 + size_t(copy));
+            auto id = [&](int ix, int jz) {
+                return uint32_t(base + size_t(jz - cj) * size_t(cellsX + 1) + size_t(ix - ci));
             };
             MeshChunk ch;
             ch.first = int(indices.size());
-            Vec3 lo3{1e30f, 1e30f, 1e30f}, hi3{-1e30f, -1e30f, -1e30f};
-            for (int jz = cj; jz < std::min(cj + kChunk, sz - 1); ++jz)
-                for (int ix = ci; ix < std::min(ci + kChunk, sx - 1); ++ix) {
-                    Vec3 a = local(ix, jz), b = local(ix, jz + 1), c = local(ix + 1, jz + 1), d = local(ix + 1, jz);
-                    MeshVertex& p0 = out[id(ix, jz, 0)];
-                    p0.normal = cross(b - a, c - a).normalized();
-                    p0.color = tint(a, b, c);
-                    MeshVertex& p1 = out[id(ix, jz, 1)];
-                    p1.normal = cross(c - a, d - a).normalized();
-                    p1.color = tint(c, d, a);
-                    indices.insert(indices.end(), {id(ix, jz + 1, 1), id(ix + 1, jz + 1, 1), id(ix, jz, 0)});
-                    indices.insert(indices.end(), {id(ix + 1, jz + 1, 1), id(ix + 1, jz, 1), id(ix, jz, 1)});
-                    for (Vec3 p : {a, b, c, d}) {
-                        lo3 = {std::min(lo3.x, p.x), std::min(lo3.y, p.y), std::min(lo3.z, p.z)};
-                        hi3 = {std::max(hi3.x, p.x), std::max(hi3.y, p.y), std::max(hi3.z, p.z)};
-                    }
+            for (int jz = cj; jz < cj + cellsZ; ++jz)
+                for (int ix = ci; ix < ci + cellsX; ++ix) {
+                    indices.insert(indices.end(), {id(ix, jz), id(ix, jz + 1), id(ix + 1, jz + 1)});
+                    indices.insert(indices.end(), {id(ix + 1, jz + 1), id(ix + 1, jz), id(ix, jz)});
                 }
             ch.count = int(indices.size()) - ch.first;
             ch.levels[0] = {ch.first, ch.count};
@@ -263,7 +264,7 @@ bool buildTerrainMesh(const TerrainCollider& t, const TerrainPaint* paint, std::
                     continue;
                 }
                 ch.levels[level].first = int(indices.size());
-                addCoarseChunk(ci, cj, cellsX, cellsZ, step, local, tint, out, indices);
+                addCoarseChunk(ci, cj, cellsX, cellsZ, step, id, indices);
                 ch.levels[level].count = int(indices.size()) - ch.levels[level].first;
             }
             chunks.push_back(ch);

@@ -1,4 +1,4 @@
-// Flat-shaded meshes of the primitives and of height fields, as triangle lists.
+// Flat-shaded meshes of the primitives, as triangle lists, and smooth meshes of height fields.
 #pragma once
 
 #include <cstdint>
@@ -41,12 +41,12 @@ struct MeshChunk {
 
 /// The terrain in its object's axes (centred as physics centres it), tinted by height and
 /// slope in the colours of `paint` (null: the defaults of TerrainPaint), in square chunks.
-/// Indexed, two vertices per sample: each triangle's last vertex is its own and carries the
-/// face's normal and colour (drawn flat). The coarser levels of a chunk (three vertices a
-/// triangle, after the full-detail ones) keep every sample along the chunk's border, so
-/// chunks drawn at different levels meet without cracks; a chunk whose side does not divide
-/// by a level's step keeps the finer level there. False with a "RENDER: " log line when its
-/// samples cannot be drawn.
+/// Indexed, one vertex per sample with the ground's smooth normal and colour (worked out on
+/// the whole field, so the samples two chunks share are alike and no chunk edge shows). The
+/// coarser levels of a chunk index the same samples and keep every sample along the chunk's
+/// border, so chunks drawn at different levels meet without cracks; a chunk whose side does
+/// not divide by a level's step keeps the finer level there. False with a "RENDER: " log
+/// line when its samples cannot be drawn.
 bool buildTerrainMesh(const TerrainCollider& t, const TerrainPaint* paint, std::vector<MeshVertex>& out,
                       std::vector<uint32_t>& indices, std::vector<MeshChunk>& chunks);
 

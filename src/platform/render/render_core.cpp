@@ -36,8 +36,9 @@ void GpuMesh::uploadIndices(const std::vector<uint32_t>& idx) {
     count = GLsizei(idx.size());
 }
 
-bool LitProgram::init(bool es, std::string& why) {
-    program = linkProgram(es, {shaders::instance_glsl, shaders::scene_vert}, {shaders::scene_frag}, why);
+bool LitProgram::init(bool es, std::string& why, bool smooth) {
+    program = smooth ? linkProgram(es, {shaders::instance_glsl, shaders::terrain_vert}, {shaders::terrain_frag}, why)
+                     : linkProgram(es, {shaders::instance_glsl, shaders::scene_vert}, {shaders::scene_frag}, why);
     if (!program) return false;
     uViewProj = glGetUniformLocation(program.id(), "uViewProj");
     uEye = glGetUniformLocation(program.id(), "uEye");

@@ -1,10 +1,11 @@
 // What the renderer's passes share: the camera being drawn, the frame's sky, counts, the
-// texture cache and font, the lit program that terrain and shapes are drawn with, and the
+// texture cache and font, the lit programs that terrain and shapes are drawn with, and the
 // small vertex types and helpers several passes use.
 //
 // A frame (renderer.cpp) runs the passes in this order for each camera: terrain
-// (terrain_pass), shapes with their outline hulls (shape_pass; the hulls come from
-// effect_pass's OutlinePass), sky (sky_pass), explosion shells, particles and world-space
+// (terrain_pass), grass around the camera (grass), shapes with their outline hulls
+// (shape_pass; the hulls come from effect_pass's OutlinePass), water (water_pass), ground
+// decals such as contact shadows (ground_decals, contact_shadows), sky (sky_pass), explosion shells, particles and world-space
 // canvases (effect_pass), the camera's image passes
 // (screen_effect_pass); then, once, the canvases, HUD markers and immediate-mode layer
 // (ui_pass), and the developer console over everything.
@@ -148,11 +149,13 @@ struct SkyLook {
     float fog() const { return std::isfinite(fogDensity) && fogDensity > 0 ? fogDensity : 0.0f; }
 };
 
-/// The lit program (shaders/scene.*) that terrain and shapes are drawn with.
+/// The lit program (shaders/scene.*) that flat shapes are drawn with, or its smooth variant
+/// for the terrain (shaders/terrain.*): the same light and fog.
 struct LitProgram {
     GlProgram program;
     GLint uViewProj = -1, uEye = -1, uSunDir = -1, uFogColor = -1, uFogDensity = -1;
-    bool init(bool es, std::string& why);
+    /// `smooth` builds the terrain's variant.
+    bool init(bool es, std::string& why, bool smooth = false);
     /// Binds the program with the camera's view, the sun and the fog.
     void use(const FrameView& v, Vec3 sun, const SkyLook& sky) const;
 };
@@ -170,6 +173,7 @@ struct Shared {
     FrameView view;
     SkyLook sky;
     LitProgram lit;
+    LitProgram terrainLit;
     /// The UI fonts and their texture; its white texel colours plain shapes.
     FontAtlas font;
     GlTexture atlas;

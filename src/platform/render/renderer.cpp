@@ -14,7 +14,11 @@
 
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/render/contact_shadows.h"
 #include "platform/render/effect_pass.h"
+#include "platform/render/grass.h"
+#include "platform/render/ground.h"
+#include "platform/render/ground_decals.h"
 #include "platform/render/render_core.h"
 #include "platform/render/upscale_pass.h"
 #include "platform/render_scale.h"
@@ -24,6 +28,7 @@
 #include "platform/render/sky_pass.h"
 #include "platform/render/terrain_pass.h"
 #include "platform/render/ui_pass.h"
+#include "platform/render/water_pass.h"
 
 namespace ws {
 
@@ -55,6 +60,15 @@ void registerRenderTypes(Registry& r) {
         .field("peakLine", &TerrainPaint::peakLine)
         .field("peakBlend", &TerrainPaint::peakBlend)
         .field("variation", &TerrainPaint::variation);
+    r.type<ContactShadow>("ContactShadow")
+        .field("radius", &ContactShadow::radius)
+        .field("strength", &ContactShadow::strength)
+        .field("fadeHeight", &ContactShadow::fadeHeight);
+    r.type<GrassField>("GrassField")
+        .field("color", &GrassField::color)
+        .field("density", &GrassField::density)
+        .field("radius", &GrassField::radius)
+        .field("height", &GrassField::height);
 }
 
 struct Renderer::Impl {
@@ -63,7 +77,12 @@ struct Renderer::Impl {
     render::Shared shared;
     render::SkyPass sky;
     render::TerrainPass terrain;
+    render::GrassPass grass;
     render::ShapePass shapes;
+    render::WaterPass water;
+    render::GroundProbe ground;
+    render::GroundDecals decals;
+    render::ContactShadows contactShadows;
     render::OutlinePass outlines;
     render::TransparentPass transparent;
     render::ScreenEffectPass screenEffects;
@@ -91,8 +110,9 @@ struct Renderer::Impl {
 
     bool init(std::string& why) {
         const bool es = shared.es;
-        if (!shared.lit.init(es, why) || !sky.init(es, why) || !ui.init(es, why) || !outlines.init(es, why) ||
-            !transparent.init(es, why) || !screenEffects.init(es, why) || !upscale.init(es, why))
+        if (!shared.lit.init(es, why) || !shared.terrainLit.init(es, why, true) || !sky.init(es, why) || !ui.init(es, why) || !outlines.init(es, why) ||
+            !transparent.init(es, why) || !screenEffects.init(es, why) || !upscale.init(es, why) ||
+            !water.init(es, why) || !decals.init(es, why))
             return false;
         shared.emptyVao = render::GlVertexArray::make();
         if (!shapes.init(es, why)) return false;
@@ -155,9 +175,16 @@ void Renderer::Impl::drawCamera(Engine& world, Camera& cam, int width, int heigh
     v.viewportH = float(h);
     const Vec3 sun = Vec3{-0.35f, 0.8f, -0.45f}.normalized();
     outlines.beginCamera(shared);
+    shared.terrainLit.use(v, sun, shared.sky);
+    terrain.draw(world, cam.cullingMask, shared, ground);
     shared.lit.use(v, sun, shared.sky);
-    terrain.draw(world, cam.cullingMask, shared);
+    grass.draw(world, cam.cullingMask, shared, ground);
     shapes.draw(world, cam.cullingMask, shared, outlines);
+    water.draw(shared, shapes, sun);
+    // Over the ground and water, under nothing: drawn last of the opaque world.
+    decals.clear();
+    contactShadows.collect(world, cam.cullingMask, shared.view, ground, decals);
+    decals.draw(shared);
     if (cam.clearFlags == CameraClear::Skybox) sky.draw(shared, cam);
     transparent.draw(world, cam.cullingMask, shared, shapes, ui);
     if (effects) screenEffects.finish(x, y, w, h, shared);

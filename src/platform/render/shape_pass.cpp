@@ -71,6 +71,7 @@ void ShapePass::draw(Engine& world, int cullingMask, Shared& shared, OutlinePass
     for (auto& list : hulls_) list.clear();
     for (bool& m : mirrored_) m = false;
     shells_.clear();
+    waters_.clear();
     meshFiles_.clearInstances();
     meshFiles_.setAssetDir(world.config().assetDir);
     shared.found.clear();
@@ -109,6 +110,8 @@ void ShapePass::draw(Engine& world, int cullingMask, Shared& shared, OutlinePass
             instances_[kind].push_back(in);
         } else if (sr.material == "Explosion") {
             shells_.push_back({kind, in, &sr});
+        } else if (sr.material == "Water") {
+            waters_.push_back({kind, in, &sr});
         } else {
             if (warnedMaterials_.insert(c).second)
                 logWarning("RENDER: ShapeRenderer on '" + o.name + "' names material '" + sr.material +

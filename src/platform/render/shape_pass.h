@@ -2,7 +2,7 @@
 // (box, sphere, cylinder, cone, plane) with the lit program, one per mesh file with the
 // smooth program (mesh_cache.h), outline hulls drawn just before
 // their kind's shapes. Shapes with the Explosion material are set aside as shells for the
-// effect pass, which draws them through drawOne.
+// effect pass, which draws them through drawOne; "Water" ones for the water pass.
 #pragma once
 
 #include <unordered_set>
@@ -37,6 +37,8 @@ public:
         const ShapeRenderer* shape;
     };
     const std::vector<Shell>& shells() const { return shells_; }
+    /// The frame's "Water" shapes, for the water pass.
+    const std::vector<Shell>& waters() const { return waters_; }
     /// Draws one instance of a primitive kind with the program bound.
     void drawOne(int kind, const Instance& in, Shared& shared);
 
@@ -51,6 +53,7 @@ private:
     /// its primitive kind is drawn without back-face culling that frame.
     bool mirrored_[kShapeKinds] = {};
     std::vector<Shell> shells_;
+    std::vector<Shell> waters_;
     /// The mesh files Mesh shapes name.
     MeshCache meshFiles_;
     std::unordered_set<const Component*> warnedShapes_, warnedMaterials_;

@@ -9,8 +9,8 @@ namespace ws::render {
 
 namespace {
 
-// A far chunk is drawn at the coarsest level whose cells cover at most this many pixels: the
-// faces are flat, so a far hill keeps its outline and light, and fog covers the rest.
+// A far chunk is drawn at the coarsest level whose cells cover at most this many pixels:
+// a far hill keeps its outline and light, and fog covers the rest.
 constexpr float kMaxCellPixels = 24;
 
 uint64_t terrainSignature(const TerrainCollider& t) {
@@ -41,8 +41,9 @@ uint64_t terrainSignature(const TerrainCollider& t) {
 
 } // namespace
 
-void TerrainPass::draw(Engine& world, int cullingMask, Shared& shared) {
+void TerrainPass::draw(Engine& world, int cullingMask, Shared& shared, GroundProbe& ground) {
     for (auto& [k, t] : terrains_) t.seen = false;
+    ground.clear();
     shared.found.clear();
     world.findAllOfType(registeredTypeOf(typeid(TerrainCollider)), shared.found);
     for (Component* c : shared.found) {
@@ -62,6 +63,7 @@ void TerrainPass::draw(Engine& world, int cullingMask, Shared& shared) {
             entry.mesh.uploadIndices(indexScratch_);
         }
         if (!entry.mesh.count) continue;
+        ground.add(&tc);
         Vec3 s = o.lossyScale();
         Mat4 model = trs(o.position(), o.rotation(), s);
         float nm[9];

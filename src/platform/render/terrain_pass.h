@@ -1,11 +1,12 @@
 // The terrain pass: every enabled TerrainCollider drawn as its height field, coloured by its
-// object's TerrainPaint, with the lit program; meshes are built once and rebuilt when the
+// object's TerrainPaint, with the smooth lit program; meshes are built once and rebuilt when the
 // heights or the paint change. Far chunks are drawn at a coarser level of detail
 // (meshes.h), chosen each frame from the size of their cells on screen.
 #pragma once
 
 #include <unordered_map>
 
+#include "platform/render/ground.h"
 #include "platform/render/render_core.h"
 
 namespace ws {
@@ -17,8 +18,9 @@ namespace ws::render {
 class TerrainPass {
 public:
     /// Draws the terrains `cullingMask` sees, chunk by chunk where the camera looks, with
-    /// `shared.lit` bound; meshes of terrains gone since the last frame are freed.
-    void draw(Engine& world, int cullingMask, Shared& shared);
+    /// `shared.terrainLit` bound; meshes of terrains gone since the last frame are freed. `ground`
+    /// is left holding the terrains drawn, for what lies on them.
+    void draw(Engine& world, int cullingMask, Shared& shared, GroundProbe& ground);
 
 private:
     struct Terrain {

@@ -1,0 +1,79 @@
+// Grass tufts around the camera on terrains with a GrassField: a few blades a tuft, baked
+// into one mesh in world space and drawn in one call with the lit program. The tufts come
+// from a hash of their place on a 1 m grid, so the same ground grows the same grass; the
+// mesh is built again only when the camera moves to another 4 m cell or the field changes.
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/render/render_core.h"
+
+namespace ws {
+class Engine;
+class GrassField;
+} // namespace ws
+
+namespace ws::render {
+
+class GroundProbe;
+
+/// A GrassField's settings, clamped to what can be drawn.
+struct GrassSettings {
+    Vec3 color{0.32f, 0.48f, 0.2f};
+    /// Tufts per square metre near the centre, 0..4.
+    float density = 1;
+    /// Metres from the centre to the last tufts, 5..80.
+    float radius = 50;
+    /// Height of a full tuft, metres, 0.05..2.
+    float height = 0.45f;
+};
+GrassSettings grassSettings(const GrassField& f);
+
+/// Share of the near density at `d` metres from the centre of a field of `radius`: whole to
+/// a quarter of the radius, thinning evenly to none at the radius.
+float grassDensityAt(float d, float radius);
+/// Share of a full tuft's size at `d` metres: whole to 70 % of the radius, shrinking evenly to
+/// nothing at the radius.
+float grassSizeAt(float d, float radius);
+
+/// One tuft: its root on the ground, the ground's normal, size share, turn (radians) and a
+/// brightness of its own (0.88..1.12).
+struct Tuft {
+    Vec3 at;
+    Vec3 normal;
+    float size;
+    float yaw;
+    float shade;
+};
+
+/// The tufts of `s` around `center` (world metres) on `ground`: none within 2 m of the centre
+/// (the hunter's feet), none on faces steeper than about 40 degrees or off the terrain.
+void placeGrass(const GroundProbe& ground, Vec3 center, const GrassSettings& s, std::vector<Tuft>& out);
+
+/// The tufts as lit triangles (three blades each), world-space, in `out` (cleared first).
+void buildGrassMesh(const std::vector<Tuft>& tufts, const GrassSettings& s, std::vector<MeshVertex>& out);
+
+class GrassPass {
+public:
+    /// Draws the grass of the fields `cullingMask` sees around the camera, with `shared.lit`
+    /// bound; fields gone since the last frame are freed.
+    void draw(Engine& world, int cullingMask, Shared& shared, const GroundProbe& ground);
+
+private:
+    struct Field {
+        GlVertexArray vao;
+        GlBuffer vbo;
+        size_t capacity = 0;
+        GLsizei count = 0;
+        uint64_t key = 0;
+        bool seen = false;
+    };
+    std::unordered_map<const Component*, Field> fields_;
+    std::vector<Tuft> tufts_;
+    std::vector<MeshVertex> vertices_;
+    std::vector<Component*> found_;
+};
+
+} // namespace ws::render
