@@ -272,8 +272,8 @@ void Login::LoginButton() {
         say(message, unreadable, false);
         return;
     }
-    if (std::string why = accounts::hashDamage(Lines[2]); !why.empty()) {
-        logWarning(damaged + "its password line " + why + "; login refused");
+    if (std::string damage = accounts::hashDamage(Lines[2]); !damage.empty()) {
+        logWarning(damaged + "its password line " + damage + "; login refused");
         say(message, unreadable, false);
         return;
     }

@@ -26,7 +26,7 @@ class Component : public Entity {
 public:
     Component() = default;
     /// Copies designer state only; the copy belongs to no object until attached.
-    Component(const Component& o) : Entity(o), typeInfo_(o.typeInfo_), physicsRole_(o.physicsRole_) {}
+    Component(const Component& o) : Entity(o), physicsRole_(o.physicsRole_), typeInfo_(o.typeInfo_) {}
     Component& operator=(const Component&) = delete;
     ~Component() override = default;
 

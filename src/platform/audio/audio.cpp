@@ -161,8 +161,8 @@ float AudioSource::busGain() const {
 }
 
 AudioSource::AudioSource(const AudioSource& o)
-    : Behaviour(o), clip(o.clip), volume(o.volume), pitch(o.pitch), loop(o.loop), playOnAwake(o.playOnAwake), music(o.music),
-      mute(o.mute) {}
+    : Behaviour(o), clip(o.clip), volume(o.volume), pitch(o.pitch), loop(o.loop), playOnAwake(o.playOnAwake), mute(o.mute),
+      music(o.music) {}
 
 AudioSource::~AudioSource() {
     if (audio_) audio_->withdraw(this);

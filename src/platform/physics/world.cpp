@@ -588,10 +588,10 @@ void World::writeBack() {
     for (auto& up : bodies) {
         BodyState* b = up.get();
         btRigidBody* rb = b->rb.get();
-        bool moved = b->pendingMove || b->pendingTurn;
+        const bool placed = b->pendingMove || b->pendingTurn;
         b->pendingMove = b->pendingTurn = false;
         const bool kinematic = b->body->isKinematic();
-        if (kinematic && !moved) continue;
+        if (kinematic && !placed) continue;
         const btTransform& t = rb->getWorldTransform();
         // Bullet quietly parks a body whose box overflows; it must not stay stuck or lost.
         if (!kinematic && (rb->getActivationState() == DISABLE_SIMULATION || !sane(t))) {

@@ -80,6 +80,8 @@ void buildPrimitive(ShapeKind kind, std::vector<MeshVertex>& out) {
     case ShapeKind::Plane:
         quad(out, {-h, 0, -h}, {-h, 0, h}, {h, 0, h}, {h, 0, -h});
         break;
+    case ShapeKind::Mesh: // drawn from its file (mesh_cache), never built here
+        break;
     }
 }
 
