@@ -123,9 +123,9 @@ EMSCRIPTEN_KEEPALIVE const char* ws_web_rect(const char* word) {
 }
 
 /// Where the active object tagged `tag` nearest the middle of the screen is, `up` metres above
-/// its origin: "x y distance" (canvas pixels from the top-left corner, metres in front of the
+/// its origin and `ahead` metres along its facing: "x y distance" (canvas pixels from the top-left corner, metres in front of the
 /// main camera), or "" when none is in front of it. Tests aim with real drags through it.
-EMSCRIPTEN_KEEPALIVE const char* ws_web_screen_of_tag(const char* tag, double up) {
+EMSCRIPTEN_KEEPALIVE const char* ws_web_screen_of_tag(const char* tag, double up, double ahead) {
     static std::string reply;
     reply.clear();
     Camera* cam = page && tag ? Camera::main(*page->world) : nullptr;
@@ -135,8 +135,8 @@ EMSCRIPTEN_KEEPALIVE const char* ws_web_screen_of_tag(const char* tag, double up
     const float cx = float(page->window->width()) / 2, cy = float(page->window->height()) / 2;
     float best = 1e30f;
     for (GameObject* o : found) {
-        Vec3 at = o->position();
-        at.y += float(up);
+        // `up` metres above the object's feet and `ahead` along its facing (the heart: 0.5).
+        const Vec3 at = o->position() + Vec3{0, float(up), 0} + o->forward() * float(ahead);
         Vec3 s = cam->worldToScreenPoint(at);
         float off = (s.x - cx) * (s.x - cx) + (s.y - cy) * (s.y - cy);
         if (s.z <= 0 || off >= best) continue;
