@@ -1,5 +1,9 @@
 #include "platform/window/pad_feed.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -82,9 +86,21 @@ bool flipped(PadAxis a) { return a == PadAxis::LeftY || a == PadAxis::RightY; }
 
 } // namespace
 
+namespace {
+// SDL's browser joystick backend asks the page's navigator; under node (the browser build's
+// tests) there is none, and asking ends the process.
+bool padsReachable() {
+#ifdef __EMSCRIPTEN__
+    return EM_ASM_INT({ return typeof navigator !== 'undefined' && !!navigator.getGamepads; }) != 0;
+#else
+    return true;
+#endif
+}
+} // namespace
+
 PadFeed::PadFeed() {
-    ready_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    if (!ready_) logWarning(std::string("INPUT: no game controllers: ") + SDL_GetError());
+    ready_ = padsReachable() && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!ready_) logWarning(std::string("INPUT: no game controllers: ") + (padsReachable() ? SDL_GetError() : "no gamepad interface here"));
 }
 
 PadFeed::~PadFeed() {
