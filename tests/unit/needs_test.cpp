@@ -65,20 +65,27 @@ TEST(MissingReference, TheCommandChangesNothingAndNamesTheReferenceOnce) {
     setLogQuiet(false);
 }
 
+// The shipped forest scene, level 1, its brief closed: the hunt a player is in.
+gameManager* startForestHunt(Engine& world) {
+    carry::currentMode = 0;
+    carry::currentLevel = 1;
+    if (!world.scenes().load(3)) return nullptr;
+    world.runFrame();
+    gameManager* gm = gameManager::instance.get();
+    if (!gm) return nullptr;
+    gm->ButtonsArgs("info");
+    world.runFrame();
+    return gm;
+}
+
 TEST(MissingReference, PauseWithoutOneOfItsPanelsLeavesTheHuntAsItWas) {
     registerAllTypes();
     setLogQuiet(true);
     EngineConfig c;
     c.assetDir = WS_ASSET_DIR;
     Engine world(c);
-    carry::currentMode = 0;
-    carry::currentLevel = 1;
-    ASSERT_TRUE(world.scenes().load(3));
-    world.runFrame();
-    gameManager* gm = gameManager::instance.get();
+    gameManager* gm = startForestHunt(world);
     ASSERT_NE(gm, nullptr);
-    gm->ButtonsArgs("info");
-    world.runFrame();
     ASSERT_TRUE(gm->HUD->activeSelf());
     ASSERT_TRUE(gm->Player->activeSelf());
     ASSERT_TRUE(gm->ispannelendless2cgf);
@@ -107,14 +114,8 @@ TEST(MissingReference, AFailureWithoutItsPanelChangesNothingAndSaysSoOnce) {
     EngineConfig c;
     c.assetDir = WS_ASSET_DIR;
     Engine world(c);
-    carry::currentMode = 0;
-    carry::currentLevel = 1;
-    ASSERT_TRUE(world.scenes().load(3));
-    world.runFrame();
-    gameManager* gm = gameManager::instance.get();
+    gameManager* gm = startForestHunt(world);
     ASSERT_NE(gm, nullptr);
-    gm->ButtonsArgs("info");
-    world.runFrame();
     ASSERT_TRUE(gm->HUD->activeSelf());
     gm->LevelFailPanel = nullptr;
 
