@@ -596,6 +596,71 @@ def hud():
     ]}
 
 
+# ---- the first hunt's hints ------------------------------------------------------------
+TIP_HEIGHT = 56
+
+
+def tip_card(line, pad_line, anchor, pos, width, skip=True):
+    """A hint card: its line (another while a game controller is plugged in) and a SKIP."""
+    text_w = width - (110 if skip else 30)
+    text_x = -(width - text_w) / 2 + 15 if skip else 0
+    c = (0.5, 0.5)
+    kids = [{"name": "Back", "components": [fill(), {"type": "RoundRectGraphic", "color": [0.05, 0.06, 0.05, 0.88],
+                                                   "radius": 14, "hasTop": True, "raycastTarget": False}]},
+            text("Line", line, c, (text_x, 0), (text_w, 40), 22, bold=True),
+            dict(text("PadLine", pad_line, c, (text_x, 0), (text_w, 40), 22, bold=True), active=False)]
+    if skip:
+        kids.append(button("Skip", "SKIP", (1, 0.5), (-52, 0), (84, 40),
+                           [{"target": "UI/FirstHuntTips", "op": "FirstHuntTips.Skip"}], [0.35, 0.35, 0.35, 1], 18))
+    return {"name": "Card", "components": [at(anchor, pos, (width, TIP_HEIGHT))], "children": kids}
+
+
+def tip_ring(anchor, pos, size, radius):
+    return {"name": "Ring", "components": [at(anchor, pos, size),
+                                           {"type": "TipRing", "color": ORANGE, "radius": radius, "thickness": 5}]}
+
+
+def tip_arrow(name, anchor, pos, size, direction):
+    return {"name": name, "components": [at(anchor, pos, size),
+                                         {"type": "TipArrow", "color": ORANGE, "direction": direction}]}
+
+
+def first_hunt_tips():
+    """Level 1's hints on a first play (FirstHuntTips): one card a step, beside the control it
+    teaches with a ring round it, kept clear of the HUD's texts and of the banner strip."""
+    lm, br, tc = (0, 0.5), (1, 0), (0.5, 1)
+    steps = [
+        ("Look", [tip_card("Drag to look around", "Move a stick to look around", lm, (290, 40), 500),
+                  tip_arrow("ArrowLeft", lm, (20, 40), (24, 36), "Left"),
+                  tip_arrow("ArrowRight", lm, (560, 40), (24, 36), "Right")]),
+        # Left of the SCOPE button (br (-320, 125), 110 across), on the banner's clear line.
+        ("Scope", [tip_card("Tap SCOPE to raise the scope", "Pull LT to raise the scope", br, (-690, 125), 540),
+                   tip_arrow("Arrow", br, (-403, 125), (24, 36), "Right"),
+                   tip_ring(br, (-320, 125), (136, 136), 68)]),
+        # Left of the zoom slider (br (-50, 380), 40 x 240) and of its handle's label, above the
+        # distance under the crosshair at every screen shape.
+        ("Zoom", [tip_card("Slide the bar or scroll to zoom", "Press RB or LB to zoom", br, (-550, 450), 560),
+                  tip_arrow("Arrow", br, (-258, 450), (20, 30), "Right"),
+                  tip_ring(br, (-50, 380), (64, 264), 20)]),
+        # Above the SCOPE button, left of where the zoom label travels; the ring round FIRE.
+        ("Fire", [tip_card("Tap FIRE to shoot: aim for the head or heart",
+                           "Pull RT to shoot: aim for the head or heart", br, (-620, 228), 720),
+                  tip_arrow("Arrow", br, (-150, 226), (36, 28), "Down"),
+                  tip_ring(br, (-150, 120), (176, 176), 88)]),
+        # Over the flight itself, whose own "TAP TO SKIP" stands at the foot of the screen.
+        ("BulletCam", [tip_card("The last shot flies in slow motion", "The last shot flies in slow motion",
+                                tc, (0, -110), 540, skip=False)]),
+    ]
+    objs = [{"name": name, "active": False, "children": kids} for name, kids in steps]
+    names = [name for name, _ in steps]
+    return {"name": "FirstHuntTips", "components": [{
+        "type": "FirstHuntTips", "Steps": ["UI/FirstHuntTips/" + n for n in names],
+        "Lines": ["UI/FirstHuntTips/%s/Card/Line" % n for n in names],
+        "PadLines": ["UI/FirstHuntTips/%s/Card/PadLine" % n for n in names],
+        "Look": "Player", "ZoomSlider": "UI/HUD/ScopeSlider", "Feedback": "UI/ShotFeedback", "LookDegrees": 5}],
+        "children": objs}
+
+
 def ui_root(scene):
     c = (0.5, 0.5)
     species = {"name": "Species", "components": [at((0.5, 1), (0, -145), (500, 40))], "children": [
@@ -734,7 +799,7 @@ def ui_root(scene):
     # Scaled halfway between the screen's width and height, so wide and squarish screens
     # both keep room for the HUD.
     return {"name": "UI", "components": [{"type": "Canvas", "sortOrder": 1, "matchWidthOrHeight": 0.5}], "children": [
-        hud(), species, kills, feedback, versus_species, info, complete, fail, pause, revive, network, wave_panel, waveshow,
+        hud(), first_hunt_tips(), species, kills, feedback, versus_species, info, complete, fail, pause, revive, network, wave_panel, waveshow,
         score_bonus, skip, bullet_skip, loading,
         text("usernametext", "", (0, 1), (90, -130), (200, 30), 22),
         marker("isslowmotionfalse", True),

@@ -313,6 +313,22 @@ ConsoleLValue Console::step(const ConsoleLValue& base, const std::string& seg, c
         // Where a player would tap it: the centre of its screen rectangle, pixels from the
         // bottom-left corner as `pointer` takes them.
         if (seg == "screenCenter") return {[live] { return Value(UiRect::screenRectOf(*live()).center()); }, nullptr};
+        // What it would hide: the seen texts and reachable controls (as `ui.adOverlaps` measures
+        // them) its screen rectangle crosses, its own children left out.
+        if (seg == "crosses") {
+            return {[live] {
+                GameObject* g = live();
+                const Rect r = UiRect::screenRectOf(*g);
+                std::string found;
+                for (const auto& item : adObstacles(*g->world())) {
+                    bool own = false;
+                    for (const GameObject* p = item.object; p && !own; p = p->parent()) own = p == g;
+                    if (own) continue;
+                    if (firstCrossed({item}, r)) found += (found.empty() ? "" : "; ") + item.object->path();
+                }
+                return Value(found);
+            }, nullptr};
+        }
         if (seg == "screenSize") {
             return {[live] {
                 const Rect r = UiRect::screenRectOf(*live());

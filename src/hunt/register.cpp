@@ -1,6 +1,7 @@
 #include "hunt/register.h"
 
 #include "hunt/environment_placer.h"
+#include "hunt/first_hunt_tips.h"
 #include "hunt/game_manager.h"
 #include "hunt/scene_flow.h"
 #include "hunt/level_up_closer.h"
@@ -20,6 +21,7 @@ void registerHuntTypes(ws::Registry& r) {
     LevelManager::bind(r);
     LevelUpCloser::bind(r);
     PauseKey::bind(r);
+    FirstHuntTips::bind(r);
     VersusMatchClock::bind(r);
     SuperRandomSpawner::bind(r);
     TimedSpawn::bind(r);

@@ -44,6 +44,7 @@ inline constexpr const char* IsDaiilyReward = "IsDaiilyReward";
 inline constexpr const char* firstTimeInstall = "firstTimeInstall";
 inline constexpr const char* Firstopen = "Firstopen";
 inline constexpr const char* AppFirstOpenww = "AppFirstOpenww";
+inline constexpr const char* FirstHuntTips = "FirstHuntTips"; // first hunt's hints done, 0-5: 4 all but the bullet camera's
 
 // Rewards and counters.
 inline constexpr const char* NextReward = "NextReward";

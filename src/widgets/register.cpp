@@ -7,6 +7,7 @@
 #include "widgets/pixel_rotation.h"
 #include "widgets/round_rect_graphic.h"
 #include "widgets/shot_feedback.h"
+#include "widgets/tip_shapes.h"
 
 namespace ws {
 
@@ -15,6 +16,8 @@ void registerWidgetTypes(Registry& r) {
         .inherits<Graphic>("Graphic")
         .field("radius", &RoundRectGraphic::radius)
         .field("hasTop", &RoundRectGraphic::hasTop);
+    TipRing::bind(r);
+    TipArrow::bind(r);
     ModeOnly::bind(r);
     ShotFeedback::bind(r);
     LevelRule::bind(r);

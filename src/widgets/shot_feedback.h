@@ -35,6 +35,8 @@ public:
     /// The zone word; a leg hit that left the animal alive reads "LEG WOUNDED".
     void showHit(Zone z, bool wounded = false);
     void showMiss();
+    /// A marker or a kill line is on screen.
+    bool showing() const { return markerAt_ >= 0 || bool(killShown_); }
     /// Shows the kill line of the species titled `title` ("STAG"); logs once when no line
     /// reads so.
     void showKill(const std::string& title);
