@@ -641,7 +641,7 @@ def first_hunt_tips():
         # distance under the crosshair at every screen shape.
         ("Zoom", [tip_card("Slide the bar or scroll to zoom", "Press RB or LB to zoom", br, (-550, 450), 560),
                   tip_arrow("Arrow", br, (-258, 450), (20, 30), "Right"),
-                  tip_ring(br, (-50, 380), (64, 264), 20)]),
+                  tip_ring(br, (-50, 380), (52, 262), 18)]),
         # Above the SCOPE button, left of where the zoom label travels; the ring round FIRE.
         ("Fire", [tip_card("Tap FIRE to shoot: aim for the head or heart",
                            "Pull RT to shoot: aim for the head or heart", br, (-620, 228), 720),
