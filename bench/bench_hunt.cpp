@@ -4,7 +4,9 @@
 
 #include "alloc_count.h"
 #include "app/game.h"
+#include "hunt/first_hunt_tips.h"
 #include "hunt/game_manager.h"
+#include "platform/scenes.h"
 #include "platform/ui.h"
 #include "state/carry_over.h"
 #include "worlds.h"
@@ -53,6 +55,40 @@ void BM_Enemycount(benchmark::State& state) {
     state.SetLabel("one kill tally");
 }
 BENCHMARK(BM_Enemycount)->ArgNames({"targets", "others"})->Args({40, 2000})->Args({40, 20000});
+
+// The first hunt's hint check, run every frame while a card shows: it must allocate nothing.
+void BM_FirstHuntTips(benchmark::State& state) {
+    ws::registerAllTypes();
+    ws::EngineConfig c;
+    c.assetDir = WS_ASSET_DIR;
+    ws::Engine world(c);
+    carry::currentMode = 0;
+    carry::currentLevel = 1;
+    if (!world.scenes().load(3)) {
+        state.SkipWithError("the forest scene did not load");
+        return;
+    }
+    world.runFrame();
+    gameManager* gm = gameManager::instance.get();
+    if (!gm) {
+        state.SkipWithError("no hunting controller");
+        return;
+    }
+    gm->ButtonsArgs("info");
+    for (int f = 0; f < 3; ++f) world.runFrame();
+    ws::GameObject* host = world.findAny("UI/FirstHuntTips");
+    FirstHuntTips* tips = host ? host->getComponent<FirstHuntTips>() : nullptr;
+    if (!tips || !tips->showing()) {
+        state.SkipWithError("the first hint is not on screen");
+        return;
+    }
+    const uint64_t allocs = allocationCount();
+    for (auto _ : state) tips->lateUpdate();
+    state.counters["allocs/frame"] =
+        benchmark::Counter(double(allocationCount() - allocs), benchmark::Counter::kAvgIterations);
+    state.SetLabel("the hint's check, a card on screen");
+}
+BENCHMARK(BM_FirstHuntTips);
 
 } // namespace
 } // namespace wsbench
