@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# A new player's first hunt in a real window (Xvfb, the mouse sent by xdotool): the hints of
+# level 1 move on as the player drags the view, taps SCOPE, rolls the wheel, and SKIP on the
+# FIRE card ends them without a shot. The game started again on the same data folder shows
+# them no more. The developer console sets the hunt up and reads the state back through the
+# log; where a control lies is asked of the game (`.screenCenter`), as a person sees it.
+set -u
+bin=$1
+tests=$2
+if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
+  echo "skipped: Xvfb or xdotool is missing"
+  exit 0
+fi
+dir=$(mktemp -d)
+gpid="" xpid="" wid=""
+stop_game() {
+  [ -n "$gpid" ] && kill "$gpid" 2>/dev/null && wait "$gpid" 2>/dev/null
+  gpid=""
+}
+cleanup() {
+  stop_game
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+n=81
+while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+export DISPLAY=:$n
+Xvfb "$DISPLAY" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+xpid=$!
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.2; done
+
+start_game() {
+  "$bin" --assets "$tests/../assets" --data-dir "$dir/data" --verbose >"$dir/out" 2>"$dir/log" &
+  gpid=$!
+  wid=""
+  for _ in $(seq 150); do
+    wid=$(xdotool search --name Wildscope 2>/dev/null | head -1)
+    [ -n "$wid" ] && break
+    sleep 0.2
+  done
+  [ -n "$wid" ] || { echo "no game window"; cat "$dir/out" "$dir/log"; exit 1; }
+  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+  # The launch runs its course to the menu first (the splash, perhaps an advertisement), so
+  # that it cannot replace the hunt loaded next.
+  for _ in $(seq 60); do
+    console "print scene.index"
+    grep -qF "CONSOLE: print scene.index -> 2" "$dir/log" && break
+    grep -qF "CONSOLE: print AdSdk.showing -> app-open" "$dir/log" && console "ads finish"
+    console "print AdSdk.showing"
+    sleep 0.5
+  done
+}
+console() {
+  xdotool key grave
+  sleep 0.3
+  xdotool type --delay 5 "$1"
+  xdotool key Return
+  sleep 0.3
+  xdotool key grave
+  sleep 0.3
+}
+read_value() {
+  console "print $1"
+  sleep 0.3
+  grep -F "CONSOLE: print $1 ->" "$dir/log" | tail -1 | sed 's/.*-> //'
+}
+fails=0
+check() {
+  local v
+  v=$(read_value "$1")
+  if [ "$v" != "$2" ]; then
+    echo "FAIL: $3: $1 is '$v', not '$2'"
+    fails=$((fails + 1))
+  fi
+}
+# tap PATH: a press held long enough for a slow frame to see it, at the control's centre.
+tap() {
+  local p x y
+  p=$(read_value "@$1.screenCenter" | tr -d '(),')
+  read -r x y _ <<<"$p"
+  [ -n "$y" ] || { echo "FAIL: no place for $1"; fails=$((fails + 1)); return; }
+  x=${x%.*} y=${y%.*}
+  xdotool mousemove --window "$wid" "$x" $((720 - y))
+  xdotool mousedown 1
+  sleep 0.4
+  xdotool mouseup 1
+  sleep 0.6
+}
+hunt() {
+  console "set MainMenu.currentMode 0"
+  console "set MainMenu.currentLevel 1"
+  console "set MainMenu.UnlockLevels 1"
+  console "load 3"
+  console "until gameManager.infoPanel.activeSelf == true within 30"
+  console "click @UI/infoPanel/Start"
+  sleep 1
+}
+
+start_game
+hunt
+check FirstHuntTips.step 0 "the first hint is up"
+check @UI/FirstHuntTips/Look/Card/Line.Text.text 'Drag to look around' "it says how to look"
+# A drag on open ground, 80 px right.
+xdotool mousemove --window "$wid" 700 250
+xdotool mousedown 1
+sleep 0.2
+for x in 720 740 760 780; do xdotool mousemove --window "$wid" $x 250; sleep 0.05; done
+xdotool mouseup 1
+sleep 0.8
+check FirstHuntTips.step 1 "the drag moved the hints on"
+tap UI/HUD/Zoom
+check Gun.ins.Zooming true "SCOPE beside its card took the tap"
+check FirstHuntTips.step 2 "the scope moved the hints on"
+xdotool mousemove --window "$wid" 500 300
+xdotool click 4
+sleep 0.8
+check FirstHuntTips.step 3 "a wheel notch moved the hints on"
+tap UI/FirstHuntTips/Fire/Card/Skip
+check FirstHuntTips.step -1 "SKIP ended the hints"
+check FirstHuntTips.showing false "no card after SKIP"
+check gameManager.ammo 8 "SKIP fired nothing"
+check store.FirstHuntTips 5 "SKIP is stored"
+console "store-flush"
+sleep 0.5
+stop_game
+
+start_game
+hunt
+check FirstHuntTips.step -1 "a new start shows no hint"
+check @UI/FirstHuntTips/Look.activeSelf false "no card on a new start"
+
+if [ "$fails" != 0 ]; then
+  echo "--- log"; grep -F "CONSOLE:" "$dir/log" | tail -40
+  exit 1
+fi
+echo "window first hunt tips: all passed"
