@@ -74,7 +74,6 @@ bool FirstHuntTips::covered() const {
         return true;
     if (const AdSdk* ads = world().findModule<AdSdk>(); ads && ads->showing().has_value()) return true;
     if (step_ == BulletCamStep) return !flightOnScreen();
-    if (Feedback && Feedback->showing()) return true;
     // The HUD's controls are what these cards point at: while the last shot holds the screen
     // (or the intro, before the HUD comes up) there is nothing to point at.
     return !up(gm->HUD) || slowMotionBulletImpact::lastShotOnScreen();
@@ -118,7 +117,6 @@ void FirstHuntTips::lateUpdate() {
             return finish(kSteps);
         else if (gm && up(gm->LevelCompletePanel))
             return finish(BulletCamStep); // no bullet camera here: the next one teaches it
-
     }
     if (covered()) {
         // What the player does while the card is away is not what it asked for.
@@ -126,6 +124,7 @@ void FirstHuntTips::lateUpdate() {
         rebase();
         return;
     }
+    if (HuntBoard::ammo > baseAmmo_) baseAmmo_ = HuntBoard::ammo; // a revive's rounds are no shot
     if (stepDone()) {
         step_ += 1;
         rebase();
@@ -135,7 +134,9 @@ void FirstHuntTips::lateUpdate() {
             if (!flightOnScreen()) return;
         }
     }
-    if (HuntBoard::ammo > baseAmmo_) baseAmmo_ = HuntBoard::ammo; // a revive's rounds are no shot
+    // A shot's feedback has the middle of the screen for a moment: the card steps aside, and
+    // what the player does meanwhile still counts.
+    if (step_ < BulletCamStep && Feedback && Feedback->showing()) return hide();
     const bool pad = world().module<Input>().padConnected();
     if (shown_ != step_ || shownPad_ != pad) show(step_, pad);
 }
