@@ -634,8 +634,9 @@ def store_panel():
     return node("StorePanel", [fill(), img(DIM)], [
         card("Card", (0, 0), (700, 470), [
             node("Title", [rect((0.5, 1), None, (0, -56), (600, 70)), txt("STORE", 46, CREAM, "MiddleCenter", True)]),
-            node("Note", [rect((0.5, 0.5), None, (0, 90), (620, 90)),
+            node("Note", [rect((0.5, 0.5), None, (0, 102), (620, 90)),
                           txt("Nothing here costs real money:\nthis version sells nothing.", 26, MUTED, "MiddleCenter")]),
+            node("Short", [rect((0.5, 0.5), None, (0, 46), (620, 30)), txt("", 22, GOLD, "MiddleCenter", True)]),
             node("Offer", [rect((0.5, 0.5), None, (0, -35), (560, 120)), rr(CARD2, 20)], [
                 coin("Coin", (-210, 0), "cash", 70),
                 node("Amount", [rect((0.5, 0.5), None, (-40, 18), (260, 44)), txt("+1000 CASH", 32, GOLD, "MiddleLeft", True)]),
@@ -746,6 +747,7 @@ def scene():
         "PriceText": A + "RifleCard/Buy/Prices/PriceText",
         "PriceTextb": A + "BulletCard/BuyB/Prices/PriceTextb",
         "gunStatus": A + "RifleCard/Status",
+        "shortfallText": "Canvas/StorePanel/Card/Short",
         "bulletStatus": A + "BulletCard/Status",
         "levelTitle": "Canvas/LevelPanel/Title",
         "levelMessage": "Canvas/LevelPanel/Message",

@@ -247,6 +247,7 @@ void MainMenu::ButtonsArgument(std::string btn) {
         ads::call(&Adverts::test_MediumRectangle);
     } else if (btn == "store") {
         if (!allPresent(*this, "store", {need("InAppPanel", InAppPanel)})) return;
+        if (shortfallText) shortfallText->text.clear();
         show(InAppPanel, true, "InAppPanel");
     } else if (btn == "setting") {
         if (isShownAt(Mainpanel, 0)) {
@@ -291,11 +292,13 @@ void MainMenu::ButtonsArgument(std::string btn) {
         BulletAssembler();
         selectBulletButton();
     } else if (btn == "equipb") {
+        if (tapBelongsToPurchase("LOAD & HUNT")) return;
         startHunt(1.2);
         ads::call(&Adverts::LoadssssAd);
         ads::call(&Adverts::_test_banner_small);
         ads::call(&Adverts::test_MediumRectangle);
     } else if (btn == "equip") {
+        if (tapBelongsToPurchase("EQUIP & HUNT")) return;
         startHunt(1.0);
         ads::call(&Adverts::LoadssssAd);
     } else if (btn == "equipl") {
@@ -642,6 +645,7 @@ void MainMenu::bind(Registry& r) {
         .field("PriceTextb", &MainMenu::PriceTextb)
         .field("PriceDiamondsb", &MainMenu::PriceDiamondsb)
         .field("gunStatus", &MainMenu::gunStatus)
+        .field("shortfallText", &MainMenu::shortfallText)
         .field("bulletStatus", &MainMenu::bulletStatus)
         .field("levelTitle", &MainMenu::levelTitle)
         .field("levelMessage", &MainMenu::levelMessage)

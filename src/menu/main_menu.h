@@ -97,6 +97,9 @@ public:
     /// Optional: "EQUIPPED" (the rifle / bullet of the last hunt), "OWNED", or "" for the
     /// rifle and the bullet on display.
     ws::Ref<ws::Text> gunStatus, bulletStatus;
+    /// The store's line saying what a refused purchase lacks ("YOU NEED 4700 $ MORE"); empty
+    /// when the store is opened from its own button.
+    ws::Ref<ws::Text> shortfallText;
     /// One power bar per rifle / bullet, parallel to `guns` / `bullets`.
     ws::Ref<ws::GameObject> gunsPower, bulletPower;
     /// Buy controls and equip button of the rifle on display, and of the bullet.
@@ -239,8 +242,12 @@ private:
     /// Buys the item on display when the stored balances pay both prices, else opens the
     /// store; true when it is owned afterwards (also when it already was).
     bool buy(Goods g);
+    /// True, with a log line, when a hunt button is tapped so soon after a purchase that the
+    /// tap is the second half of a double tap on BUY (the hunt button takes BUY's place).
+    bool tapBelongsToPurchase(const char* button) const;
     void markBought(Goods g);
     void hideBoughtMarkers(Goods g);
     void grantAll(Goods g);
     bool startLoggedNoScene_ = false;
+    double boughtAt_ = -1; ///< real time of the last purchase that swapped BUY for a hunt button, s
 };
