@@ -475,7 +475,8 @@ def journal_panel():
                                  txt("", fsize, CREAM, "UpperLeft")])]
         return card(name, (x, -20), (width, 500), kids + (extra or []))
     levels_extra = [node("Levels2", [rect((0.5, 1), None, (145, -60), (280, 420), (0.5, 1)), txt("", 18, CREAM, "UpperLeft")])]
-    levels = column("Levels", "LEVELS", 330, 600, "Levels1", 18, levels_extra)
+    # The lines are "LEVEL 3  2/3  0:15  280": the heading says what the figures are.
+    levels = column("Levels", "LEVELS: STARS, TIME, SCORE", 330, 600, "Levels1", 18, levels_extra)
     # Two columns of levels inside the card.
     levels["children"][1]["components"][0] = rect((0.5, 1), None, (-145, -60), (280, 420), (0.5, 1))
     J = "Canvas/JournalPanel/"
