@@ -723,6 +723,7 @@ def scene():
         "phase2LevelSelection": "Canvas/LevelPanel/Page2",
         "phase3LevelSelection": "Canvas/LevelPanel/Page3",
         "dailyRewardsss": "Canvas/Rewards/DailyRewardsPanel",
+        "journalPanel": "Canvas/JournalPanel",
         "Mainpanel": ["Canvas/MainPanel", "Canvas/SettingsPanel", "Canvas/ModesPanel"],
         "GunSelection": ["Armory", "Canvas/ArmoryPanel"],
         "ModesSelection": "Canvas/ModesPanel",

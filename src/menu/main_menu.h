@@ -37,6 +37,8 @@ public:
     ws::Ref<ws::GameObject> phase1LevelSelection, phase2LevelSelection, phase3LevelSelection;
     /// The daily reward panel.
     ws::Ref<ws::GameObject> dailyRewardsss;
+    /// The JOURNAL panel; the back key closes it to the main panel.
+    ws::Ref<ws::GameObject> journalPanel;
     /// 0: the main panel; 2: the panel opened instead after leaving a hunt by "homemu".
     std::vector<ws::Ref<ws::GameObject>> Mainpanel;
     /// 0: the rifle and bullet selection; 1: its companion panel.
@@ -220,6 +222,9 @@ private:
     void startHunt(double delay);
     /// The owned item on display, else the stored one of the last hunt; recorded as equipped.
     static int takeIntoHunt(const char* what, const char* ownedPrefix, const char* equippedKey, int onDisplay);
+    /// The back key and the pad's B on the panels that sit over the menu's own steps: the
+    /// daily rewards (their claim note first) and the journal; true when one was closed.
+    bool backFromOverlay();
     void selectBulletButton();
     void refreshSoundObjects();
     /// Shows child `index` of `root` and hides the others; false when it has no such child.
