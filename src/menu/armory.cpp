@@ -302,6 +302,18 @@ void MainMenu::Purchase1() {
     bulletcheck();
 }
 
+std::string MainMenu::videoOffer(bool rifle) const {
+    const Ware& w = ware(rifle ? Goods::Rifles : Goods::Bullets);
+    const int i = this->*w.index;
+    // The ad manager's reward unlocks items 1-10; the first of each is every player's own.
+    if (i < 1 || i > kGrantedItems - 1 || owned(w.ownedPrefix, i)) return "";
+    const Ref<GameObject>& power = this->*w.power;
+    GameObject* card = power ? power->child(size_t(i)) : nullptr;
+    GameObject* name = card ? card->findChild("Name") : nullptr;
+    const Text* t = name ? name->getComponent<Text>() : nullptr;
+    return t && !t->text.empty() ? t->text : std::string(w.noun) + " " + std::to_string(i);
+}
+
 // ---- markers and grants -----------------------------------------------------------------------
 
 void MainMenu::markBought(Goods g) {

@@ -212,6 +212,10 @@ public:
 
     static void bind(ws::Registry& r);
 
+    /// The name of the rifle (or bullet) on display when a rewarded video would unlock it
+    /// (not owned, one of items 1-10), else "".
+    std::string videoOffer(bool rifle) const;
+
     /// The stored rifle or bullet of the last hunt when it is still owned, else 0.
     static int equipped(const char* ownedPrefix, const char* equippedKey);
 
