@@ -101,8 +101,12 @@ void MainMenu::awake() {
     restoreBrowser(Goods::Rifles);
     GG = gunIndex;
 
-    if (s.getInt(keys::IsDaiilyReward) == 1) show(dailyRewardsss, false, "dailyRewardsss");
-    else show(dailyRewardsss, true, "dailyRewardsss");
+    // The calendar comes up at the first menu of every run, so a day's reward waiting is seen
+    // (the stored flag once kept it hidden on every launch after the very first); coming back
+    // from a hunt it stays down, and OpenCalendar brings it up.
+    static bool calendarShownThisRun = false;
+    show(dailyRewardsss, !calendarShownThisRun, "dailyRewardsss");
+    calendarShownThisRun = true;
     s.setInt(keys::IsDaiilyReward, 1);
 
     showRifleOffer();
