@@ -128,7 +128,7 @@ void Register::RegisterButton() {
         problem("That user name cannot be used: no / or \\, at most 200 letters.");
     } else if (std::filesystem::path dir = accounts::folder(); !dir.empty()) {
         file = accounts::accountFile(dir, Username);
-        if (accounts::exists(file)) {
+        if (accounts::exists(file) || accounts::takenIgnoringCase(dir, Username)) {
             warn("Username Taken");
             problem("That user name is taken.");
         } else {
