@@ -475,7 +475,8 @@ def journal_panel():
                                  txt("", fsize, CREAM, "UpperLeft")])]
         return card(name, (x, -20), (width, 500), kids + (extra or []))
     levels_extra = [node("Levels2", [rect((0.5, 1), None, (145, -60), (280, 420), (0.5, 1)), txt("", 18, CREAM, "UpperLeft")])]
-    levels = column("Levels", "LEVELS", 330, 600, "Levels1", 18, levels_extra)
+    # The lines are "LEVEL 3  2/3  0:15  280": the heading says what the figures are.
+    levels = column("Levels", "LEVELS: STARS, TIME, SCORE", 330, 600, "Levels1", 18, levels_extra)
     # Two columns of levels inside the card.
     levels["children"][1]["components"][0] = rect((0.5, 1), None, (-145, -60), (280, 420), (0.5, 1))
     J = "Canvas/JournalPanel/"
@@ -634,8 +635,9 @@ def store_panel():
     return node("StorePanel", [fill(), img(DIM)], [
         card("Card", (0, 0), (700, 470), [
             node("Title", [rect((0.5, 1), None, (0, -56), (600, 70)), txt("STORE", 46, CREAM, "MiddleCenter", True)]),
-            node("Note", [rect((0.5, 0.5), None, (0, 90), (620, 90)),
+            node("Note", [rect((0.5, 0.5), None, (0, 102), (620, 90)),
                           txt("Nothing here costs real money:\nthis version sells nothing.", 26, MUTED, "MiddleCenter")]),
+            node("Short", [rect((0.5, 0.5), None, (0, 46), (620, 30)), txt("", 22, GOLD, "MiddleCenter", True)]),
             node("Offer", [rect((0.5, 0.5), None, (0, -35), (560, 120)), rr(CARD2, 20)], [
                 coin("Coin", (-210, 0), "cash", 70),
                 node("Amount", [rect((0.5, 0.5), None, (-40, 18), (260, 44)), txt("+1000 CASH", 32, GOLD, "MiddleLeft", True)]),
@@ -721,6 +723,7 @@ def scene():
         "phase2LevelSelection": "Canvas/LevelPanel/Page2",
         "phase3LevelSelection": "Canvas/LevelPanel/Page3",
         "dailyRewardsss": "Canvas/Rewards/DailyRewardsPanel",
+        "journalPanel": "Canvas/JournalPanel",
         "Mainpanel": ["Canvas/MainPanel", "Canvas/SettingsPanel", "Canvas/ModesPanel"],
         "GunSelection": ["Armory", "Canvas/ArmoryPanel"],
         "ModesSelection": "Canvas/ModesPanel",
@@ -746,6 +749,7 @@ def scene():
         "PriceText": A + "RifleCard/Buy/Prices/PriceText",
         "PriceTextb": A + "BulletCard/BuyB/Prices/PriceTextb",
         "gunStatus": A + "RifleCard/Status",
+        "shortfallText": "Canvas/StorePanel/Card/Short",
         "bulletStatus": A + "BulletCard/Status",
         "levelTitle": "Canvas/LevelPanel/Title",
         "levelMessage": "Canvas/LevelPanel/Message",

@@ -128,7 +128,7 @@ void Register::RegisterButton() {
         problem("That user name cannot be used: no / or \\, at most 200 letters.");
     } else if (std::filesystem::path dir = accounts::folder(); !dir.empty()) {
         file = accounts::accountFile(dir, Username);
-        if (accounts::exists(file)) {
+        if (accounts::exists(file) || accounts::takenIgnoringCase(dir, Username)) {
             warn("Username Taken");
             problem("That user name is taken.");
         } else {
@@ -311,10 +311,26 @@ void AccountLink::bind(ws::Registry& r) { r.type<AccountLink>("AccountLink").op(
 
 // ---- AccountStatus ------------------------------------------------------------------------------
 
+namespace {
+// A name may be 200 bytes long; the menu's account line has room for about twenty letters.
+constexpr size_t kShownNameLetters = 20;
+
+// The first `letters` characters of a UTF-8 name, "..." after them when there were more.
+std::string shortName(const std::string& name, size_t letters) {
+    size_t i = 0, seen = 0;
+    while (i < name.size() && seen < letters) {
+        ++i;
+        while (i < name.size() && (static_cast<unsigned char>(name[i]) & 0xC0) == 0x80) ++i; // continuation bytes
+        ++seen;
+    }
+    return i < name.size() ? name.substr(0, i) + "..." : name;
+}
+} // namespace
+
 void AccountStatus::update() {
     const std::string user = accounts::loggedIn();
     if (Text* t = statusText.get()) {
-        std::string v = user.empty() ? "Not logged in" : "Logged in as " + user;
+        std::string v = user.empty() ? "Not logged in" : "Logged in as " + shortName(user, kShownNameLetters);
         if (t->text != v) t->text = std::move(v);
     }
     if (Text* t = buttonLabel.get()) {

@@ -4,6 +4,7 @@
 #include <sodium.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -161,6 +162,22 @@ bool exists(const fs::path& file) {
         return false;
     }
     return there;
+}
+
+bool takenIgnoringCase(const fs::path& dir, std::string_view userName) {
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c); };
+    std::error_code ec;
+    if (dir.empty() || !fs::is_directory(dir, ec)) return false;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& p = it->path();
+        if (p.extension() != ".txt") continue;
+        const std::string stem = p.stem().string();
+        if (stem.size() == userName.size() &&
+            std::equal(stem.begin(), stem.end(), userName.begin(),
+                       [&](char a, char b) { return lower(static_cast<unsigned char>(a)) == lower(static_cast<unsigned char>(b)); }))
+            return true;
+    }
+    return false;
 }
 
 std::string accountText(std::string_view userName, std::string_view email, std::string_view hash) {

@@ -57,6 +57,11 @@ std::filesystem::path accountFile(const std::filesystem::path& dir, std::string_
 /// Whether an account file exists; an error reading the folder counts as "no" and is logged.
 bool exists(const std::filesystem::path& file);
 
+/// Whether `dir` holds an account whose name differs from `userName` only in the case of
+/// its ASCII letters ("Ann" beside "ann"): two such names read alike on every screen, and a
+/// folder that ignores case would take them for one file.
+bool takenIgnoringCase(const std::filesystem::path& dir, std::string_view userName);
+
 /// Temporary files of writes that never finished (".account-XXXXXX", left by a crash during a
 /// registration) older than `minAgeSeconds`: removed, each with a log line. Returns how many.
 int removeInterruptedWrites(const std::filesystem::path& dir, double minAgeSeconds = 60);

@@ -7,6 +7,7 @@
 #include "menu/menu_detail.h"
 #include "menu/menu_keys.h"
 #include "platform/engine.h"
+#include "platform/format.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/store.h"
@@ -254,7 +255,11 @@ bool MainMenu::buy(Goods g) {
     const int storedCash = s.getInt(keys::reward), storedDiamonds = s.getInt(keys::Diamonds);
     // The store is the balance: what a claim or a video paid a moment ago counts.
     if (storedCash < cash || storedDiamonds < diamonds) {
-        // The models stay: the store panel comes up over them and Back returns to them.
+        // The models stay: the store panel comes up over them and Back returns to them. It
+        // says what is missing, or the player sees a store and no reason.
+        if (shortfallText)
+            shortfallText->text = "YOU NEED " + priceLine(std::max(0, cash - storedCash), std::max(0, diamonds - storedDiamonds)) +
+                                  " MORE";
         showAt(GunSelection, 1, false, "GunSelection");
         show(InAppPanel, true, "InAppPanel");
         return false;
@@ -266,11 +271,23 @@ bool MainMenu::buy(Goods g) {
     return true;
 }
 
+// A double tap on BUY is common on a phone; its second tap would land on the hunt button that
+// has just taken BUY's place and start a hunt the player never asked for.
+constexpr double kDoubleTapSeconds = 0.5;
+
+bool MainMenu::tapBelongsToPurchase(const char* button) const {
+    if (boughtAt_ < 0 || Engine::current()->time().realTime - boughtAt_ >= kDoubleTapSeconds) return false;
+    logInfo(std::string("MENU: ") + button + " tapped within " + fmt::plain(kDoubleTapSeconds) +
+            " s of a purchase; taken as the purchase's double tap, no hunt starts");
+    return true;
+}
+
 void MainMenu::Purchase() {
     const bool wasOwned = owned(keys::gunPrefix, gunIndex);
     if (!buy(Goods::Rifles)) return;
     gunAssembler();
     if (wasOwned) return;
+    boughtAt_ = Engine::current()->time().realTime;
     gunset();
     guncheck();
 }
@@ -280,8 +297,21 @@ void MainMenu::Purchase1() {
     if (!buy(Goods::Bullets)) return;
     BulletAssembler();
     if (wasOwned) return;
+    boughtAt_ = Engine::current()->time().realTime;
     bulletset();
     bulletcheck();
+}
+
+std::string MainMenu::videoOffer(bool rifle) const {
+    const Ware& w = ware(rifle ? Goods::Rifles : Goods::Bullets);
+    const int i = this->*w.index;
+    // The ad manager's reward unlocks items 1-10; the first of each is every player's own.
+    if (i < 1 || i > kGrantedItems - 1 || owned(w.ownedPrefix, i)) return "";
+    const Ref<GameObject>& power = this->*w.power;
+    GameObject* card = power ? power->child(size_t(i)) : nullptr;
+    GameObject* name = card ? card->findChild("Name") : nullptr;
+    const Text* t = name ? name->getComponent<Text>() : nullptr;
+    return t && !t->text.empty() ? t->text : std::string(w.noun) + " " + std::to_string(i);
 }
 
 // ---- markers and grants -----------------------------------------------------------------------

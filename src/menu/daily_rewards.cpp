@@ -415,7 +415,8 @@ void DailyRewardsInterface::CheckTimeDifference() {
     const double left = d->GetTimeDifference();
     if (left > 0) {
         if (Text* t = textTimeDue.get()) {
-            std::string shown = rewards::countdown(left);
+            // A bare "23:59:52" says nothing to a new player; the line says what it counts to.
+            std::string shown = "Next reward in " + rewards::countdown(left);
             if (t->text != shown) t->text = std::move(shown);
         }
         return;

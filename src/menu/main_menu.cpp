@@ -6,6 +6,7 @@
 #include "menu/menu_detail.h"
 #include "menu/menu_keys.h"
 #include "menu/menu_offers.h"
+#include "platform/adsdk.h"
 #include "platform/audio.h"
 #include "platform/device.h"
 #include "platform/engine.h"
@@ -100,8 +101,12 @@ void MainMenu::awake() {
     restoreBrowser(Goods::Rifles);
     GG = gunIndex;
 
-    if (s.getInt(keys::IsDaiilyReward) == 1) show(dailyRewardsss, false, "dailyRewardsss");
-    else show(dailyRewardsss, true, "dailyRewardsss");
+    // The calendar comes up at the first menu of every run, so a day's reward waiting is seen
+    // (the stored flag once kept it hidden on every launch after the very first); coming back
+    // from a hunt it stays down, and OpenCalendar brings it up.
+    static bool calendarShownThisRun = false;
+    show(dailyRewardsss, !calendarShownThisRun, "dailyRewardsss");
+    calendarShownThisRun = true;
     s.setInt(keys::IsDaiilyReward, 1);
 
     showRifleOffer();
@@ -176,8 +181,42 @@ void MainMenu::start() {
 
 void MainMenu::update() {
     Scoredisplay();
-    // The pad's B is the back key of the menus.
-    if (world().module<Input>().padButtonDown(PadButton::B)) BackOperation();
+    // The phone's back key (the desktop's Escape) and the pad's B step back through the menus;
+    // an advertisement on screen keeps the key for its own close control.
+    const Input& in = world().module<Input>();
+    const AdSdk* sdk = world().findModule<AdSdk>();
+    const bool advert = sdk && sdk->showing().has_value();
+    if (!in.padButtonDown(PadButton::B) && !(in.getKeyDown(Key::Escape) && !advert)) return;
+    // While the hunt loads, the menu is on its way out: nothing to go back to.
+    if (isShown(loadingPanel) || backFromOverlay()) return;
+    BackOperation();
+}
+
+namespace {
+// Presses the button at `path` under `root` as a tap would; false when it is not there to tap.
+bool pressButton(const Ref<GameObject>& root, std::string_view path) {
+    GameObject* o = root ? root->findChild(path) : nullptr;
+    auto* b = o && o->activeInHierarchy() ? o->getComponent<Button>() : nullptr;
+    if (!b || !b->isActiveAndEnabled() || !b->isInteractable()) return false;
+    b->invokeOnClick();
+    return true;
+}
+} // namespace
+
+bool MainMenu::backFromOverlay() {
+    if (isShown(dailyRewardsss)) {
+        // The claim's note first, then the calendar, each as its own close control does.
+        if (!pressButton(dailyRewardsss, "RewardPanel/Close") && !pressButton(dailyRewardsss, "Window/Close"))
+            dailyRewardsss->setActive(false);
+        return true;
+    }
+    if (isShown(journalPanel)) {
+        if (!allPresent(*this, "back", {needAt("Mainpanel", Mainpanel, 0)})) return true;
+        journalPanel->setActive(false);
+        Mainpanel[0]->setActive(true);
+        return true;
+    }
+    return false;
 }
 
 void MainMenu::onDestroy() { keepPrices(); }
@@ -247,6 +286,7 @@ void MainMenu::ButtonsArgument(std::string btn) {
         ads::call(&Adverts::test_MediumRectangle);
     } else if (btn == "store") {
         if (!allPresent(*this, "store", {need("InAppPanel", InAppPanel)})) return;
+        if (shortfallText) shortfallText->text.clear();
         show(InAppPanel, true, "InAppPanel");
     } else if (btn == "setting") {
         if (isShownAt(Mainpanel, 0)) {
@@ -291,11 +331,13 @@ void MainMenu::ButtonsArgument(std::string btn) {
         BulletAssembler();
         selectBulletButton();
     } else if (btn == "equipb") {
+        if (tapBelongsToPurchase("LOAD & HUNT")) return;
         startHunt(1.2);
         ads::call(&Adverts::LoadssssAd);
         ads::call(&Adverts::_test_banner_small);
         ads::call(&Adverts::test_MediumRectangle);
     } else if (btn == "equip") {
+        if (tapBelongsToPurchase("EQUIP & HUNT")) return;
         startHunt(1.0);
         ads::call(&Adverts::LoadssssAd);
     } else if (btn == "equipl") {
@@ -607,6 +649,7 @@ void MainMenu::bind(Registry& r) {
         .field("phase2LevelSelection", &MainMenu::phase2LevelSelection)
         .field("phase3LevelSelection", &MainMenu::phase3LevelSelection)
         .field("dailyRewardsss", &MainMenu::dailyRewardsss)
+        .field("journalPanel", &MainMenu::journalPanel)
         .field("Mainpanel", &MainMenu::Mainpanel)
         .field("GunSelection", &MainMenu::GunSelection)
         .field("ModesSelection", &MainMenu::ModesSelection)
@@ -642,6 +685,7 @@ void MainMenu::bind(Registry& r) {
         .field("PriceTextb", &MainMenu::PriceTextb)
         .field("PriceDiamondsb", &MainMenu::PriceDiamondsb)
         .field("gunStatus", &MainMenu::gunStatus)
+        .field("shortfallText", &MainMenu::shortfallText)
         .field("bulletStatus", &MainMenu::bulletStatus)
         .field("levelTitle", &MainMenu::levelTitle)
         .field("levelMessage", &MainMenu::levelMessage)

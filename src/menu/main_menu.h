@@ -37,6 +37,8 @@ public:
     ws::Ref<ws::GameObject> phase1LevelSelection, phase2LevelSelection, phase3LevelSelection;
     /// The daily reward panel.
     ws::Ref<ws::GameObject> dailyRewardsss;
+    /// The JOURNAL panel; the back key closes it to the main panel.
+    ws::Ref<ws::GameObject> journalPanel;
     /// 0: the main panel; 2: the panel opened instead after leaving a hunt by "homemu".
     std::vector<ws::Ref<ws::GameObject>> Mainpanel;
     /// 0: the rifle and bullet selection; 1: its companion panel.
@@ -97,6 +99,9 @@ public:
     /// Optional: "EQUIPPED" (the rifle / bullet of the last hunt), "OWNED", or "" for the
     /// rifle and the bullet on display.
     ws::Ref<ws::Text> gunStatus, bulletStatus;
+    /// The store's line saying what a refused purchase lacks ("YOU NEED 4700 $ MORE"); empty
+    /// when the store is opened from its own button.
+    ws::Ref<ws::Text> shortfallText;
     /// One power bar per rifle / bullet, parallel to `guns` / `bullets`.
     ws::Ref<ws::GameObject> gunsPower, bulletPower;
     /// Buy controls and equip button of the rifle on display, and of the bullet.
@@ -207,6 +212,10 @@ public:
 
     static void bind(ws::Registry& r);
 
+    /// The name of the rifle (or bullet) on display when a rewarded video would unlock it
+    /// (not owned, one of items 1-10), else "".
+    std::string videoOffer(bool rifle) const;
+
     /// The stored rifle or bullet of the last hunt when it is still owned, else 0.
     static int equipped(const char* ownedPrefix, const char* equippedKey);
 
@@ -217,6 +226,9 @@ private:
     void startHunt(double delay);
     /// The owned item on display, else the stored one of the last hunt; recorded as equipped.
     static int takeIntoHunt(const char* what, const char* ownedPrefix, const char* equippedKey, int onDisplay);
+    /// The back key and the pad's B on the panels that sit over the menu's own steps: the
+    /// daily rewards (their claim note first) and the journal; true when one was closed.
+    bool backFromOverlay();
     void selectBulletButton();
     void refreshSoundObjects();
     /// Shows child `index` of `root` and hides the others; false when it has no such child.
@@ -239,8 +251,12 @@ private:
     /// Buys the item on display when the stored balances pay both prices, else opens the
     /// store; true when it is owned afterwards (also when it already was).
     bool buy(Goods g);
+    /// True, with a log line, when a hunt button is tapped so soon after a purchase that the
+    /// tap is the second half of a double tap on BUY (the hunt button takes BUY's place).
+    bool tapBelongsToPurchase(const char* button) const;
     void markBought(Goods g);
     void hideBoughtMarkers(Goods g);
     void grantAll(Goods g);
     bool startLoggedNoScene_ = false;
+    double boughtAt_ = -1; ///< real time of the last purchase that swapped BUY for a hunt button, s
 };

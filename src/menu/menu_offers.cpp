@@ -98,8 +98,30 @@ void MenuOffers::OpenCalendar() {
     else logWarning("REWARDS: no daily calendar to open");
 }
 
+namespace {
+void offer(const Ref<GameObject>& button, const Ref<Text>& label, const std::string& item) {
+    if (!button) return;
+    if (button->activeSelf() != !item.empty()) button->setActive(!item.empty());
+    if (Text* t = label.get(); t && !item.empty()) {
+        std::string v = "Watch video: " + item;
+        if (t->text != v) t->text = std::move(v);
+    }
+}
+} // namespace
+
+void MenuOffers::update() {
+    const MainMenu* m = registered<MainMenu>(world());
+    if (!m) return; // outside the menu the column is not shown
+    offer(rifleVideo, rifleVideoLabel, m->videoOffer(true));
+    offer(bulletVideo, bulletVideoLabel, m->videoOffer(false));
+}
+
 void MenuOffers::bind(ws::Registry& r) {
     r.type<MenuOffers>("MenuOffers")
+        .field("rifleVideo", &MenuOffers::rifleVideo)
+        .field("bulletVideo", &MenuOffers::bulletVideo)
+        .field("rifleVideoLabel", &MenuOffers::rifleVideoLabel)
+        .field("bulletVideoLabel", &MenuOffers::bulletVideoLabel)
         .op("OpenCalendar", &MenuOffers::OpenCalendar)
         .op("watchVideo", &MenuOffers::watchVideo)
         .op("watchVideog", &MenuOffers::watchVideog)

@@ -8,6 +8,8 @@
 #pragma once
 
 #include "platform/behaviour.h"
+#include "platform/handle.h"
+#include "platform/ui.h"
 
 namespace ws {
 class Registry;
@@ -33,6 +35,13 @@ inline constexpr int kCashButtonAmount = 1000;
 /// menu lacks one, it does the same itself through menuoffers.
 class MenuOffers : public ws::Behaviour {
 public:
+    /// The two item videos and their labels: each names the rifle or bullet it unlocks
+    /// ("Watch video: RANGER .243") and is hidden while that item is owned, as a video
+    /// would then pay nothing.
+    ws::Ref<ws::GameObject> rifleVideo, bulletVideo;
+    ws::Ref<ws::Text> rifleVideoLabel, bulletVideoLabel;
+
+    void update() override;
     void watchVideo();
     void watchVideog();
     void watchVideob();

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The menu across a real restart on one data folder: the sound switched off stays off, and
-# a second start pays no further first-start diamonds.
+# The menu across a real restart on one data folder: the sound switched off stays off, a
+# second start pays no further first-start diamonds, and the daily calendar comes up at the
+# first menu of every run (it once stayed hidden on every launch after the first) but not on
+# a return to the menu within the run.
 set -eu
 bin=$1
 tests=$2
@@ -20,6 +22,8 @@ expect @SoundSource.activeSelf == false
 expect MainMenu.isMusic == true
 expect store._Diamonds == 505
 expect store.reward == 200
+expect @Daily.activeSelf == true
+load 2
 expect @Daily.activeSelf == false
 WS
 "$bin" script "$dir/first.ws" --assets "$tests/data/menu" --data-dir "$dir/data"

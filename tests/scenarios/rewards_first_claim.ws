@@ -36,7 +36,7 @@ expect DailyRewardsInterface.dailyRewardsUI.0.state == 2
 expect DailyRewardsInterface.dailyRewardsUI.0.claimedMark.active == true
 expect @DailyRewardsPanel/Window/Tiles/Glow1.active == false
 frames 1
-expect DailyRewardsInterface.textTimeDue.text == "23:59:59"
+expect DailyRewardsInterface.textTimeDue.text == "Next reward in 23:59:59"
 # A second claim the same day pays nothing.
 call DailyRewards.ClaimPrize
 expect store.reward == 300

@@ -396,8 +396,7 @@ void AdSdk::createBanner(AdKind k, const std::string& u, BannerPosition pos) {
     GameObject* area = world_.createObject("Strip", root);
     GameObject* label = world_.createObject("Label", area);
     ui_parts::fill(label);
-    Component* t = ui_parts::text(label, "Advertisement", 24, {0.2f, 0.2f, 0.2f, 1});
-    ui_parts::set(t, "alignment", Value("MiddleCenter"));
+    ui_parts::text(label, "Advertisement", 24, {0.2f, 0.2f, 0.2f, 1});
     b.strip = root;
     b.loading = true;
     b.due = world_.time().realTime + config_.latency;

@@ -51,6 +51,8 @@ Component* text(GameObject* o, const std::string& s, int fontSize, Color c) {
     set(t, "text", Value(s));
     set(t, "fontSize", Value(fontSize));
     set(t, "color", colour(c));
+    // Labels of buttons, titles and counts: centred in their rectangle, as a reader expects.
+    set(t, "alignment", Value("MiddleCenter"));
     return t;
 }
 

@@ -34,7 +34,7 @@ void rect(GameObject* o, Vec3 anchorMin, Vec3 anchorMax, Vec3 position, Vec3 siz
 void fill(GameObject* o);
 /// A plain colour over the object's rectangle (recoloured on a second call).
 void image(GameObject* o, Color c);
-/// A text; returns its component (to change the text later), or null.
+/// A text centred in its rectangle; returns its component (to change the text later), or null.
 Component* text(GameObject* o, const std::string& s, int fontSize, Color c);
 /// A button whose click calls `op` ("Type.Operation", no argument) on `target`.
 void button(GameObject* o, GameObject* target, const char* op);
