@@ -278,7 +278,7 @@ aim() {
     done
     return 1
 }
-while [ "$(left)" -gt 0 ] && [ "$(date +%s)" -lt "$hand_end" ] && [ "$shots" -lt 7 ]; do
+while [ "$(left)" -gt 0 ] && [ "$(date +%s)" -lt "$hand_end" ] && [ "$shots" -lt 12 ]; do
     alive
     is_complete && { complete=1; break; }
     scope_up || raise_scope || break
