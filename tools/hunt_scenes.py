@@ -79,7 +79,7 @@ LEVELS = {
     26: ("zebra", 4, 52, "flee", ""),
     27: ("deer", 3, 42, "flee", ""),
     28: ("wolf", 1, 45, "civilian", ""),
-    29: ("moose", 3, 55, "flee", ""),
+    29: ("moose", 3, 50, "flee", ""),
     30: ("lion", 3, 62, "charge", ""),
     31: ("blackpuma", 3, 60, "charge", ""),
     32: ("stag", 4, 55, "flee", ""),
@@ -199,13 +199,39 @@ def star_thresholds(level):
             "threeAccuracy": 80, "threeSeconds": three}
 
 
+def level_targets(level):
+    """(hit points, metres from the hunter) of every animal the level sends, waves included;
+    a runner is reckoned 20 m farther, as it is shot on its way out."""
+    import species as species_table
+    hp = {"animals/" + sp["file"]: sp["hp"] for sp in species_table.SPECIES}
+    kind = LEVELS[level][3]
+    out = []
+    groups = [group(level)] + ([wave(level, w) for w in range(len(WAVES[level]))] if level in WAVES else [])
+    for g in groups:
+        for o in g["children"]:
+            if o.get("template") in hp:
+                x, _, z = o["position"]
+                out.append((hp[o["template"]], math.hypot(x, z) + (20 if kind == "flee" else 0)))
+    return out
+
+
+def level_rounds(level):
+    """(rounds, kit): the level's rounds and the armory index of the rifle and bullet they
+    expect (tools/level_rounds.py)."""
+    import level_rounds as rounds_model
+    arms = rounds_model.armory()
+    return rounds_model.rounds(level, level_targets(level), arms), rounds_model.expected_kit(level, arms)
+
+
 def content(level):
     e = SCENES[SCENE_OF_LEVEL[level]][2]
     pos, rot = SPOT[e]
     kids = [{"name": "Spots", "tag": "level", "children": [{"name": "Spot1", "position": pos, "rotation": rot}]}]
     kids.append(rest(e))
-    return {"name": "Content%d" % level, "components": [{"type": "LevelRule", "rule": rule(level)},
-                                                         star_thresholds(level)], "children": kids}
+    rounds, kit = level_rounds(level)
+    return {"name": "Content%d" % level,
+            "components": [{"type": "LevelRule", "rule": rule(level), "rounds": rounds, "kit": kit},
+                           star_thresholds(level)], "children": kids}
 
 
 def rest(e):
@@ -686,10 +712,14 @@ def ui_root(scene):
                                          "alignment": "MiddleCenter", "raycastTarget": False},
                                         {"type": "BriefRule", "endless": ENDLESS_RULE, "versus": VERSUS_RULE}]},
         brief_stars(c),
-        text("TargetsLabel", "TARGETS", c, (-160, 60), (260, 40), 26, ORANGE),
-        text("infoTargetText", "", c, (-160, 10), (260, 60), 48, bold=True),
-        text("RewardLabel", "REWARD", c, (160, 60), (260, 40), 26, ORANGE),
-        text("infoRewardText", "", c, (160, 10), (260, 60), 48, bold=True),
+        text("TargetsLabel", "TARGETS", c, (-300, 60), (260, 40), 26, ORANGE),
+        text("infoTargetText", "", c, (-300, 10), (260, 60), 48, bold=True),
+        text("RoundsLabel", "ROUNDS", c, (0, 60), (260, 40), 26, ORANGE),
+        text("infoRoundsText", "", c, (0, 10), (260, 60), 48, bold=True),
+        text("RewardLabel", "REWARD", c, (300, 60), (260, 40), 26, ORANGE),
+        text("infoRewardText", "", c, (300, 10), (260, 60), 48, bold=True),
+        # What a body shot cannot do: the new player learns where to aim.
+        text("AimTip", "Head or heart kills at once; a body shot may need more", c, (0, -92), (1000, 32), 22),
         # Kept for the controller, not shown (see the complete panel).
         {"name": "AnimalPrices", "active": False, "children": [
             text("PriceTextanimalsint", "", c, (-160, -60), (260, 40), 24),
@@ -866,7 +896,7 @@ def scene(index):
     wave_level = WAVE_LEVEL_OF_SCENE[index]
     levels_here = [l for l in range(1, 41) if SCENE_OF_LEVEL[l] == index]
     gm = {"type": "gameManager"}
-    texts = ["rewardText", "starsText", "infoRewardText", "infoTargetText", "TotalTargetText", "totalimhtarget",
+    texts = ["rewardText", "starsText", "infoRewardText", "infoTargetText", "infoRoundsText", "TotalTargetText", "totalimhtarget",
              "totalimhtargetmultiplayer", "ammoText", "startText", "istextcash", "animalsnameintroCOMPLETE",
              "levelnumber", "ldobletextt", "wavecountstext", "indicatortext", "pointsonhit", "ACUU", "isheadtexta",
              "islungstext", "isbodytext", "timeText", "usernametext", "usernametextgameplay", "scorenametext",
@@ -877,6 +907,7 @@ def scene(index):
         "rewardText": "UI/LevelCompletePanel/RewardView/rewardText",
         "starsText": "UI/LevelCompletePanel/RewardView/StarsText",
         "infoRewardText": "UI/infoPanel/infoRewardText", "infoTargetText": "UI/infoPanel/infoTargetText",
+        "infoRoundsText": "UI/infoPanel/infoRoundsText",
         "TotalTargetText": "UI/HUD/TotalTargetText", "ammoText": "UI/HUD/ammoText",
         "startText": "UI/HUD/istexxt/startText", "istextcash": "UI/HUD/istextcash",
         "animalsnameintroCOMPLETE": "UI/infoPanel/animalsnameintroCOMPLETE", "levelnumber": "UI/HUD/levelnumber",
@@ -1013,7 +1044,7 @@ KIND_TEXT = {
 NOTES = {
     1: "The first hunt: close, in the open, the scope hardly needed.",
     2: "Three stags a little farther off; the first level that wants the scope.",
-    6: "A wave level: 38 shots, and three scripted waves come in one after the other before the level completes.",
+    6: "A wave level: three scripted waves come in one after the other before the level completes.",
     19: "The hunter rides the moving path (`MoveAblePath[0]`) while he shoots.",
     21: "A wave level in the highlands: wolves, more wolves, then a bear.",
     35: "A wave level on the savanna: zebras, a lion, then two lionesses.",
@@ -1052,6 +1083,9 @@ def levels_doc():
             para.append("Each one on him takes %d health a second of his 2000." % bite_per_second(species))
         if level in NOTES:
             para.append(NOTES[level])
+        rounds, kit = level_rounds(level)
+        para.append("It hands the hunter %d rounds, enough body shots with rifle and bullet %d and a spare share "
+                    "(tools/level_rounds.py)." % (rounds, kit))
         para.append("The brief reads \"%s\"." % rule(level))
         out += [" ".join(para), ""]
     return "\n".join(out)

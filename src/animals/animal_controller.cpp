@@ -1,5 +1,7 @@
 #include "animals/animal_controller.h"
 
+#include <algorithm>
+
 #include "animals/bite.h"
 #include "animals/damage_manager.h"
 #include "animals/walking.h"
@@ -91,6 +93,10 @@ void Animal_Controller::update() {
     const bool dead = a->getBool("isDead") || shot();
     const bool alert = a->getBool("alert");
     if (dead || !alert || animalType != AnimalType::Attack) stopBiting();
+    if (!dead && fleesWounded()) {
+        fleeWounded();
+        return;
+    }
     if (!dead && alert && animalType != AnimalType::EndlessMode) {
         if (animalType == AnimalType::Run) {
             if (a->getBool("isRun")) Run();
@@ -114,6 +120,37 @@ void Animal_Controller::update() {
     } else if (PathFollower* f = follower_.get()) {
         f->stop();
     }
+}
+
+bool Animal_Controller::fleesWounded() const {
+    if (animalType != AnimalType::DoNothing || woundedFled >= kWoundedFleeMetres) return false;
+    const DamageManager* d = gameObject()->getComponent<DamageManager>();
+    return d && d->wounded;
+}
+
+void Animal_Controller::fleeWounded() {
+    Animator* a = anim_.get();
+    if (!a || !target) return;
+    GameObject& self = *gameObject();
+    // Into the run state; the calm kind copies no herd alert, so this one is its own.
+    a->setBool("alert", true);
+    Vec3 away = self.position() - target->position();
+    away.y = 0;
+    if (away.lengthSquared() < 1e-6f) away = self.forward();
+    const float dt = frameTime();
+    animals::turnToward(self, self.position() + away.normalized() * 10.0f, std::min(1.0f, 4.0f * dt), targetPoint,
+                        targetRotation);
+    if (!a->getBool("isRun")) return;
+    const float step = dt * runSpeed;
+    self.setPosition(self.position() + self.forward() * step);
+    woundedFled += step;
+    if (woundedFled < kWoundedFleeMetres) return;
+    // Far enough: it walks about where it stopped, still at the wound's pace.
+    a->setBool("alert", false);
+    walkPos.clear();
+    animals::appendWalkPoints(walkPos, self.position(), world().random());
+    index = 1;
+    a->setBool("walk", true);
 }
 
 bool Animal_Controller::walkable() {
@@ -313,6 +350,7 @@ void Animal_Controller::bind(Registry& r) {
         .staticField("isAlert", &Animal_Controller::isAlert)
         .field("walkSpeed", &Animal_Controller::walkSpeed)
         .field("runSpeed", &Animal_Controller::runSpeed)
+        .field("woundedFled", &Animal_Controller::woundedFled)
         .field("playssss", &Animal_Controller::playssss)
         .field("IdleWhileWalking", &Animal_Controller::IdleWhileWalking)
         .field("AttackAnimalMinDistance", &Animal_Controller::AttackAnimalMinDistance)

@@ -99,6 +99,15 @@ public:
     void Ondeads();
     /// Wakes an idle animal: it starts walking about where it stands.
     void isactiveessse();
+    /// Flight of a wounded animal with no flight path (a calm one): straight away from the
+    /// hunter at its run speed (the wound has halved it) for kWoundedFleeMetres, then it
+    /// walks about again where it stopped.
+    void fleeWounded();
+
+    /// Metres a wounded calm animal runs before it walks again.
+    static constexpr float kWoundedFleeMetres = 25;
+    /// Metres it has run since its wound.
+    float woundedFled = 0;
 
     /// Biting the hunter now (alive, in reach).
     bool onHunter() const { return biting_; }
@@ -115,6 +124,8 @@ private:
     /// Logs `why` once per animal for that kind of problem.
     void warnOnce(Warn kind, const std::string& why);
     bool walkable();
+    /// Wounded, of the calm kind, and not yet as far as its flight goes.
+    bool fleesWounded() const;
     /// Its DamageManager's health is gone (dead, whether or not the death state was entered).
     bool shot() const;
     /// Ends a bite: the attack state goes and the warning circle follows the others.

@@ -74,15 +74,30 @@ void Autoplayer::setEnabled(bool on) {
     if (on) stats_ = {};
 }
 
-bool Autoplayer::aimPoint(GameObject* animal, Vec3& point) const {
+AimSpot aimSpotOf(AimStyle style, int shot) {
+    if (style == AimStyle::Heart) return AimSpot::Heart;
+    static constexpr AimSpot kTen[] = {AimSpot::Body, AimSpot::Body, AimSpot::Heart, AimSpot::Body, AimSpot::Leg,
+                                       AimSpot::Body, AimSpot::Miss, AimSpot::Body, AimSpot::Body, AimSpot::Leg};
+    return kTen[((shot % 10) + 10) % 10];
+}
+
+bool Autoplayer::aimPoint(GameObject* animal, Vec3& point, AimSpot spot) const {
     // The heart, in the torso's front third, kills at once and sits in the largest zone; a
-    // head shot kills too but is easy to miss on the move.
+    // head shot kills too but is easy to miss on the move. The other spots are a new player's.
+    if (spot == AimSpot::Leg)
+        if (GameObject* z = findTagged(animal, "hit_arm")) {
+            auto* box = z->getComponent<BoxCollider>();
+            point = box ? z->transformPoint(box->center()) : z->position();
+            return true;
+        }
     for (std::string_view tag : {"hit_body", "hit_head", "hit_arm"}) {
         if (GameObject* z = findTagged(animal, tag)) {
             point = z->position();
             if (auto* box = z->getComponent<BoxCollider>()) {
                 Vec3 local = box->center();
-                if (tag == "hit_body") local.z += box->size().z / 3;
+                if (tag == "hit_body" && spot == AimSpot::Heart) local.z += box->size().z / 3;
+                // A metre clear over the back.
+                if (tag == "hit_body" && spot == AimSpot::Miss) local.y += box->size().y * 0.5f + 1.0f;
                 point = z->transformPoint(local);
             }
             return true;
@@ -189,6 +204,8 @@ void Autoplayer::aimAndFire() {
     Vec3 eye = eyeObject->position();
     Quat view = eyeObject->rotation();
     Vec3 forward = eyeObject->forward();
+    const Vec3 lastForward = lastForward_;
+    lastForward_ = forward;
     double now = world_.time().gameTime;
 
     // Count the hit of the last shot once its animal has lost health.
@@ -213,8 +230,9 @@ void Autoplayer::aimAndFire() {
     }
     lastSeen_ = now;
 
+    const AimSpot spot = aimSpotOf(aimStyle, stats_.shots);
     Vec3 p;
-    aimPoint(t, p);
+    aimPoint(t, p, spot);
     // Lead a moving animal by the bullet's flight time.
     float dt = float(world_.time().deltaTime);
     if (!haveLastPos_) {
@@ -262,10 +280,15 @@ void Autoplayer::aimAndFire() {
     auto ray = world_.module<Physics>().raycast(eye, forward, 2000, kAllLayers, false);
     bool onTarget = ray && ray->object && animalOf(ray->object) == t;
     bool clear = onTarget || !ray || ray->distance > dist - 1.5f;
-    if (!clear || std::fabs(yawErr) > tolerance || std::fabs(pitchErr) > tolerance) return;
+    // A round meant to miss leaves only with nothing under the crosshair but what lies beyond.
+    if (spot == AimSpot::Miss) clear = !ray || !ray->object || (!onTarget && ray->distance > dist + 2.0f);
+    const float turned = std::acos(std::clamp(dot(forward, lastForward), -1.f, 1.f)) * kRad2Deg;
+    if (!clear || std::fabs(yawErr) > tolerance || std::fabs(pitchErr) > tolerance || turned > tolerance * 0.5f) return;
     // Wait for the rifle to come back from its bolt, as a player watches it.
     if (Gun* g = Gun::ins.get(); g && !g->readyToFire(now)) return;
     if (now - lastShot_ < 0.3) return;
+    // A person waits to see what the last round did to this animal before the next one.
+    if (shotAt_.get() == t && now - shotTime_ < dist / speed + 0.25) return;
     in.pressButton("Fire1");
     lastShot_ = now;
     ++stats_.shots;

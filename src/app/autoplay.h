@@ -15,6 +15,21 @@ namespace ws {
 
 class GameObject;
 
+/// Where the autoplayer puts its rounds.
+enum class AimStyle {
+    /// Every round at the heart, which kills at once.
+    Heart,
+    /// As a new player aims, the same every run: in each ten rounds six at the middle of the
+    /// body, one at the heart, two at a leg and one over the back (a miss).
+    Body,
+};
+
+/// The part of an animal a round is aimed at.
+enum class AimSpot { Heart, Body, Leg, Miss };
+
+/// The spot of the `shot`th round (0 first) for `style`.
+AimSpot aimSpotOf(AimStyle style, int shot);
+
 /// What the autoplayer has done since it was switched on.
 struct AutoplayStats {
     /// Presses of fire that the rifle could take (ammunition left, not reloading).
@@ -40,6 +55,8 @@ public:
     /// Also taps buttons that move on to the next level ("next"); off for `validate`, which
     /// plays one level at a time.
     bool advanceLevels = true;
+    /// Where it aims (validate --aim).
+    AimStyle aimStyle = AimStyle::Heart;
     /// More commands whose buttons it taps (validate's versus run takes the smallest bet, "one").
     std::vector<std::string> extraCommands;
 
@@ -55,7 +72,7 @@ private:
     void aimAndFire();
     void tapButtons();
     GameObject* chooseTarget(Vec3 eye, Vec3 forward);
-    bool aimPoint(GameObject* animal, Vec3& point) const;
+    bool aimPoint(GameObject* animal, Vec3& point, AimSpot spot = AimSpot::Heart) const;
 
     Engine& world_;
     bool enabled_ = false;
@@ -68,6 +85,9 @@ private:
     Vec3 targetVel_;
     double velSamples_ = 0;
     bool haveLastPos_ = false;
+    // The view's direction a frame ago: a round leaves only once the view has come to rest
+    // (a semi-automatic's next round is ready before its kick has settled).
+    Vec3 lastForward_;
     double lastShot_ = -1e9;
     double lastTap_ = -1e9;
     double lastScope_ = -1e9;

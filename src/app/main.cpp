@@ -1,6 +1,7 @@
 // wildscope: play the game, or run it headless from a console script.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -154,6 +155,14 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 1000));
     validate->add_flag("--versus", validateOptions.versus, "Also play one versus match to its result");
     validate->add_flag("--extras-only", validateOptions.extrasOnly, "Play only --arena and --versus, no campaign levels");
+    validate->add_option("--aim", validateOptions.aim,
+                         "heart (default) or body (a new player's mix of body, heart, leg and missed rounds)")
+        ->transform(CLI::CheckedTransformer(std::map<std::string, AimStyle>{{"heart", AimStyle::Heart},
+                                                                            {"body", AimStyle::Body}}));
+    validate->add_option("--kit", validateOptions.kit,
+                         "Rifle and bullet (armory index) every level is played with (default: the kit each level "
+                         "expects)")
+        ->check(CLI::Range(0, 10));
     addWorldOptions(*validate, opts);
 
     SimBenchOptions simOptions;

@@ -5,6 +5,7 @@
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/window.h"
 #include "state/carry_over.h"
 #include "state/levels.h"
+#include "widgets/brief_rule.h"
 
 namespace ws {
 
@@ -82,14 +84,23 @@ LevelRun validateLevel(const RunOptions& run, const ValidateOptions& v, int leve
     carry::currentMode = mode;
     carry::currentLevel = level;
     carry::UnlockLevels = std::max(carry::UnlockLevels, level);
+    carry::currentGun = carry::currentbullet = std::clamp(v.kit, 0, 10);
     world.scenes().load(r.scene);
     world.runFrame();
     if (!world.scenes().lastLoadOk()) {
         r.outcome = "broken: the scene could not be read (see the log)";
         return r;
     }
+    // Each level is hunted with the kit its rounds expect: the hunt is entered again with it.
+    if (const LevelRule* rule = liveLevelRule(); rule && v.kit < 0 && rule->kit > 0) {
+        carry::currentGun = carry::currentbullet = std::clamp(rule->kit, 0, 10);
+        world.scenes().load(r.scene);
+        world.runFrame();
+    }
+    r.kit = carry::currentGun;
     Autoplayer& bot = world.module<Autoplayer>();
     bot.advanceLevels = false;
+    bot.aimStyle = v.aim;
     // A versus match starts on the bets: the player takes the smallest.
     if (goal == ValidateGoal::VersusResult) bot.extraCommands = {"one"};
     // The arena's wave panels start and continue the waves; a revive is watched for.
@@ -102,6 +113,7 @@ LevelRun validateLevel(const RunOptions& run, const ValidateOptions& v, int leve
         return r;
     }
     r.targets = gm->totalTarget;
+    r.rounds = gameManager::ammo;
     double start = world.time().gameTime;
     double frozenSince = world.time().realTime;
     double lastGame = start;
@@ -144,6 +156,8 @@ LevelRun validateLevel(const RunOptions& run, const ValidateOptions& v, int leve
         if (panelUp(gm->LevelFailPanel)) {
             r.outcome = goal == ValidateGoal::ArenaWave ? "failed at wave " + std::to_string(gameManager::Wavescount)
                                                          : "failed";
+            // The fail panel's own line says why.
+            if (gm->failReasonText && !gm->failReasonText->text.empty()) r.outcome += ": " + gm->failReasonText->text;
             break;
         }
         double t = world.time().gameTime;
@@ -170,6 +184,7 @@ LevelRun validateLevel(const RunOptions& run, const ValidateOptions& v, int leve
         lastHealth = health;
     }
     r.gameSeconds = world.time().gameTime - start;
+    r.roundsLeft = gameManager::ammo;
     r.shots = bot.stats().shots;
     r.hits = bot.stats().hits;
     return r;
@@ -213,8 +228,10 @@ int playHeadlessDemo(const RunOptions& run, const std::string& picture) {
 }
 
 int runValidate(const RunOptions& run, const ValidateOptions& v, std::FILE* out) {
-    std::fprintf(out, "%5s %5s %4s %7s %5s %4s %10s %8s %7s  %s\n", "level", "scene", "env", "targets", "shots", "hits",
-                 "shots/kill", "game s", "hp lost", "outcome");
+    std::fprintf(out, "aim: %s; kit: %s\n", v.aim == AimStyle::Body ? "body (a new player's mix)" : "heart",
+                 v.kit < 0 ? "each level's expected one" : std::to_string(v.kit).c_str());
+    std::fprintf(out, "%5s %5s %4s %3s %7s %6s %5s %4s %10s %4s %8s %7s  %s\n", "level", "scene", "env", "kit", "targets",
+                 "rounds", "shots", "hits", "shots/kill", "left", "game s", "hp lost", "outcome");
     int failures = 0;
     double gameTotal = 0;
     auto wall0 = std::chrono::steady_clock::now();
@@ -226,8 +243,9 @@ int runValidate(const RunOptions& run, const ValidateOptions& v, std::FILE* out)
         // Rounds fired for each target of a completed level (all of them are down then).
         char perKill[16] = "-";
         if (r.completed() && r.targets > 0) std::snprintf(perKill, sizeof perKill, "%.2f", double(r.shots) / r.targets);
-        std::fprintf(out, "%5d %5d %4d %7d %5d %4d %10s %8.1f %7.0f  %s\n", r.level, r.scene, r.environment, r.targets,
-                     r.shots, r.hits, perKill, r.gameSeconds, r.healthLost, r.outcome.c_str());
+        std::fprintf(out, "%5d %5d %4d %3d %7d %6d %5d %4d %10s %4d %8.1f %7.0f  %s\n", r.level, r.scene, r.environment,
+                     r.kit, r.targets, r.rounds, r.shots, r.hits, perKill, r.roundsLeft, r.gameSeconds, r.healthLost,
+                     r.outcome.c_str());
         if (r.level == levels::kEndlessArena && r.ok) {
             std::fprintf(out, "      arena: peak %d live animals; ", r.peakAnimals);
             if (r.sawWave5 && r.heapAtWave5Kb > 0 && r.heapAtGoalKb > 0)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay.h"
 #include "app/game.h"
 
 namespace ws {
@@ -27,6 +28,12 @@ struct ValidateOptions {
     bool versus = false;
     /// Play only the extra runs above, no campaign levels.
     bool extrasOnly = false;
+    /// Where the autoplayer aims.
+    AimStyle aim = AimStyle::Heart;
+    /// The rifle and bullet (one armory index, 0-10) every level is played with; below 0, the
+    /// kit each level's rounds were reckoned for (its LevelRule's `kit`), as a player who
+    /// bought the rifles it could afford.
+    int kit = -1;
 };
 
 /// One played level.
@@ -37,6 +44,10 @@ struct LevelRun {
     /// Targets the level started with.
     int targets = 0;
     int shots = 0, hits = 0;
+    /// Rounds the hunt started with and those left at its end (-1: not read).
+    int rounds = -1, roundsLeft = -1;
+    /// The rifle and bullet (one armory index) the level was played with.
+    int kit = 0;
     double gameSeconds = 0;
     /// Health the hunter lost to attackers over the run (every drop of the health slider,
     /// added up; a revive's refill does not count against it), of the slider's 2000.

@@ -14,6 +14,7 @@
 #include "state/levels.h"
 #include "state/stored_keys.h"
 #include "weapon/gun.h"
+#include "widgets/brief_rule.h"
 
 using namespace ws;
 using namespace gm_detail;
@@ -75,14 +76,14 @@ void gameManager::start() {
     if (GameObject* roar = world().find("Roar")) audio_ = roar->getComponent<AudioSource>();
     CheckForAnimalSound();
     show(HUD, false);
-    ammo = carry::currentAmmo + 3;
+    const LevelRule* levelRule = liveLevelRule();
+    ammo = rules::startingRounds(mode(), levelRule ? levelRule->rounds : 0, carry::currentAmmo,
+                                 levels::isWaveLevel(carry::currentLevel));
+    if (infoRoundsText) setText(infoRoundsText, plain(ammo)); // a brief may have no rounds line
     journal::hunt() = {0, 0, world().time().gameTime};
     world().time().timeScale = 1;
     isLevelComplete = false;
-    if (campaign()) {
-        if (levels::isWaveLevel(carry::currentLevel)) ammo += 30;
-        world().module<Audio>().setPaused(store().getInt(keys::sound) != 0);
-    }
+    if (campaign()) world().module<Audio>().setPaused(store().getInt(keys::sound) != 0);
     const int targets = world().countTag("Enemy");
     if (modes::paysLevels(mode()) && targets == 0)
         markBroken("level " + plain(carry::currentLevel) + " has no targets (no active object tagged \"Enemy\")");
@@ -208,6 +209,7 @@ void gameManager::bind(Registry& r) {
             "starsEarned", [](const gameManager& g) { return g.starsEarned(); }, nullptr)
         .field("infoRewardText", &gameManager::infoRewardText)
         .field("infoTargetText", &gameManager::infoTargetText)
+        .field("infoRoundsText", &gameManager::infoRoundsText)
         .field("TotalTargetText", &gameManager::TotalTargetText)
         .field("totalimhtarget", &gameManager::totalimhtarget)
         .field("totalimhtargetmultiplayer", &gameManager::totalimhtargetmultiplayer)

@@ -52,6 +52,8 @@ public:
     ws::Ref<ws::Text> starsText;
     ws::Ref<ws::Text> infoRewardText;
     ws::Ref<ws::Text> infoTargetText;
+    /// The brief's rounds for the hunt.
+    ws::Ref<ws::Text> infoRoundsText;
     ws::Ref<ws::Text> TotalTargetText;
     ws::Ref<ws::Text> totalimhtarget;
     ws::Ref<ws::Text> totalimhtargetmultiplayer;

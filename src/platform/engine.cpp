@@ -683,6 +683,8 @@ GameObject* Engine::find(std::string_view n) const {
 }
 
 GameObject* Engine::findAny(std::string_view n) const {
+    // Where names repeat (every level group names its first animal alike), the live one wins.
+    if (GameObject* live = find(n)) return live;
     if (n.find('/') != std::string_view::npos) return findPath(roots_, n, false);
     return findIn(roots_, n, false);
 }

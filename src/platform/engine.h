@@ -138,7 +138,7 @@ public:
 
     // ---- lookups (active objects only, unless said otherwise) --------------------------
     GameObject* find(std::string_view nameOrPath) const;
-    /// Any object by name or path, active or not (the console).
+    /// Any object by name or path, active or not, an active one first (the console).
     GameObject* findAny(std::string_view nameOrPath) const;
     GameObject* findWithTag(std::string_view tag) const;
     void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;

@@ -40,4 +40,10 @@ int addToBalance(int balance, int64_t amount) {
     return static_cast<int>(std::clamp<long long>(sum, 0, kMaxBalance));
 }
 
+int startingRounds(Mode mode, int levelRounds, int carriedAmmo, bool waveLevel) {
+    const bool levels = modes::isCampaign(mode) || mode == Mode::WildTrack;
+    if (levels && levelRounds > 0) return levelRounds;
+    return carriedAmmo + 3 + (modes::isCampaign(mode) && waveLevel ? 30 : 0);
+}
+
 } // namespace rules

@@ -63,6 +63,11 @@ struct Completion {
 /// for a level reward of `reward` cash.
 Completion completeLevel(int level, int highestCompleted, int reward);
 
+/// Rounds a hunt starts with: the level's own figure (`levelRounds`, from its content, waves
+/// included) on the campaign's levels and the Wild Track's; otherwise, or when the level gives
+/// none (0 or less), the carried ammunition plus 3, and 30 more on a campaign wave level.
+int startingRounds(Mode mode, int levelRounds, int carriedAmmo, bool waveLevel);
+
 /// The numbered level after `level`, or -1 after the last one (and for numbers outside 1-40).
 int nextLevel(int level);
 

@@ -16,6 +16,7 @@
 #include "platform/registry.h"
 #include "platform/store.h"
 #include "state/carry_over.h"
+#include "state/damage_rules.h"
 #include "state/hunt_board.h"
 #include "weapon/bullet.h"
 #include "weapon/fps_controller.h"
@@ -198,9 +199,13 @@ void FPSInputController::viewRay() {
         isLast = true;
         if (!gm->animalkillcominpannel.empty() && gm->animalkillcominpannel[0])
             gm->animalkillcominpannel[0]->setActive(false);
-        // Held still for the long shot; once dead it is left to fall (its death turns it on).
+        // Held still for the long shot; once dead it is left to fall (its death turns it on),
+        // and a wounded one runs on, for the scope to follow.
         const auto* dm = R->getComponent<DamageManager>();
-        if (auto* a = R->getComponent<Animator>(); a && !(dm && dm->hp <= 0)) a->setEnabled(false);
+        if (auto* a = R->getComponent<Animator>(); a && !(dm && dm->hp <= 0)) {
+            const bool hold = !(dm && dm->wounded);
+            if (a->enabled() == hold) a->setEnabled(!hold);
+        }
         if (auto* rb = R->getComponent<RigidBody>()) {
             rb->setKinematic(true);
             rb->setUseGravity(false);
@@ -209,6 +214,19 @@ void FPSInputController::viewRay() {
     } else {
         isLast = false;
     }
+}
+
+bool FPSInputController::viewShotKills() const {
+    GameObject* part = hitObject_.get();
+    if (!part || !mainCamera) return false;
+    GameObject* animal = animalOf(part);
+    const DamageManager* dm = animal ? animal->getComponent<DamageManager>() : nullptr;
+    if (!dm || dm->hp <= 0) return false;
+    const Vec3 from = mainCamera->gameObject()->position();
+    const rules::HitZone zone = zoneOf(hit, *part, mainCamera->gameObject()->forward());
+    return rules::resolveHit(zone, rules::riflePower(carry::currentGun), rules::rifleRange(carry::currentGun),
+                             rules::bulletDamage(carry::currentbullet), (hit.point - from).length(), dm->hp)
+        .kills;
 }
 
 namespace {
@@ -246,7 +264,15 @@ void FPSInputController::update() {
     if (firePress && HuntBoard::ammo >= 1 && !Gun::isReloading && !lastShotAway) {
         // The last target's slow motion comes with a shot the rifle really fires: a press while
         // its bolt works is refused like any early press, with the view and cameras left be.
-        const bool lastShot = isLast && gun && gun->readyToFire(world().time().gameTime);
+        bool lastShot = isLast && gun && gun->readyToFire(world().time().gameTime);
+        if (lastShot && !viewShotKills()) {
+            // The film is the level's finish: a round that would not kill flies as any other and
+            // wounds by the same rules; the target held still for the long shot moves again.
+            lastShot = false;
+            isLast = false;
+            if (GameObject* held = hitObject_ ? animalOf(hitObject_.get()) : nullptr)
+                if (auto* a = held->getComponent<Animator>(); a && !a->enabled()) a->setEnabled(true);
+        }
         if (shootButton) shootButton->setActive(false);
         invoke("EnableShot", 2.6);
         if (modes::isCampaign(modes::of(carry::currentMode)) && Gun::isZooming && !isLast) invoke("cancelZoom", 1);

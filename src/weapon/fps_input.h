@@ -92,6 +92,9 @@ public:
 
 private:
     void viewRay();
+    /// The round the view points now would kill the animal under the crosshair, by the hunt's
+    /// damage rules (zone, rifle, bullet, distance); false when no animal is under it.
+    bool viewShotKills() const;
     /// The player's own scope command: it ends the rifle's lowering and raising after a shot,
     /// so that the player's choice stands.
     void playerTakesScope();

@@ -178,14 +178,13 @@ void Gun::Shoot() {
                 isStart_ = true;
                 if (GameObject* sm = world().findWithTag("sm"))
                     if (auto* ps = sm->getComponent<ParticleSystem>()) ps->play();
-                // The spread term is scaled by the frame time, as the shot has always been tuned.
+                // Offset and scatter are angles off the view's line in its own axes, so the round
+                // goes where the crosshair points at any frame rate (they were once world-axis
+                // terms set against the frame time: a rifle with scatter shot 3 degrees low-left).
                 Random& r = world().random();
-                auto draw = [&] { return Spread > 0 ? float(r.range(-Spread, Spread - 1)) : 0.0f; };
-                float a = draw(), bb = draw(), c = draw();
-                Vec3 fwd = rot * Vec3::forward();
-                Vec3 dir = fwd * float(world().time().deltaTime) * 2.0f + Vec3(Offset.x + a, Offset.y + bb, c) * 0.001f;
-                // At time scale 0 the term vanishes: keep the view's direction rather than none.
-                if (dir.lengthSquared() < 1e-14f) dir = fwd;
+                auto draw = [&] { return Spread > 0 ? r.range(-float(Spread), float(Spread)) : 0.0f; };
+                const float right = (Offset.x + draw()) * 0.001f, up = (Offset.y + draw()) * 0.001f;
+                Vec3 dir = rot * Vec3(right, up, 1.0f);
                 b->setRotation(Quat::lookRotation(dir.normalized()));
                 world().destroy(b, LifeTimeBullet);
                 HuntBoard::ammo -= 1;

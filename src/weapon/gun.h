@@ -72,7 +72,8 @@ public:
     std::vector<float> ZoomFOVLists;
     /// Zoom step of the scroll/toggle commands (switches the scope overlay only).
     int IndexZoom = 0;
-    /// Aim offset added to every ordinary shot (x, y; z unused).
+    /// Aim offset of every ordinary shot, milliradians right (x) and up (y) of the view's
+    /// line (z unused).
     ws::Vec3 Offset{};
     /// Seconds after a bolt-action shot before the bolt is worked. Typical 0.8.
     float CooldownTime = 0.8f;
@@ -95,7 +96,8 @@ public:
     bool InfinityAmmo = true;
     /// Bullets per shot. Typical 1.
     int BulletNum = 1;
-    /// Random spread per axis, whole units (see Shoot). Typical 0.
+    /// Scatter of a shot: up to this many milliradians either way, right and up, off the
+    /// view's line (drawn evenly). Typical 0.
     int Spread = 0;
     /// Cartridges in the magazine, not counting the chambered one. Typical 30.
     int Clip = 30;

@@ -12,15 +12,22 @@ std::string BriefRule::line() const {
     const Mode mode = modes::of(carry::currentMode);
     if (mode == Mode::Endless) return endless;
     if (mode == Mode::Versus) return versus;
-    const LevelRule* r = Engine::current()->findObjectOfType<LevelRule>();
+    const LevelRule* r = liveLevelRule();
     return r ? r->rule : std::string();
 }
+
+const LevelRule* liveLevelRule() { return Engine::current()->findObjectOfType<LevelRule>(); }
 
 void BriefRule::onEnable() {
     if (Text* t = gameObject()->getComponent<Text>()) t->text = line();
 }
 
-void LevelRule::bind(Registry& r) { r.type<LevelRule>("LevelRule").field("rule", &LevelRule::rule); }
+void LevelRule::bind(Registry& r) {
+    r.type<LevelRule>("LevelRule")
+        .field("rule", &LevelRule::rule)
+        .field("rounds", &LevelRule::rounds)
+        .field("kit", &LevelRule::kit);
+}
 
 void BriefRule::bind(Registry& r) {
     r.type<BriefRule>("BriefRule")

@@ -11,12 +11,19 @@ namespace ws {
 
 class Registry;
 
-/// A level's rule line, on its level content.
+/// A level's rule line and its rounds, on its level content.
 class LevelRule : public Component {
 public:
     std::string rule;
+    /// Rounds the hunt starts with (waves included); 0: the level does not say.
+    int rounds = 0;
+    /// The armory index of the rifle and bullet the rounds were reckoned for (0-10).
+    int kit = 0;
     static void bind(Registry& r);
 };
+
+/// The live level content's LevelRule, or null.
+const LevelRule* liveLevelRule();
 
 /// On the brief's rule text: writes the line whenever the brief shows.
 class BriefRule : public Behaviour {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The shipped hunting scenes load without a single warning, in every mode they open in,
-# and the autoplayer completes every campaign level in them.
+# and the autoplayer completes every campaign level in them, aiming at the heart and as a new
+# player aims.
 set -u
 bin=$1
 tests=$2
@@ -21,6 +22,13 @@ out=$("$bin" --data-dir "$data" validate --assets "$assets" --levels 1-40)
 status=$?
 if [ $status != 0 ] || ! echo "$out" | grep -q '^40 of 40 runs reached their goal'; then
   echo "levels 1-40 should all be completed, status $status:"; echo "$out"; fail=1
+fi
+# A new player's aim (mostly the body, some legs and misses) with the kit each level expects
+# completes them too: the rounds and the runners' pace leave room for it.
+out=$("$bin" --data-dir "$data" validate --assets "$assets" --levels 1-40 --aim body)
+status=$?
+if [ $status != 0 ] || ! echo "$out" | grep -q '^40 of 40 runs reached their goal'; then
+  echo "levels 1-40 should all be completed aiming at the body, status $status:"; echo "$out"; fail=1
 fi
 [ $fail = 0 ] || { echo "0 passed, 1 failed"; exit 1; }
 echo "1 passed, 0 failed"

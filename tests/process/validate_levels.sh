@@ -7,7 +7,7 @@ tests=$2
 out=$("$bin" validate --assets "$tests/data/weapon" --levels 1)
 status=$?
 [ $status = 0 ] || { echo "level 1 of the weapon fixture should validate, status $status:"; echo "$out"; exit 1; }
-echo "$out" | grep -Eq '^ +1 +3 +0 +2 +[0-9]+ +[0-9]+ +[0-9]\.[0-9]{2} +[0-9.]+ +0  completed$' || { echo "no completed row for level 1:"; echo "$out"; exit 1; }
+echo "$out" | grep -Eq '^ +1 +3 +0 +0 +2 +[0-9]+ +[0-9]+ +[0-9]+ +[0-9]\.[0-9]{2} +-?[0-9]+ +[0-9.]+ +0  completed$' || { echo "no completed row for level 1:"; echo "$out"; exit 1; }
 # The hunt fixture's level 10 has no level content: a broken level, and status 1.
 out=$("$bin" validate --assets "$tests/data/hunt" --levels 10 --max-seconds 30)
 status=$?

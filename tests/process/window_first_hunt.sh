@@ -250,11 +250,12 @@ aim() {
             g=$(( (pex - ex) / pdx ))
             [ "$g" -ge 8 ] && [ "$g" -le 40 ] && gain=$(( (3 * gain + g + 2) / 4 ))
         fi
-        # A walking stag is waited for, the view held still across its way: where it will be
-        # when the shot leaves (0.6 s after the look) follows from the last two looks.
+        # A walking stag is waited for, the view held still across its way: the round leaves
+        # once the body is under the crosshair now and will still be when the shot leaves (0.6 s
+        # after the look, from the last two looks). A body round takes 45 of a stag's 100.
         pred=$ex
         [ -n "$lex" ] && [ "$t" -gt "$lt" ] && pred=$(( ex + (ex - lex) * 600 / (t - lt) ))
-        if [ $(( pred * pred )) -le 196 ] && [ $(( ey * ey )) -le 100 ]; then
+        if [ $(( pred * pred )) -le 196 ] && [ $(( ex * ex )) -le 196 ] && [ $(( ey * ey )) -le 100 ]; then
             shots=$((shots + 1))
             # shellcheck disable=SC2046
             tap $(at HUD/Fire)
@@ -278,7 +279,7 @@ aim() {
     done
     return 1
 }
-while [ "$(left)" -gt 0 ] && [ "$(date +%s)" -lt "$hand_end" ] && [ "$shots" -lt 7 ]; do
+while [ "$(left)" -gt 0 ] && [ "$(date +%s)" -lt "$hand_end" ] && [ "$shots" -lt 12 ]; do
     alive
     is_complete && { complete=1; break; }
     scope_up || raise_scope || break

@@ -89,12 +89,12 @@ console "load 3"
 console "until gameManager.infoPanel.activeSelf == true within 30"
 console "click @UI/infoPanel/Start"
 sleep 1.5
-check gameManager.ammo 8 "a full magazine"
+check gameManager.ammo 12 "level 1's twelve rounds"
 console "vpad axis RT 1"
 sleep 0.5
 console "vpad axis RT 0"
 sleep 0.3
-check gameManager.ammo 7 "the right trigger fires"
+check gameManager.ammo 11 "the right trigger fires"
 console "vpad axis RX 1"
 sleep 0.5
 console "vpad axis RX 0"

@@ -37,7 +37,7 @@ load 4
 until gameManager.infoPanel.activeSelf == true within 20
 click @UI/infoPanel/Start
 until AdSdk.rewardedReady == false within 30
-expect gameManager.ammo == 8
+expect gameManager.ammo == 18
 set gameManager.revivepannel.active true
 click @UI/revivepannel/Watch
 frames 1
@@ -55,5 +55,5 @@ frames 1
 expect AdSdk.showing == "rewarded"
 ads finish
 frames 1
-expect gameManager.ammo == 8
+expect gameManager.ammo == 18
 expect gameManager.revivepannel.activeSelf == true

@@ -11,7 +11,8 @@ frames 2
 wait 1
 call gameManager.ButtonsArgs "info"
 frames 2
-aim @BEAR/Model/Body
+# At the heart: the slow-motion film plays for a round that kills.
+aim @BEAR/Model/Body 0 0 0.6
 frames 1
 expect FPSInputController.isLast == true
 expect @BEAR/Model/Body.position.y == 1.2 ~ 0.01

@@ -15,7 +15,7 @@ aim @Stag4_2/Model/Body
 frames 1
 press Fire1
 frames 1
-expect gameManager.ammo == 7
+expect gameManager.ammo == 15
 wait 0.4
 expect Animal_Controller.isAlert == false
 wait 0.2
@@ -37,7 +37,8 @@ destroy @Stag2_3
 until gameManager.totalTarget == 1 within 5
 wait 2
 expect Animal_Controller.isAlert == false
-aim @STAGB/Model/Body
+# At the heart: the slow-motion film plays for a round that kills.
+aim @STAGB/Model/Body 0 0 0.4
 frames 1
 press Fire1
 until time.scale == 0.1 within 2

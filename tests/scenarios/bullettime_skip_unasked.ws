@@ -14,7 +14,8 @@ until gameManager.totalTarget == 1 within 5
 wait 3
 set MainMenu.currentbullet 1
 store-set reward 0
-aim @STAGB/Model/Body
+# At the heart: the slow-motion film plays for a round that kills.
+aim @STAGB/Model/Body 0 0 0.4
 frames 1
 expect @UI/BulletCamSkip/Control.activeSelf == false
 expect BulletCamSkip.skippable == false

@@ -17,7 +17,8 @@ expect @UI/BulletCamSkip/Control.activeSelf == false
 # Bullet 1's flight ends through its own clip, bullet 0's through a prop's.
 set MainMenu.currentbullet 1
 store-set reward 0
-aim @STAGB/Model/Body
+# At the heart: the slow-motion film plays for a round that kills.
+aim @STAGB/Model/Body 0 0 0.4
 frames 1
 press Fire1
 until time.scale == 0.1 within 2

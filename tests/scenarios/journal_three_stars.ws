@@ -52,7 +52,7 @@ click @Canvas/MainPanel/Journal
 expect @Canvas/JournalPanel.activeSelf == true
 expect @Canvas/MainPanel.activeSelf == false
 expect @Canvas/JournalPanel/Kills/Species.Text.text == "STAG  2"
-expect @Canvas/JournalPanel/Records/Lines.Text.text == "LONGEST SHOT  25.4 M\n  STAG\nACCURACY  100%\n  2 HITS IN 2 SHOTS\nKILLS  2\nSTARS  3 / 120\nBEST SCORES\n  LEVEL 1  170"
+expect @Canvas/JournalPanel/Records/Lines.Text.text == "LONGEST SHOT  27.0 M\n  STAG\nACCURACY  100%\n  2 HITS IN 2 SHOTS\nKILLS  2\nSTARS  3 / 120\nBEST SCORES\n  LEVEL 1  170"
 expect @Canvas/JournalPanel/Levels/Levels1.Text.text == "LEVEL 1  3/3  0:11  170"
 expect @Canvas/JournalPanel/Levels/Levels2.Text.text == ""
 click @Canvas/JournalPanel/Back

@@ -67,12 +67,12 @@ expect time.scale == 1
 
 # The right trigger fires once per pull, however long it is held.
 wait 1
-expect gameManager.ammo == 8
+expect gameManager.ammo == 12
 pad axis RT 1
 frames 2
-expect gameManager.ammo == 7
+expect gameManager.ammo == 11
 frames 30
-expect gameManager.ammo == 7
+expect gameManager.ammo == 11
 pad axis RT 0
 frames 2
 

@@ -15,7 +15,8 @@ wait 3
 # The rifle holder drew bullet 4 on its first frame.
 set MainMenu.currentbullet 0
 store-set reward 0
-aim @STAGB/Model/Body
+# At the heart: the slow-motion film plays for a round that kills.
+aim @STAGB/Model/Body 0 0 0.4
 frames 1
 expect FPSInputController.isLast == true
 press Fire1

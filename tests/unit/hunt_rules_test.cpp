@@ -78,3 +78,21 @@ TEST(HuntRules, EachFailReasonHasItsOwnLine) {
     EXPECT_STREQ(rules::failReasonLine(R::OutOfShots), "NO SHOTS LEFT");
     EXPECT_STREQ(rules::failReasonLine(R::Unknown), "THE HUNT IS OVER");
 }
+
+TEST(HuntRules, AHuntStartsWithItsLevelsRoundsWhereTheLevelGivesThem) {
+    struct Case { Mode mode; int levelRounds, carried; bool wave; int rounds; };
+    const Case cases[] = {
+        {Mode::Campaign, 12, 5, false, 12},  // the level's figure, whatever is carried
+        {Mode::Campaign, 33, 5, true, 33},   // a wave level's figure holds its waves already
+        {Mode::HardHunt, 7, 5, false, 7},
+        {Mode::WildTrack, 18, 5, false, 18}, // the track plays the campaign's levels
+        {Mode::Campaign, 0, 5, false, 8},    // a level that gives none: the carried 5 and 3
+        {Mode::Campaign, -4, 5, true, 38},   // a nonsense figure reads as none; a wave level adds 30
+        {Mode::WildTrack, 0, 5, true, 8},    // the track adds nothing for waves
+        {Mode::Endless, 12, 5, false, 8},    // the arena and versus keep the carried rounds
+        {Mode::Versus, 12, 5, false, 8},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rules::startingRounds(c.mode, c.levelRounds, c.carried, c.wave), c.rounds)
+            << "mode " << int(c.mode) << ", level rounds " << c.levelRounds << ", wave " << c.wave;
+}

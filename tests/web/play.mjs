@@ -310,14 +310,18 @@ async function play(context, url) {
   // and at the slowest speed one pixel turns the view least.
   await con('store-set LookSensitivity 25');
   // A kit bought earlier (rifle 5 and bullet 5: 55 + 52 damage): one round in a stag's body
-  // (100 hp) kills, so the hunt is won by taps on the body as a new player aims.
-  for (const line of ['store-set gun4 1', 'store-set bul4 1', 'store-set EquippedGun 4', 'store-set EquippedBullet 4'])
+  // (100 hp) kills, so the hunt is won by taps on the body as a new player aims. The armory
+  // opens on the items last browsed (gunIndex, BulletIndex), and EQUIP takes those.
+  for (const line of ['store-set gun4 1', 'store-set bul4 1', 'store-set EquippedGun 4', 'store-set EquippedBullet 4',
+                      'store-set gunIndex 4', 'store-set BulletIndex 4'])
     await con(line);
   await tapControl('@Canvas/LevelPanel/Page1/Level1/Button');
   await until('the armory', () => active('@Canvas/ArmoryPanel/RifleCard/Equip'), 10);
   await shot('07-armory');
   await tapControl('@Canvas/ArmoryPanel/RifleCard/Equip');
   await until('the hunt', async () => [3, 4, 5].includes(await num('scene.index')), 60);
+  const kit = [await num('MainMenu.currentGun'), await num('MainMenu.currentbullet')];
+  if (kit[0] !== 4 || kit[1] !== 4) fail(`the hunt was entered with rifle ${kit[0]} and bullet ${kit[1]}, not the bought 4 and 4`);
 
   step = 'hunt';
   await until('the level brief', () => active('@UI/infoPanel/Start'), 30);
@@ -356,9 +360,10 @@ async function play(context, url) {
       continue;
     }
     // Hand aim through drags is at the mercy of a busy machine (the view eases and sways, the
-    // stags walk and flee a wound): after three rounds without the win the autoplayer finishes
-    // the level, as the window test does, so the payment and the reload are still checked.
-    if (fired >= 3 || tries > 300) {
+    // stags walk and flee a wound): after six rounds (three a stag) without the win the
+    // autoplayer finishes the level, as the window test does, so the payment and the reload
+    // are still checked.
+    if (fired >= 6 || tries > 300) {
       log(`the hand-aimed hunt did not complete (${fired} shots); the autoplayer plays on`);
       await con('autoplay on');
       autoplay = true;
