@@ -120,7 +120,7 @@ check FirstHuntTips.step 3 "a wheel notch moved the hints on"
 tap UI/FirstHuntTips/Fire/Card/Skip
 check FirstHuntTips.step -1 "SKIP ended the hints"
 check FirstHuntTips.showing false "no card after SKIP"
-check gameManager.ammo 8 "SKIP fired nothing"
+check gameManager.ammo 12 "SKIP fired nothing"
 check store.FirstHuntTips 5 "SKIP is stored"
 console "store-flush"
 sleep 0.5

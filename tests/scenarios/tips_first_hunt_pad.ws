@@ -47,7 +47,7 @@ expect @UI/FirstHuntTips/Zoom/Card/PadLine.active == true
 # done meanwhile still counts; the next card comes once the feedback has gone.
 pad press RT
 frames 2
-expect gameManager.ammo == 7
+expect gameManager.ammo == 11
 until FirstHuntTips.showing == false within 10
 expect FirstHuntTips.step == 2
 pad press RB
@@ -69,7 +69,7 @@ pad connect
 frames 1
 pad press RT
 frames 3
-expect gameManager.ammo == 6
+expect gameManager.ammo == 10
 expect FirstHuntTips.step == 4
 expect store.FirstHuntTips == 4
 expect FirstHuntTips.showing == false

@@ -85,11 +85,11 @@ expect @UI/FirstHuntTips/Fire/Card.crosses == ""
 expect @UI/FirstHuntTips/Fire/Arrow.crosses == ""
 expect ui.overlaps == ""
 expect ui.offscreen == ""
-expect gameManager.ammo == 8
+expect gameManager.ammo == 12
 pointer @UI/HUD/Fire.screenCenter.x @UI/HUD/Fire.screenCenter.y
 press Mouse0
 frames 3
-expect gameManager.ammo == 7
+expect gameManager.ammo == 11
 expect FirstHuntTips.step == 4
 expect FirstHuntTips.showing == false
 # The controls are taught; the bullet camera's hint waits for the first last-target shot.
@@ -110,7 +110,7 @@ destroy @Stag2_3
 until gameManager.totalTarget == 1 within 5
 wait 3
 expect FirstHuntTips.showing == false
-aim @STAGB/Model/Body
+aim @STAGB/Model/Body 0 0 0.4
 frames 1
 press Fire1
 until FirstHuntTips.showing == true within 5
