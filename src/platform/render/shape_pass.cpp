@@ -117,11 +117,13 @@ void ShapePass::draw(Engine& world, int cullingMask, Shared& shared, OutlinePass
         }
         if (mirrored) mirrored_[kind] = true;
         if (sr.material.empty()) {
-            // Round kinds across their axis (x and z of the unit primitive).
+            // Round kinds across their axis (x and z of the unit primitive), judged at their
+            // nearest point, so a long pole reaching towards the camera stays fine.
             const Vec3 e = scale(ls, sr.size);
+            const float across = 0.5f * std::max({std::fabs(e.x), std::fabs(e.z),
+                                                  kind == int(ShapeKind::Sphere) ? std::fabs(e.y) : 0.0f});
             if (coarse_[kind].count && shared.view.cull &&
-                coarsePrimitive(0.5f * std::max({std::fabs(e.x), std::fabs(e.z), kind == int(ShapeKind::Sphere) ? std::fabs(e.y) : 0.0f}),
-                                (at - shared.view.eye).length(), pixelsPerMetre))
+                coarsePrimitive(across, (at - shared.view.eye).length() - radius, pixelsPerMetre))
                 far_[kind].push_back(in);
             else
                 instances_[kind].push_back(in);
