@@ -883,9 +883,10 @@ namespace {
 // Back faces are culled for the closed primitives: every triangle of every one of them must
 // wind the same way seen from outside (its cross product pointing out), or faces go missing.
 TEST(RenderMeshes, ClosedPrimitivesWindEveryTriangleOutward) {
+    for (bool coarse : {false, true})
     for (ShapeKind k : {ShapeKind::Box, ShapeKind::Sphere, ShapeKind::Cylinder, ShapeKind::Cone}) {
         std::vector<render::MeshVertex> v;
-        render::buildPrimitive(k, v);
+        render::buildPrimitive(k, v, coarse);
         ASSERT_EQ(v.size() % 3, 0u);
         int inward = 0;
         for (size_t i = 0; i + 2 < v.size(); i += 3) {
@@ -893,7 +894,8 @@ TEST(RenderMeshes, ClosedPrimitivesWindEveryTriangleOutward) {
             Vec3 centroid = (v[i].position + v[i + 1].position + v[i + 2].position) * (1.0f / 3);
             if (dot(n, centroid) <= 0) ++inward;
         }
-        EXPECT_EQ(inward, 0) << enumNames(k)[int(k)] << ": triangles wound inward of " << v.size() / 3;
+        EXPECT_EQ(inward, 0) << enumNames(k)[int(k)] << (coarse ? " (coarse)" : "") << ": triangles wound inward of "
+                             << v.size() / 3;
     }
 }
 

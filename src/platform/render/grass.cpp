@@ -1,6 +1,7 @@
 #include "platform/render/grass.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "platform/engine.h"
@@ -16,6 +17,11 @@ constexpr float kClearAround = 2;   // metres kept bare around the centre
 constexpr float kMinUp = 0.76f;     // the steepest ground grass grows on (about 40 degrees)
 constexpr float kRecentre = 4;      // metres the camera moves before the grass is placed again
 constexpr int kBlades = 3;
+constexpr float kSquare = 8;        // metres a side of the squares the grass is culled by
+// The tallest tuft over a full one, and how far a blade reaches from its root per metre of a
+// full tuft's height, and at least (buildGrassMesh's sizes and lean).
+constexpr float kTallest = 1.3f;
+constexpr float kReachPerHeight = 0.35f * kTallest, kReach = 0.09f * kTallest + 0.03f;
 
 /// A fixed hash of a grid cell and a salt, 0..1.
 float hash01(int32_t x, int32_t z, uint32_t salt) {
@@ -101,6 +107,47 @@ void buildGrassMesh(const std::vector<Tuft>& tufts, const GrassSettings& s, std:
     }
 }
 
+void groupGrassBySquare(std::vector<Tuft>& tufts, float cell, float height, std::vector<DrawRun>& runs,
+                        std::vector<uint64_t>& order, std::vector<Tuft>& scratch) {
+    runs.clear();
+    if (tufts.empty()) return;
+    auto square = [&](float v) { return int32_t(std::floor(v / cell)); };
+    int32_t x0 = INT32_MAX, z0 = INT32_MAX, x1 = INT32_MIN;
+    for (const Tuft& t : tufts) {
+        x0 = std::min(x0, square(t.at.x));
+        x1 = std::max(x1, square(t.at.x));
+        z0 = std::min(z0, square(t.at.z));
+    }
+    const uint64_t across = uint64_t(x1 - x0) + 1;
+    // The square's number above, the tuft's place below: sorting keeps a square's own order.
+    order.clear();
+    for (size_t i = 0; i < tufts.size(); ++i) {
+        const uint64_t sq = uint64_t(square(tufts[i].at.z) - z0) * across + uint64_t(square(tufts[i].at.x) - x0);
+        order.push_back(sq << 32 | uint64_t(i));
+    }
+    std::sort(order.begin(), order.end());
+    scratch.clear();
+    const float reach = kReachPerHeight * height + kReach, top = kTallest * height;
+    Vec3 lo, hi;
+    for (size_t k = 0; k < order.size(); ++k) {
+        const Tuft& t = tufts[order[k] & 0xffffffffu];
+        const bool first = k == 0 || (order[k] >> 32) != (order[k - 1] >> 32);
+        if (first) {
+            runs.push_back({uint32_t(scratch.size() * kBlades * 3), 0, {}, 0});
+            lo = hi = t.at;
+        }
+        lo = {std::min(lo.x, t.at.x), std::min(lo.y, t.at.y), std::min(lo.z, t.at.z)};
+        hi = {std::max(hi.x, t.at.x), std::max(hi.y, t.at.y), std::max(hi.z, t.at.z)};
+        scratch.push_back(t);
+        DrawRun& r = runs.back();
+        r.count += kBlades * 3;
+        const Vec3 blo = lo - Vec3{reach, 0, reach}, bhi = hi + Vec3{reach, top, reach};
+        r.center = (blo + bhi) * 0.5f;
+        r.radius = 0.5f * (bhi - blo).length();
+    }
+    tufts.swap(scratch);
+}
+
 void GrassPass::draw(Engine& world, int cullingMask, Shared& shared, const GroundProbe& ground) {
     for (auto& [k, f] : fields_) f.seen = false;
     found_.clear();
@@ -128,6 +175,7 @@ void GrassPass::draw(Engine& world, int cullingMask, Shared& shared, const Groun
             const Vec3 centre{(std::floor(eye.x / kRecentre) + 0.5f) * kRecentre, eye.y,
                               (std::floor(eye.z / kRecentre) + 0.5f) * kRecentre};
             placeGrass(ground, centre, s, tufts_);
+            groupGrassBySquare(tufts_, kSquare, s.height, f.runs, order_, sorted_);
             buildGrassMesh(tufts_, s, vertices_);
             if (!f.vao) {
                 f.vao = GlVertexArray::make();
@@ -154,9 +202,12 @@ void GrassPass::draw(Engine& world, int cullingMask, Shared& shared, const Groun
         glVertexAttrib3f(8, 0, 1, 0);
         glVertexAttrib3f(9, 0, 0, 1);
         glVertexAttrib3f(10, 1, 1, 1);
-        glDrawArrays(GL_TRIANGLES, 0, f.count);
-        ++shared.stats.drawCalls;
-        shared.stats.triangles += f.count / 3;
+        visibleRanges(f.runs, shared.view, ranges_);
+        for (const DrawRange& r : ranges_) {
+            glDrawArrays(GL_TRIANGLES, GLint(r.first), GLsizei(r.count));
+            ++shared.stats.drawCalls;
+            shared.stats.triangles += r.count / 3;
+        }
     }
     for (auto it = fields_.begin(); it != fields_.end();) {
         if (it->second.seen)

@@ -1,13 +1,16 @@
 // Grass tufts around the camera on terrains with a GrassField: a few blades a tuft, baked
-// into one mesh in world space and drawn in one call with the lit program. The tufts come
-// from a hash of their place on a 1 m grid, so the same ground grows the same grass; the
-// mesh is built again only when the camera moves to another 4 m cell or the field changes.
+// into one mesh in world space, square by square of the ground, and drawn with the lit
+// program as the squares in view only (most of the field lies behind or beside the camera).
+// The tufts come from a hash of their place on a 1 m grid, so the same ground grows the same
+// grass; the mesh is built again only when the camera moves to another 4 m cell or the field
+// changes.
 #pragma once
 
 #include <unordered_map>
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/render/draw_runs.h"
 #include "platform/render/render_core.h"
 
 namespace ws {
@@ -55,6 +58,14 @@ void placeGrass(const GroundProbe& ground, Vec3 center, const GrassSettings& s, 
 /// The tufts as lit triangles (three blades each), world-space, in `out` (cleared first).
 void buildGrassMesh(const std::vector<Tuft>& tufts, const GrassSettings& s, std::vector<MeshVertex>& out);
 
+/// Orders `tufts` by the square of `cell` metres they stand in, row by row (within a square
+/// they keep their order), and gives one run per square in `runs` (cleared first): the
+/// square's vertices in the mesh buildGrassMesh makes of the tufts (nine a tuft), and a
+/// sphere around its blades for tufts whose full height is `height` metres. `order` is
+/// scratch that keeps its storage.
+void groupGrassBySquare(std::vector<Tuft>& tufts, float cell, float height, std::vector<DrawRun>& runs,
+                        std::vector<uint64_t>& order, std::vector<Tuft>& scratch);
+
 class GrassPass {
 public:
     /// Draws the grass of the fields `cullingMask` sees around the camera, with `shared.lit`
@@ -67,11 +78,14 @@ private:
         GlBuffer vbo;
         size_t capacity = 0;
         GLsizei count = 0;
+        std::vector<DrawRun> runs;
         uint64_t key = 0;
         bool seen = false;
     };
     std::unordered_map<const Component*, Field> fields_;
-    std::vector<Tuft> tufts_;
+    std::vector<Tuft> tufts_, sorted_;
+    std::vector<uint64_t> order_;
+    std::vector<DrawRange> ranges_;
     std::vector<MeshVertex> vertices_;
     std::vector<Component*> found_;
 };

@@ -23,12 +23,19 @@ void quad(std::vector<MeshVertex>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
 }
 
 constexpr int kSides = 12;
+constexpr int kRings = 7;
 
 } // namespace
 
-void buildPrimitive(ShapeKind kind, std::vector<MeshVertex>& out) {
+bool coarsePrimitive(float radius, float distance, float pixelsPerMetre) {
+    if (!(distance > 0) || !(radius >= 0) || !(pixelsPerMetre > 0)) return false;
+    return radius * pixelsPerMetre < kCoarsePixels * distance;
+}
+
+void buildPrimitive(ShapeKind kind, std::vector<MeshVertex>& out, bool coarse) {
     out.clear();
     const float h = 0.5f;
+    const int sides = coarse ? kSides / 2 : kSides;
     switch (kind) {
     case ShapeKind::Box: {
         Vec3 p[8];
@@ -43,13 +50,13 @@ void buildPrimitive(ShapeKind kind, std::vector<MeshVertex>& out) {
         break;
     }
     case ShapeKind::Sphere: {
-        const int rings = 7;
+        const int rings = coarse ? (kRings + 1) / 2 : kRings;
         auto at = [&](int ring, int seg) {
-            float theta = kPi * float(ring) / rings, phi = 2 * kPi * float(seg) / kSides;
+            float theta = kPi * float(ring) / float(rings), phi = 2 * kPi * float(seg) / float(sides);
             return Vec3{h * std::sin(theta) * std::cos(phi), h * std::cos(theta), h * std::sin(theta) * std::sin(phi)};
         };
         for (int r = 0; r < rings; ++r)
-            for (int s = 0; s < kSides; ++s) {
+            for (int s = 0; s < sides; ++s) {
                 Vec3 a = at(r, s), b = at(r, s + 1), c = at(r + 1, s + 1), d = at(r + 1, s);
                 if (r == 0)
                     tri(out, a, c, d);
@@ -63,8 +70,8 @@ void buildPrimitive(ShapeKind kind, std::vector<MeshVertex>& out) {
     case ShapeKind::Cylinder:
     case ShapeKind::Cone: {
         float top = kind == ShapeKind::Cone ? 0.0f : h;
-        for (int s = 0; s < kSides; ++s) {
-            float a0 = 2 * kPi * float(s) / kSides, a1 = 2 * kPi * float(s + 1) / kSides;
+        for (int s = 0; s < sides; ++s) {
+            float a0 = 2 * kPi * float(s) / float(sides), a1 = 2 * kPi * float(s + 1) / float(sides);
             Vec3 b0{h * std::cos(a0), -h, h * std::sin(a0)}, b1{h * std::cos(a1), -h, h * std::sin(a1)};
             Vec3 t0{top * std::cos(a0), h, top * std::sin(a0)}, t1{top * std::cos(a1), h, top * std::sin(a1)};
             if (kind == ShapeKind::Cone)

@@ -19,8 +19,15 @@ struct MeshVertex {
     Vec3 color{1, 1, 1};
 };
 
-/// A unit primitive (extent 1 on each axis, centred on the origin) in white.
-void buildPrimitive(ShapeKind kind, std::vector<MeshVertex>& out);
+/// A unit primitive (extent 1 on each axis, centred on the origin) in white. `coarse` builds
+/// the round ones (sphere, cylinder, cone) with half the sides, for shapes a few pixels wide.
+void buildPrimitive(ShapeKind kind, std::vector<MeshVertex>& out, bool coarse = false);
+/// Whether a round primitive `radius` metres across its axis, `distance` metres from the eye,
+/// is small enough on screen (`pixelsPerMetre` at one metre's distance) for its coarse mesh:
+/// under kCoarsePixels pixels of radius, where half the sides still bend its outline by less
+/// than half a pixel.
+bool coarsePrimitive(float radius, float distance, float pixelsPerMetre);
+constexpr float kCoarsePixels = 3;
 /// Levels of detail of a terrain chunk: level L draws cells of 2^L samples a side.
 constexpr int kTerrainLevels = 3;
 

@@ -62,6 +62,13 @@ bool ShapePass::init(bool es, std::string& why) {
         instanceVbo_[k] = GlBuffer::make();
         enableInstanceAttributes(instanceVbo_[k].id());
         instances_[k].reserve(512);
+        const ShapeKind kind = ShapeKind(k);
+        if (kind == ShapeKind::Sphere || kind == ShapeKind::Cylinder || kind == ShapeKind::Cone) {
+            buildPrimitive(kind, v, true);
+            coarse_[k].upload(v);
+            enableInstanceAttributes(instanceVbo_[k].id());
+            far_[k].reserve(512);
+        }
     }
     return true;
 }
@@ -69,6 +76,9 @@ bool ShapePass::init(bool es, std::string& why) {
 void ShapePass::draw(Engine& world, int cullingMask, Shared& shared, OutlinePass& outlines) {
     for (auto& list : instances_) list.clear();
     for (auto& list : hulls_) list.clear();
+    for (auto& list : far_) list.clear();
+    // Pixels one metre covers at one metre's distance, along the view's height.
+    const float pixelsPerMetre = shared.view.viewportH / (2 * shared.view.tanY);
     for (bool& m : mirrored_) m = false;
     shells_.clear();
     waters_.clear();
@@ -107,7 +117,16 @@ void ShapePass::draw(Engine& world, int cullingMask, Shared& shared, OutlinePass
         }
         if (mirrored) mirrored_[kind] = true;
         if (sr.material.empty()) {
-            instances_[kind].push_back(in);
+            // Round kinds across their axis (x and z of the unit primitive), judged at their
+            // nearest point, so a long pole reaching towards the camera stays fine.
+            const Vec3 e = scale(ls, sr.size);
+            const float across = 0.5f * std::max({std::fabs(e.x), std::fabs(e.z),
+                                                  kind == int(ShapeKind::Sphere) ? std::fabs(e.y) : 0.0f});
+            if (coarse_[kind].count && shared.view.cull &&
+                coarsePrimitive(across, (at - shared.view.eye).length() - radius, pixelsPerMetre))
+                far_[kind].push_back(in);
+            else
+                instances_[kind].push_back(in);
         } else if (sr.material == "Explosion") {
             shells_.push_back({kind, in, &sr});
         } else if (sr.material == "Water") {
@@ -123,9 +142,10 @@ void ShapePass::draw(Engine& world, int cullingMask, Shared& shared, OutlinePass
     for (int k = 0; k < kShapeKinds; ++k) {
         const auto& list = instances_[k];
         const auto& hull = hulls_[k];
-        if (list.empty() && hull.empty()) continue;
+        const auto& far = far_[k];
+        if (list.empty() && hull.empty() && far.empty()) continue;
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_[k].id());
-        size_t bytes = (list.size() + hull.size()) * sizeof(Instance);
+        size_t bytes = (list.size() + hull.size() + far.size()) * sizeof(Instance);
         if (bytes > instanceCap_[k]) {
             instanceCap_[k] = bytes * 2;
             glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCap_[k]), nullptr, GL_DYNAMIC_DRAW);
@@ -134,6 +154,9 @@ void ShapePass::draw(Engine& world, int cullingMask, Shared& shared, OutlinePass
         if (!hull.empty())
             glBufferSubData(GL_ARRAY_BUFFER, GLsizeiptr(list.size() * sizeof(Instance)),
                             GLsizeiptr(hull.size() * sizeof(Instance)), hull.data());
+        if (!far.empty())
+            glBufferSubData(GL_ARRAY_BUFFER, GLsizeiptr((list.size() + hull.size()) * sizeof(Instance)),
+                            GLsizeiptr(far.size() * sizeof(Instance)), far.data());
         glBindVertexArray(meshes_[k].vao.id());
         // Closed primitives show only their outside: culling the far side halves the
         // triangles the rasterizer sets up. A plane stays two-sided.
@@ -157,6 +180,13 @@ void ShapePass::draw(Engine& world, int cullingMask, Shared& shared, OutlinePass
             glDrawArraysInstanced(GL_TRIANGLES, 0, meshes_[k].count, GLsizei(list.size()));
             ++shared.stats.drawCalls;
             shared.stats.triangles += int64_t(meshes_[k].count / 3) * int64_t(list.size());
+        }
+        if (!far.empty()) {
+            glBindVertexArray(coarse_[k].vao.id());
+            pointInstances(instanceVbo_[k].id(), list.size() + hull.size());
+            glDrawArraysInstanced(GL_TRIANGLES, 0, coarse_[k].count, GLsizei(far.size()));
+            ++shared.stats.drawCalls;
+            shared.stats.triangles += int64_t(coarse_[k].count / 3) * int64_t(far.size());
         }
         glDisable(GL_CULL_FACE);
     }

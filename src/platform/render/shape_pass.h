@@ -1,5 +1,6 @@
 // The shape pass: every ShapeRenderer a camera sees, one instanced draw per primitive kind
-// (box, sphere, cylinder, cone, plane) with the lit program, one per mesh file with the
+// (box, sphere, cylinder, cone, plane) with the lit program, and one more for the round
+// kinds' far shapes, a few pixels wide, drawn with half the sides, one per mesh file with the
 // smooth program (mesh_cache.h), outline hulls drawn just before
 // their kind's shapes. Shapes with the Explosion material are set aside as shells for the
 // effect pass, which draws them through drawOne; "Water" ones for the water pass.
@@ -44,11 +45,15 @@ public:
 
 private:
     GpuMesh meshes_[kShapeKinds];
+    /// The round kinds with half the sides (count 0 for the others).
+    GpuMesh coarse_[kShapeKinds];
     GlBuffer instanceVbo_[kShapeKinds];
     size_t instanceCap_[kShapeKinds] = {};
     std::vector<Instance> instances_[kShapeKinds];
     /// Outline hulls, per primitive, uploaded after the plain instances.
     std::vector<Instance> hulls_[kShapeKinds];
+    /// Far shapes of the round kinds, uploaded after the hulls and drawn with coarse_.
+    std::vector<Instance> far_[kShapeKinds];
     /// A mirrored shape (an odd number of negative scale axes) turns its faces inside out:
     /// its primitive kind is drawn without back-face culling that frame.
     bool mirrored_[kShapeKinds] = {};

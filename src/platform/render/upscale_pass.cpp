@@ -1,5 +1,7 @@
 #include "platform/render/upscale_pass.h"
 
+#include <algorithm>
+
 #include "platform/render/shader_files.h"
 #include "platform/render/shader_program.h"
 
@@ -13,11 +15,7 @@ bool UpscalePass::init(bool es, std::string& why) {
 }
 
 GLuint UpscalePass::begin(int w, int h, int width, int height) {
-    if (w >= width && h >= height) {
-        if (picture_.fbo) picture_.release(); // back at full size: its memory goes
-        return 0;
-    }
-    picture_.ensure(w, h, true);
+    picture_.ensure(std::min(w, width), std::min(h, height), true);
     return picture_.fbo.id();
 }
 
@@ -34,17 +32,20 @@ void UpscalePass::finish(int width, int height, Shared& shared) {
     glUniform1i(uSrc_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, picture_.color.id());
-    // A whole-number stretch doubles texels exactly (and llvmpipe fills nearest samples a
-    // good deal faster); an uneven one is filtered so no texel shows wider than the next.
+    // A whole-number stretch (or none) repeats texels exactly (and llvmpipe fills nearest
+    // samples a good deal faster); an uneven one is filtered so no texel shows wider than the
+    // next.
     const bool whole = width % picture_.w == 0 && height % picture_.h == 0;
     const GLint filter = whole ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glBindVertexArray(shared.emptyVao.id());
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    // A quad, not one triangle past the corners: the software renderer's fast path takes
+    // axis-aligned rectangles.
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glDepthMask(GL_TRUE);
     ++shared.stats.drawCalls;
-    ++shared.stats.triangles;
+    shared.stats.triangles += 2;
 }
 
 } // namespace ws::render

@@ -1,7 +1,9 @@
-// The 3D scale's pass: when the world is drawn below the window's size, it goes into an
-// offscreen picture of that size, which is then stretched over the window (one full-window
-// triangle; llvmpipe's filtered framebuffer blit cost twice as much), before the
-// interface is drawn at full size on top.
+// The world's picture: the world is drawn into an offscreen picture at the 3D scale (the
+// window's size at scale 1) with its own depth buffer, which is then laid over the window,
+// stretched when smaller, before the interface is drawn at full size on top. The window
+// itself has no depth buffer: a software renderer lays an axis-aligned quad over a window
+// without one on a fast path (several times cheaper than a triangle over one with depth; its
+// filtered framebuffer blit cost twice the triangle).
 #pragma once
 
 #include "platform/render/render_core.h"
@@ -12,10 +14,10 @@ namespace ws::render {
 class UpscalePass {
 public:
     bool init(bool es, std::string& why);
-    /// The framebuffer the world is drawn into this frame: the picture of `w` x `h` when it is
-    /// below `width` x `height`, else 0 (the window). 0 too when the picture cannot be made.
+    /// The framebuffer the world is drawn into this frame: the picture of `w` x `h` (at most
+    /// the window's `width` x `height`), or 0 (the window) when it cannot be made.
     GLuint begin(int w, int h, int width, int height);
-    /// Stretches the picture over the `width` x `height` window (after begin gave a picture).
+    /// Lays the picture over the `width` x `height` window (after begin gave a picture).
     void finish(int width, int height, Shared& shared);
 
 private:

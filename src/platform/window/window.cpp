@@ -186,7 +186,10 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& wh
     }
     auto impl = std::make_unique<Impl>();
     impl->offscreen = config.offscreen;
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // The world is drawn into an offscreen picture with its own depth (render/upscale_pass.h);
+    // the window only takes that picture and the interface. A window without depth lets a
+    // software renderer copy the picture over it several times faster.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 #ifdef __EMSCRIPTEN__
     // The page's canvas, resizable so it follows the page's size; its pixel ratio is ours to
