@@ -442,7 +442,7 @@ void Engine::onComponentAttached(GameObject* o, Component* c) {
         typeIndex_[t].push_back(c);
         for (const TypeInfo* b : t->bases) typeIndex_[b].push_back(c);
     }
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = c->as<Behaviour>()) {
         b->listSlot_ = behaviours_.size();
         behaviours_.push_back(b);
     }
@@ -490,7 +490,7 @@ void Engine::awakeTree(GameObject* o) {
     o->awakened_ = true;
     // By index: a callback may add components or children.
     for (size_t i = 0; i < o->components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(o->components_[i].get());
+        auto* b = o->components_[i]->as<Behaviour>();
         if (!b || b->destroyPending_) continue;
         if (!b->awakeDone_) {
             b->awakeDone_ = true;
@@ -511,7 +511,7 @@ void Engine::awakeTree(GameObject* o) {
 
 void Engine::disableTree(GameObject* o) {
     for (size_t i = 0; i < o->components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(o->components_[i].get());
+        auto* b = o->components_[i]->as<Behaviour>();
         if (!b) continue;
         if (b->enabledCallbackState_) {
             b->enabledCallbackState_ = false;
@@ -580,7 +580,7 @@ void Engine::destroyNow(GameObject* o) {
     }
     for (GameObject* cur : tree) {
         for (auto& c : cur->components_) {
-            auto* b = dynamic_cast<Behaviour*>(c.get());
+            auto* b = c->as<Behaviour>();
             if (!b) continue;
             if (b->enabledCallbackState_) {
                 b->enabledCallbackState_ = false;
@@ -625,7 +625,7 @@ void Engine::destroyComponentNow(Component* c, bool inDyingTree) {
         for (const TypeInfo* b : t->bases)
             if (auto it = typeIndex_.find(b); it != typeIndex_.end()) dropFrom(it->second);
     }
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = c->as<Behaviour>()) {
         if (b->listSlot_ < behaviours_.size() && behaviours_[b->listSlot_] == b) {
             behaviours_[b->listSlot_] = nullptr;
             ++behaviourHoles_;
@@ -640,7 +640,7 @@ void Engine::destroyComponentNow(Component* c, bool inDyingTree) {
     GameObject* o = c->gameObject();
     if (o && !o->destroyPending_ && !c->destroyPending_) {
         c->destroyPending_ = true;
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (auto* b = c->as<Behaviour>()) {
             if (b->enabledCallbackState_) {
                 b->enabledCallbackState_ = false;
                 leaveSteps(b);
@@ -720,7 +720,7 @@ void Engine::findAllOfType(const TypeInfo* t, std::vector<Component*>& out, bool
         if (c->destroyPending_) continue;
         if (!includeInactive) {
             if (!c->gameObject()->activeInHierarchy()) continue;
-            if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->enabled()) continue;
+            if (auto* b = c->as<Behaviour>(); b && !b->enabled()) continue;
         }
         out.push_back(c);
     }
@@ -734,7 +734,7 @@ Component* Engine::findOfType(const TypeInfo* t, bool includeInactive) const {
         if (c->destroyPending_) continue;
         if (!includeInactive) {
             if (!c->gameObject()->activeInHierarchy()) continue;
-            if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->enabled()) continue;
+            if (auto* b = c->as<Behaviour>(); b && !b->enabled()) continue;
         }
         return c;
     }
@@ -852,7 +852,7 @@ bool Engine::callOperation(Component* c, std::string_view name, const Value& arg
         }
     }
     if (op->returnsRoutine) {
-        auto* b = dynamic_cast<Behaviour*>(c);
+        auto* b = c->as<Behaviour>();
         if (!b) return true;
         Routine r;
         guard(op->name.c_str(), c, [&] { r = op->makeRoutine(c, conv); });
