@@ -2,6 +2,7 @@
 #include "platform/stored_setting.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/detail/copier.h"
 #include "platform/log.h"
@@ -67,6 +68,11 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
     scenes_ = std::make_unique<SceneManager>(*this, config_.assetDir / "scenes");
 }
 
+size_t Engine::nextModuleSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
 Engine::~Engine() {
     // Callbacks of the last objects still see a whole world, modules included.
     while (!roots_.empty()) destroyNow(roots_.back().get());
@@ -75,7 +81,10 @@ Engine::~Engine() {
     routines_.clear();
     reapRoutines();
     services_.clear();
-    for (auto it = moduleOrder_.rbegin(); it != moduleOrder_.rend(); ++it) modules_.erase(*it);
+    for (auto it = moduleOrder_.rbegin(); it != moduleOrder_.rend(); ++it) {
+        moduleBySlot_[*it] = nullptr; // gone for the modules dropped after it, as before
+        modules_.erase(*it);
+    }
     store_->flush();
     g_current = previous_;
 }

@@ -67,7 +67,9 @@ TEST_F(ComponentLookupTest, FirstComponentOfTheTypeOrDerivedFromItInListOrder) {
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        if (round == 1) EXPECT_EQ(indexOf<Stag>(lone, l), -1) << "lone first this time";
+        if (round == 1) {
+            EXPECT_EQ(indexOf<Stag>(lone, l), -1) << "lone first this time";
+        }
         EXPECT_EQ(indexOf<Component>(herd, h), 0);
         EXPECT_EQ(indexOf<Behaviour>(herd, h), 0);
         EXPECT_EQ(indexOf<Rock>(herd, h), 0);
