@@ -4,6 +4,8 @@
 # names the library, not a crash.
 set -u
 bin=$1
+tests=$2
+shot() { "$bin" shot --assets "$tests/data/render" --scene 0 --screen 320 180 "$@"; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -18,14 +20,14 @@ grep -q 'libbullet\|libBulletCollision' loads.txt || { echo "LD_DEBUG gave no li
 if grep -q 'libSDL2' loads.txt; then echo "bench sim loaded SDL:"; grep 'libSDL2' loads.txt | head -3; fail=1; fi
 
 # Without the library: the offscreen picture is refused with the library's name.
-WS_SDL_LIBRARY=/nonexistent/libSDL2-gone.so.0 "$bin" shot --out "$work/x.png" >out.txt 2>err.txt
+WS_SDL_LIBRARY=/nonexistent/libSDL2-gone.so.0 shot --out "$work/x.png" >out.txt 2>err.txt
 status=$?
 [ $status = 3 ] || { echo "shot without SDL: status $status, expected 3 (cannot render)"; cat out.txt err.txt; fail=1; }
 grep -q 'cannot render here (no video: .*libSDL2-gone.so.0' err.txt || { echo "shot without SDL does not name it:"; cat err.txt; fail=1; }
 [ ! -e "$work/x.png" ] || { echo "shot without SDL wrote a picture"; fail=1; }
 
 # With it: the same picture loads SDL (where this machine can render offscreen at all).
-LD_DEBUG=files "$bin" shot --out "$work/y.png" >out.txt 2>loads.txt
+LD_DEBUG=files shot --out "$work/y.png" >out.txt 2>loads.txt
 status=$?
 if [ $status = 0 ]; then
   grep -q 'libSDL2' loads.txt || { echo "shot rendered without loading SDL?"; fail=1; }
