@@ -31,6 +31,13 @@ public:
     std::string label() const override { return "flag"; }
 };
 
+Deer* g_seenWhileDying = nullptr;
+/// Looks for a Deer on its own object while it is being destroyed.
+class DyingStag : public Stag {
+public:
+    void onDestroy() override { g_seenWhileDying = gameObject()->getComponent<Deer>(); }
+};
+
 class ComponentLookupTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -93,15 +100,16 @@ TEST_F(ComponentLookupTest, FirstComponentOfTheTypeOrDerivedFromItInListOrder) {
 
 TEST_F(ComponentLookupTest, AComponentOnItsWayOutIsPassedOver) {
     GameObject* o = world->createObject("o");
-    Stag* stag = o->addComponent<Stag>();
+    auto* stag = o->addComponent<DyingStag>();
     Deer* deer = o->addComponent<Deer>();
     EXPECT_EQ(o->getComponent<Deer>(), stag);
     world->destroy(stag);
-    EXPECT_EQ(o->getComponent<Deer>(), deer) << "destroyed this frame: passed over at once";
-    EXPECT_EQ(o->getComponent<Stag>(), nullptr);
+    EXPECT_EQ(o->getComponent<Deer>(), stag) << "a destroy waits for the frame's end";
     world->runFrame(1.0 / 60.0);
+    EXPECT_EQ(g_seenWhileDying, deer) << "its own onDestroy no longer finds it";
     EXPECT_EQ(o->getComponent<Deer>(), deer);
-    EXPECT_EQ(o->components().size(), 1u) << "gone at the frame's end";
+    EXPECT_EQ(o->getComponent<Stag>(), nullptr);
+    EXPECT_EQ(o->components().size(), 1u);
     world->destroy(deer);
     world->runFrame(1.0 / 60.0);
     EXPECT_EQ(o->getComponent<Animal>(), nullptr);
