@@ -2,6 +2,7 @@
 #include "platform/stored_setting.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/detail/copier.h"
 #include "platform/log.h"
@@ -67,6 +68,11 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
     scenes_ = std::make_unique<SceneManager>(*this, config_.assetDir / "scenes");
 }
 
+size_t Engine::nextModuleSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
 Engine::~Engine() {
     // Callbacks of the last objects still see a whole world, modules included.
     while (!roots_.empty()) destroyNow(roots_.back().get());
@@ -75,7 +81,10 @@ Engine::~Engine() {
     routines_.clear();
     reapRoutines();
     services_.clear();
-    for (auto it = moduleOrder_.rbegin(); it != moduleOrder_.rend(); ++it) modules_.erase(*it);
+    for (auto it = moduleOrder_.rbegin(); it != moduleOrder_.rend(); ++it) {
+        moduleBySlot_[*it] = nullptr; // gone for the modules dropped after it, as before
+        modules_.erase(*it);
+    }
     store_->flush();
     g_current = previous_;
 }
@@ -442,7 +451,7 @@ void Engine::onComponentAttached(GameObject* o, Component* c) {
         typeIndex_[t].push_back(c);
         for (const TypeInfo* b : t->bases) typeIndex_[b].push_back(c);
     }
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = c->as<Behaviour>()) {
         b->listSlot_ = behaviours_.size();
         behaviours_.push_back(b);
     }
@@ -490,7 +499,7 @@ void Engine::awakeTree(GameObject* o) {
     o->awakened_ = true;
     // By index: a callback may add components or children.
     for (size_t i = 0; i < o->components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(o->components_[i].get());
+        auto* b = o->components_[i]->as<Behaviour>();
         if (!b || b->destroyPending_) continue;
         if (!b->awakeDone_) {
             b->awakeDone_ = true;
@@ -511,7 +520,7 @@ void Engine::awakeTree(GameObject* o) {
 
 void Engine::disableTree(GameObject* o) {
     for (size_t i = 0; i < o->components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(o->components_[i].get());
+        auto* b = o->components_[i]->as<Behaviour>();
         if (!b) continue;
         if (b->enabledCallbackState_) {
             b->enabledCallbackState_ = false;
@@ -580,7 +589,7 @@ void Engine::destroyNow(GameObject* o) {
     }
     for (GameObject* cur : tree) {
         for (auto& c : cur->components_) {
-            auto* b = dynamic_cast<Behaviour*>(c.get());
+            auto* b = c->as<Behaviour>();
             if (!b) continue;
             if (b->enabledCallbackState_) {
                 b->enabledCallbackState_ = false;
@@ -625,7 +634,7 @@ void Engine::destroyComponentNow(Component* c, bool inDyingTree) {
         for (const TypeInfo* b : t->bases)
             if (auto it = typeIndex_.find(b); it != typeIndex_.end()) dropFrom(it->second);
     }
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = c->as<Behaviour>()) {
         if (b->listSlot_ < behaviours_.size() && behaviours_[b->listSlot_] == b) {
             behaviours_[b->listSlot_] = nullptr;
             ++behaviourHoles_;
@@ -640,7 +649,7 @@ void Engine::destroyComponentNow(Component* c, bool inDyingTree) {
     GameObject* o = c->gameObject();
     if (o && !o->destroyPending_ && !c->destroyPending_) {
         c->destroyPending_ = true;
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (auto* b = c->as<Behaviour>()) {
             if (b->enabledCallbackState_) {
                 b->enabledCallbackState_ = false;
                 leaveSteps(b);
@@ -722,7 +731,7 @@ void Engine::findAllOfType(const TypeInfo* t, std::vector<Component*>& out, bool
         if (c->destroyPending_) continue;
         if (!includeInactive) {
             if (!c->gameObject()->activeInHierarchy()) continue;
-            if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->enabled()) continue;
+            if (auto* b = c->as<Behaviour>(); b && !b->enabled()) continue;
         }
         out.push_back(c);
     }
@@ -736,7 +745,7 @@ Component* Engine::findOfType(const TypeInfo* t, bool includeInactive) const {
         if (c->destroyPending_) continue;
         if (!includeInactive) {
             if (!c->gameObject()->activeInHierarchy()) continue;
-            if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->enabled()) continue;
+            if (auto* b = c->as<Behaviour>(); b && !b->enabled()) continue;
         }
         return c;
     }
@@ -854,7 +863,7 @@ bool Engine::callOperation(Component* c, std::string_view name, const Value& arg
         }
     }
     if (op->returnsRoutine) {
-        auto* b = dynamic_cast<Behaviour*>(c);
+        auto* b = c->as<Behaviour>();
         if (!b) return true;
         Routine r;
         guard(op->name.c_str(), c, [&] { r = op->makeRoutine(c, conv); });

@@ -100,21 +100,23 @@ public:
     /// the frame as a FrameService when it is one). Physics, input, audio and the rest.
     template <class T>
     T& module() {
-        auto key = std::type_index(typeid(T));
-        auto it = modules_.find(key);
-        if (it != modules_.end()) return *static_cast<T*>(it->second.get());
+        // Asked for many times a frame: a slot per type, not a hash of its name.
+        const size_t slot = moduleSlot<T>();
+        if (slot < moduleBySlot_.size() && moduleBySlot_[slot]) return *static_cast<T*>(moduleBySlot_[slot]);
         auto made = std::make_unique<T>(*this);
         T* p = made.get();
-        modules_.emplace(key, std::move(made));
-        moduleOrder_.push_back(key);
+        modules_.emplace(slot, std::move(made));
+        moduleOrder_.push_back(slot);
+        if (slot >= moduleBySlot_.size()) moduleBySlot_.resize(slot + 1, nullptr);
+        moduleBySlot_[slot] = p;
         if constexpr (std::is_base_of_v<FrameService, T>) addService(p);
         return *p;
     }
     /// The module if it exists, else null (nothing is made).
     template <class T>
     T* findModule() const {
-        auto it = modules_.find(std::type_index(typeid(T)));
-        return it == modules_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const size_t slot = moduleSlot<T>();
+        return slot < moduleBySlot_.size() ? static_cast<T*>(moduleBySlot_[slot]) : nullptr;
     }
 
     // ---- objects -----------------------------------------------------------------------
@@ -245,8 +247,16 @@ private:
         ~ModuleBox() { if (ptr) destroy(ptr); }
         void* get() const { return ptr; }
     };
-    std::unordered_map<std::type_index, ModuleBox> modules_;
-    std::vector<std::type_index> moduleOrder_; // made in this order, dropped in reverse
+    std::unordered_map<size_t, ModuleBox> modules_; // by slot
+    std::vector<size_t> moduleOrder_;  // slots, made in this order, dropped in reverse
+    std::vector<void*> moduleBySlot_;  // by moduleSlot<T>(): the module, or null
+    /// A small number per module type, the same in every world of the process.
+    static size_t nextModuleSlot();
+    template <class T>
+    static size_t moduleSlot() {
+        static const size_t slot = nextModuleSlot();
+        return slot;
+    }
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     struct NameHash {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/component_kind.h"
 #include "platform/handle.h"
 #include "platform/math.h"
 
@@ -44,6 +45,13 @@ public:
     enum class PhysicsRole : uint8_t { None, Collider, Body };
     PhysicsRole physicsRole() const { return physicsRole_; }
 
+    /// This component as a T (its own type or one it derives from), or null; a dynamic_cast
+    /// in effect, without its cost on every call.
+    template <class T>
+    T* as() {
+        return component_kind::as<T>(this, kind());
+    }
+
 protected:
     PhysicsRole physicsRole_ = PhysicsRole::None;
 
@@ -55,6 +63,12 @@ private:
     GameObject* owner_ = nullptr;
     const TypeInfo* typeInfo_ = nullptr;
     bool destroyPending_ = false;
+    mutable uint32_t kind_ = 0; // set at first lookup, once the object is fully built
+
+    uint32_t kind() const {
+        if (kind_ == 0) kind_ = component_kind::of(typeid(*this));
+        return kind_;
+    }
 };
 
 class GameObject final : public Entity {
@@ -158,7 +172,8 @@ public:
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) return t;
+            if (!c->destroyPending_)
+                if (auto* t = c->as<T>()) return t;
         return nullptr;
     }
     template <class T>
@@ -179,7 +194,7 @@ public:
     template <class T>
     void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = c->as<T>()) out.push_back(t);
         for (auto& ch : children_)
             if (includeInactive || ch->activeSelf()) ch->getComponentsInChildren<T>(out, includeInactive);
     }

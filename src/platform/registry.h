@@ -497,7 +497,7 @@ public:
             if constexpr (std::is_default_constructible_v<T>) t.create = [] { return std::make_unique<T>(); };
             if constexpr (std::is_copy_constructible_v<T>)
                 t.clone = [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); };
-            t.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+            t.isInstance = [](const Component* c) { return const_cast<Component*>(c)->as<T>() != nullptr; };
             byCppType_[std::type_index(typeid(T))] = &t;
         }
         return TypeBuilder<T>(*this, t);

@@ -268,7 +268,7 @@ Camera* Cameras::main() {
     world_.findAllWithTag("MainCamera", tagScratch_);
     for (GameObject* o : tagScratch_)
         for (const auto& c : o->components())
-            if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->isActiveAndEnabled() && !o->destroyPending())
+            if (auto* cam = c->as<Camera>(); cam && cam->isActiveAndEnabled() && !o->destroyPending())
                 return cam;
     return nullptr;
 }

@@ -19,8 +19,8 @@ void toBehaviours(Engine& e, GameObject* o, Phase ph, bool trigger, Collider& ot
     if (!o) return;
     // By index: a callback may add components.
     for (size_t i = 0; i < o->components().size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(o->components()[i].get());
-        if (!b || dynamic_cast<Collider*>(b) || dynamic_cast<RigidBody*>(b) || !b->isActiveAndEnabled()) continue;
+        auto* b = o->components()[i]->as<Behaviour>();
+        if (!b || b->physicsRole() != Component::PhysicsRole::None || !b->isActiveAndEnabled()) continue;
         if (trigger) {
             switch (ph) {
             case Pair::Enter: e.guarded("onTriggerEnter", b, [b, &other] { b->onTriggerEnter(other); }); break;

@@ -170,7 +170,7 @@ World::~World() {
 BodyState* World::bodyAbove(const GameObject* o) const {
     for (; o; o = o->parent())
         for (const auto& c : o->components())
-            if (auto* r = dynamic_cast<RigidBody*>(c.get()); r && r->state_) return r->state_;
+            if (auto* r = c->as<RigidBody>(); r && r->state_) return r->state_;
     return nullptr;
 }
 
@@ -298,7 +298,7 @@ void World::place(Proxy* p) {
 
 void World::replaceSubtree(GameObject* root) {
     for (const auto& c : root->components())
-        if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->proxy_) place(col->proxy_);
+        if (auto* col = c->as<Collider>(); col && col->proxy_) place(col->proxy_);
     for (const auto& ch : root->children()) replaceSubtree(ch.get());
 }
 

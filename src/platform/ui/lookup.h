@@ -23,7 +23,7 @@ T* find(const GameObject& o) {
         const TypeInfo* ct = c->typeInfo();
         if (ct == t || (ct && ct->derivesFrom(t))) return static_cast<T*>(c.get());
         if (!ct)
-            if (auto* x = dynamic_cast<T*>(c.get())) return x;
+            if (auto* x = c->template as<T>()) return x;
     }
     return nullptr;
 }

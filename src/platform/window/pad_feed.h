@@ -2,7 +2,7 @@
 // hot-plug included, and a virtual controller for tests.
 #pragma once
 
-#include <SDL2/SDL.h>
+#include "platform/window/sdl_api.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "platform/window.h"
 
-#include <SDL2/SDL.h>
+#include "platform/window/sdl_api.h"
 #include <epoxy/gl.h>
 
 #include <algorithm>
