@@ -24,11 +24,8 @@ cleanup() {
   rm -rf "$dir"
 }
 trap cleanup EXIT
-n=81
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-export DISPLAY=:$n
-Xvfb "$DISPLAY" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-xpid=$!
+. "$(dirname "$0")/xvfb_display.sh"
+start_xvfb "$dir" || exit 1
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.2; done
 
 start_game() {

@@ -19,12 +19,8 @@ cleanup() {
   rm -rf "$dir"
 }
 trap cleanup EXIT
-# A free display number.
-n=71
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-export DISPLAY=:$n
-Xvfb "$DISPLAY" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-xpid=$!
+. "$(dirname "$0")/xvfb_display.sh"
+start_xvfb "$dir" || exit 1
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.2; done
 "$bin" --assets "$tests/../assets" --data-dir "$dir/data" --verbose >"$dir/out" 2>"$dir/log" &
 gpid=$!
