@@ -311,9 +311,11 @@ async function play(context, url) {
   await con('store-set LookSensitivity 25');
   // A kit bought earlier (rifle 5 and bullet 5: 55 + 52 damage): one round in a stag's body
   // (100 hp) kills, so the hunt is won by taps on the body as a new player aims. The armory
-  // opens on the items last browsed (gunIndex, BulletIndex), and EQUIP takes those.
+  // opens on the items last browsed (gunIndex, BulletIndex: the menu read them at its start, so
+  // the live ones are set too), and EQUIP takes those.
   for (const line of ['store-set gun4 1', 'store-set bul4 1', 'store-set EquippedGun 4', 'store-set EquippedBullet 4',
-                      'store-set gunIndex 4', 'store-set BulletIndex 4'])
+                      'store-set gunIndex 4', 'store-set BulletIndex 4', 'set MainMenu.gunIndex 4',
+                      'set MainMenu.BulletIndex 4'])
     await con(line);
   await tapControl('@Canvas/LevelPanel/Page1/Level1/Button');
   await until('the armory', () => active('@Canvas/ArmoryPanel/RifleCard/Equip'), 10);
