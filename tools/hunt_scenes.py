@@ -795,7 +795,7 @@ def ui_root(scene):
         text("Body", "Please check your connection and try again.", c, (0, 80), (800, 50), 28),
         button("Close", "OK", c, (0, -60), (240, 80), cmd("networkvideopannelclose")),
     ], shade=[0.03, 0.04, 0.03, 0.96])  # nearly opaque: it comes up over the revive or complete panel
-    # Shown by the controller for the whole endless hunt and never hidden: a banner, not a
+    # Shown by the controller from the start of the endless hunt and never hidden: a banner, not a
     # modal panel, so it must not catch taps. It sits at the foot of the screen, clear of the
     # target's name and the kill line.
     wave_panel = {"name": "wavepannel", "active": False, "children": [
@@ -957,6 +957,9 @@ def scene(index):
     for f in ("betselectionpannel", "waitingpannel", "foundoppnentpannel", "inapppannelbet", "connectingpannel",
               "playerdetailecompleteandfail", "ismultiplayerlevelfail", "ismultiplayercomplete"):
         gm[f] = "VersusPanels/" + f
+    gm["betBalanceText"] = "VersusPanels/betselectionpannel/Balance"
+    gm["infoTargetsLabel"] = "UI/infoPanel/TargetsLabel"
+    gm["infoRewardLabel"] = "UI/infoPanel/RewardLabel"
     vp = "VersusPanels/playerdetailecompleteandfail/"
     gm["countryname"] = [vp + "Countries/Country%d" % i for i in range(11)]
     gm["oponentplayer"] = [vp + "Opponents/Opponent%d" % i for i in range(11)]

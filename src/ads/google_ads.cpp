@@ -110,7 +110,17 @@ void GoogleAdsNewHunting::start() {
     invoke("LoadAfterFewSecond", 1.0);
 }
 
+void GoogleAdsNewHunting::holdBehindAdvert() {
+    // A hunt waits behind a video as behind the pause panel, and resumes where it was; the
+    // menu has nothing that runs out, so it is left alone.
+    const std::optional<AdKind> on = sdk().showing();
+    Time& t = world().time();
+    if (on && isFullScreen(*on) && gameManager::instance.get()) t.hold(kPauseByAdvert);
+    else t.release(kPauseByAdvert);
+}
+
 void GoogleAdsNewHunting::update() {
+    if (!duplicate_) holdBehindAdvert();
     if (noticeUntil_ >= 0 && world().time().realTime >= noticeUntil_) {
         noticeUntil_ = -1;
         show(noticePanel, false);
@@ -271,6 +281,7 @@ void GoogleAdsNewHunting::showInterstitialIfDue() {
     if (!interstitialDue() || !sdk().isReady(AdKind::Interstitial, adUnitId)) return;
     lastInterstitialAt_ = world().time().realTime;
     sdk().show(AdKind::Interstitial, adUnitId);
+    holdBehindAdvert();
 }
 
 void GoogleAdsNewHunting::LoadssssAd() {
@@ -328,6 +339,7 @@ void GoogleAdsNewHunting::ShowRewardBasedVideo() {
     }
     enableLoadingPanel(2.0);
     sdk().show(AdKind::Rewarded, adrewardId);
+    holdBehindAdvert();
 }
 
 void GoogleAdsNewHunting::dropRewardRequests() {
@@ -371,8 +383,10 @@ void GoogleAdsNewHunting::_Show_kestro_rewarded_Ad() {
 }
 
 void GoogleAdsNewHunting::admobRewarded_kestro() {
-    if (sdk().isReady(AdKind::Rewarded, adrewardId)) sdk().show(AdKind::Rewarded, adrewardId);
-    else if (sdk().showing() != AdKind::Rewarded) noVideo();
+    if (sdk().isReady(AdKind::Rewarded, adrewardId)) {
+        sdk().show(AdKind::Rewarded, adrewardId);
+        holdBehindAdvert();
+    } else if (sdk().showing() != AdKind::Rewarded) noVideo();
 }
 
 // Reward kinds. In the menu the first set flag of the menu is paid; elsewhere the hunt's

@@ -132,6 +132,8 @@ public:
     static void bind(ws::Registry& r);
 
 private:
+    /// Holds a hunt's world while a full-screen advert is on screen, releases it after.
+    void holdBehindAdvert();
     void showInterstitialIfDue();
     // Real time of the last interstitial shown (or of the launch).
     double lastInterstitialAt_ = 0;

@@ -13,6 +13,7 @@
 #include "platform/ui.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
+#include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/format.h"
 #include "platform/input.h"
@@ -128,6 +129,7 @@ Console::Console(Engine& world) : world_(world), logMark_(logNextSeq()) {
     };
     registerCoreCommands();
     addServiceConsoleCommands(*this);
+    world.module<Device>(); // from the first frame on it watches the screen's shape
 }
 
 void Console::addCommand(const std::string& name, Handler h) { commands_[name] = std::move(h); }

@@ -5,6 +5,7 @@
 
 #include "app/console.h"
 #include "platform/adsdk.h"
+#include "platform/camera.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 
@@ -122,6 +123,17 @@ void addDeviceConsoleCommands(Console& console) {
         if (v.kind() != ValueKind::Int || v.asInt() < 1 || v.asInt() > 16777216)
             Console::fail(2, "memory needs a whole number of MB from 1 to 16777216, got '" + a[0].text + "'");
         c.world().module<Device>().setSystemMemoryOverride(int(v.asInt()));
+    });
+    console.addCommand("screen", [](Console& c, const Args& a) {
+        Console::arity(a, 2, 2, "screen W H");
+        int size[2] = {0, 0};
+        for (int i = 0; i < 2; ++i) {
+            Value v = a[size_t(i)].quoted ? Value() : c.evaluate(a[size_t(i)]);
+            if (v.kind() != ValueKind::Int || v.asInt() < 1 || v.asInt() > 16384)
+                Console::fail(2, "screen needs whole pixels from 1 to 16384, got '" + a[size_t(i)].text + "'");
+            size[i] = int(v.asInt());
+        }
+        c.world().module<Cameras>().setScreenSize(size[0], size[1]);
     });
     console.addCommand("clock", [](Console& c, const Args& a) {
         Console::arity(a, 1, 1, "clock +HOURS");

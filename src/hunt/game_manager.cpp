@@ -89,11 +89,14 @@ void gameManager::start() {
         markBroken("level " + plain(carry::currentLevel) + " has no targets (no active object tagged \"Enemy\")");
     if (campaign() || mode() == Mode::WildTrack) {
         setText(infoTargetText, plain(targets));
-    } else if (mode() == Mode::Endless) {
-        setText(infoTargetText, plain(targets));
-        show(wavepannel, true);
     }
     setText(infoRewardText, plain(carry::currentCash) + " $");
+    if (mode() == Mode::Endless) {
+        // The waves come after the start, so a count of targets would read 0.
+        for (auto [t, line] : {std::pair{&animalsnameintroCOMPLETE, "ENDLESS ARENA"}, {&infoTargetsLabel, "WAVES"},
+                               {&infoTargetText, "NO END"}, {&infoRewardLabel, "EACH WAVE PAYS"}})
+            if (*t) setText(*t, line);
+    }
     if (mode() != Mode::Endless) {
         GameObject* spots = POSITIONS.get();
         GameObject* spot = spots ? spots->child(0) : nullptr;
@@ -139,10 +142,12 @@ void gameManager::update() {
     setText(scoreametextgameplaycomplete, diamonds);
     if (pauseCashText) setText(pauseCashText, cash);
     if (pauseDiamondsText) setText(pauseDiamondsText, diamonds);
+    if (betBalanceText) setText(betBalanceText, "YOUR CASH " + cash + " $");
     Enemycount();
     const std::string name = s.getString(keys::NAME);
     setText(usernametext, name);
     setText(usernametextgameplay, name);
+    holdForOffers();
 }
 
 void gameManager::writeAnimalPrices(bool completePanelTexts, bool introTexts) {
@@ -210,6 +215,8 @@ void gameManager::bind(Registry& r) {
         .field("infoRewardText", &gameManager::infoRewardText)
         .field("infoTargetText", &gameManager::infoTargetText)
         .field("infoRoundsText", &gameManager::infoRoundsText)
+        .field("infoTargetsLabel", &gameManager::infoTargetsLabel)
+        .field("infoRewardLabel", &gameManager::infoRewardLabel)
         .field("TotalTargetText", &gameManager::TotalTargetText)
         .field("totalimhtarget", &gameManager::totalimhtarget)
         .field("totalimhtargetmultiplayer", &gameManager::totalimhtargetmultiplayer)
@@ -311,6 +318,7 @@ void gameManager::bind(Registry& r) {
         .field("pauseCashText", &gameManager::pauseCashText)
         .field("pauseDiamondsText", &gameManager::pauseDiamondsText)
         .field("versusWinText", &gameManager::versusWinText)
+        .field("betBalanceText", &gameManager::betBalanceText)
         .field("versusLossText", &gameManager::versusLossText)
         .op("CheckForAnimalSound", &gameManager::CheckForAnimalSound)
         .op("isload", &gameManager::isload)

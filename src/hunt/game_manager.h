@@ -54,6 +54,9 @@ public:
     ws::Ref<ws::Text> infoTargetText;
     /// The brief's rounds for the hunt.
     ws::Ref<ws::Text> infoRoundsText;
+    /// The brief's labels over those two numbers (the endless arena words them its own way).
+    ws::Ref<ws::Text> infoTargetsLabel;
+    ws::Ref<ws::Text> infoRewardLabel;
     ws::Ref<ws::Text> TotalTargetText;
     ws::Ref<ws::Text> totalimhtarget;
     ws::Ref<ws::Text> totalimhtargetmultiplayer;
@@ -143,6 +146,8 @@ public:
     ws::Ref<ws::Text> pauseDiamondsText;
     /// The versus result panels' line saying what was won or lost.
     ws::Ref<ws::Text> versusWinText;
+    /// The bet panel's line with the cash the stake comes out of.
+    ws::Ref<ws::Text> betBalanceText;
     ws::Ref<ws::Text> versusLossText;
 
     // ---- lifecycle --------------------------------------------------------------------
@@ -236,6 +241,9 @@ private:
     void cmdHome();
     void cmdHomeToModes();
     void cmdRestart();
+    /// Whether a leave may go on now; with a stake in play it first asks the player, and a
+    /// YES forfeits the match and runs `leave` again.
+    bool mayLeaveMatch(void (gameManager::*leave)());
     void cmdNextFromPanel();
     void cmdNext();
     void cmdContinue();
@@ -276,6 +284,8 @@ private:
     void writeAnimalPrices(bool completePanelTexts, bool introTexts);
     void switchAll(std::vector<ws::Ref<ws::GameObject>>& list, bool on, size_t count = SIZE_MAX);
     bool panelShowing() const;
+    /// Holds the world while the revive offer or the no-video notice is up, releases it after.
+    void holdForOffers();
 
     bool paused_ = false;
     bool newPlayersFirstHunt_ = false;
@@ -285,6 +295,8 @@ private:
     bool doubled_ = false;
     // The stake of the versus match under way (0: none to settle).
     int versusStake_ = 0;
+    // The player said YES to forfeiting the match: the leave under way asks no more.
+    bool leavingMatch_ = false;
     bool failPending_ = false;
     FailReason failReason_ = FailReason::Unknown;
     // What brought the revive offer up, and so why giving up fails the hunt.

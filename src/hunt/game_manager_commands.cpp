@@ -124,14 +124,33 @@ void gameManager::cmdResume() {
 
 // ---- leaving, replaying and advancing -----------------------------------------------------------
 
+bool gameManager::mayLeaveMatch(void (gameManager::*leave)()) {
+    if (versusStake_ <= 0 || leavingMatch_) return true;
+    const int stake = versusStake_;
+    world().module<Device>().showYesNo(
+        "LEAVE THE MATCH?", "YOUR " + plain(stake) + " $ STAKE IS LOST",
+        [leave] {
+            gameManager* g = instance.get();
+            if (!g) return;
+            logInfo("HUNT: the versus match was left; its stake of " + plain(g->versusStake_) + " $ is lost");
+            g->versusStake_ = 0;
+            g->leavingMatch_ = true;
+            (g->*leave)();
+        },
+        nullptr, this);
+    return false;
+}
+
 void gameManager::cmdHome() {
     if (!allPresent(*this, "home", {need("loadingPanal", loadingPanal)})) return;
+    if (!mayLeaveMatch(&gameManager::cmdHome)) return;
     returnToMenu();
     ads::mediumRectangle();
 }
 
 void gameManager::cmdHomeToModes() {
     if (!allPresent(*this, "homemu", {need("loadingPanal", loadingPanal)})) return;
+    if (!mayLeaveMatch(&gameManager::cmdHomeToModes)) return;
     carry::ishomemu = true;
     returnToMenu();
     ads::hideMediumRectangle();
@@ -139,6 +158,7 @@ void gameManager::cmdHomeToModes() {
 
 void gameManager::cmdRestart() {
     if (!allPresent(*this, "restart", {need("loadingPanal", loadingPanal)})) return;
+    if (!mayLeaveMatch(&gameManager::cmdRestart)) return;
     show(loadingPanal, true);
     world().time().timeScale = 1; // a paused level must not restart frozen
     world().scenes().load(world().scenes().activeIndex());
@@ -217,6 +237,8 @@ void gameManager::startHunt() {
     journal::hunt().startedAt = world().time().gameTime; // the clock for stars runs from here
     if (mode() == Mode::Endless) {
         show(wavetextshow, true);
+        // Not before: it stands where the intro's "TAP TO SKIP" and the brief's button are.
+        if (wavepannel) show(wavepannel, true);
         ammo += 50;
     } else if (campaign()) {
         show(isnavi, true);
@@ -247,10 +269,12 @@ void gameManager::startHunt() {
 void gameManager::cmdNoVideoOpen() {
     if (allPresent(*this, "networkvideopannelopen", {need("NEtworkerrorpannel", NEtworkerrorpannel)}))
         show(NEtworkerrorpannel, true);
+    holdForOffers();
 }
 void gameManager::cmdNoVideoClose() {
     if (allPresent(*this, "networkvideopannelclose", {need("NEtworkerrorpannel", NEtworkerrorpannel)}))
         show(NEtworkerrorpannel, false);
+    holdForOffers();
 }
 
 void gameManager::cmdReviveWatch() {
@@ -263,6 +287,7 @@ void gameManager::cmdReviveClose() {
     if (!allPresent(*this, "reviveclose", {need("revivepannel", revivepannel)})) return;
     world().time().timeScale = 1;
     show(revivepannel, false);
+    holdForOffers();
     failLevel(reviveReason_);
 }
 
@@ -275,6 +300,7 @@ void gameManager::cmdRevived() {
     PLAYERHEALTH->setValue(PLAYERHEALTH->value() + 1550);
     show(Player, true);
     show(revivepannel, false);
+    holdForOffers();
     show(ispannelendless, true);
     resetRifleZoom();
     show(taptoskip, false);

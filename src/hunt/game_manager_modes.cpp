@@ -40,7 +40,6 @@ void gameManager::wavegenerator() {
     } else {
         show(Waves[i], true);
     }
-    if (Wavescount == 0 && !Animalshotminspannel.empty()) show(Animalshotminspannel[0], true);
 }
 
 bool gameManager::endlessWaveExists(int index) const {
@@ -102,6 +101,9 @@ void gameManager::endlessWaveStep() {
 }
 
 void gameManager::gameverendless() {
+    // A failure on its way (the player gave up, a runner got away) or a result on screen wins:
+    // a late offer over it would hold the hunt behind a panel nobody can answer.
+    if (failPending_ || panelShowing()) return;
     if (!allPresent(*this, "out of shots",
                     {need("HUD", HUD), need("BUlletlowtext", BUlletlowtext), need("revivepannel", revivepannel),
                      need("healthlowtext", healthlowtext), need("Player", Player),
@@ -111,6 +113,7 @@ void gameManager::gameverendless() {
     show(HUD, true);
     show(BUlletlowtext, true);
     show(revivepannel, true);
+    holdForOffers();
     show(healthlowtext, false);
     show(Player, false);
     show(ispannelendless, false);
@@ -121,6 +124,9 @@ void gameManager::gameverendless() {
 }
 
 void gameManager::gameverendleshealth() {
+    // A failure on its way (the player gave up, a runner got away) or a result on screen wins:
+    // a late offer over it would hold the hunt behind a panel nobody can answer.
+    if (failPending_ || panelShowing()) return;
     if (!allPresent(*this, "health gone",
                     {need("HUD", HUD), need("BUlletlowtext", BUlletlowtext), need("revivepannel", revivepannel),
                      need("healthlowtext", healthlowtext), need("Player", Player),
@@ -129,6 +135,7 @@ void gameManager::gameverendleshealth() {
     reviveReason_ = FailReason::HealthGone;
     show(HUD, true);
     show(revivepannel, true);
+    holdForOffers();
     show(healthlowtext, true);
     show(BUlletlowtext, false);
     resetRifleZoom();

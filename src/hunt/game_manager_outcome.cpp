@@ -33,6 +33,15 @@ bool gameManager::panelShowing() const {
            (LevelFailPanel && LevelFailPanel->activeInHierarchy());
 }
 
+void gameManager::holdForOffers() {
+    // Nothing may happen behind an offer: a runner reaching the exit while the player reads
+    // it, or watches the video it asks for, would fail a hunt the player is paying to save.
+    const bool up = (revivepannel && revivepannel->activeInHierarchy()) ||
+                    (NEtworkerrorpannel && NEtworkerrorpannel->activeInHierarchy());
+    if (up) world().time().hold(kPauseByOffer);
+    else world().time().release(kPauseByOffer);
+}
+
 void gameManager::Enemycount() {
     // A level that could not be built stays on its fail panel: it neither completes nor pays.
     if (broken_) return;
@@ -98,6 +107,8 @@ void gameManager::animalcheckall() {
         GameObject* o = world().find(kSpecies[i].object);
         if (!o) continue;
         animalfind = o;
+        // An endless wave mixes species: no one name fits it, so the arena names none.
+        if (mode() == Mode::Endless) return;
         if (i < Animalshotminspannel.size() && Animalshotminspannel[i]) Animalshotminspannel[i]->setActive(true);
         setText(animalsnameintroCOMPLETE, kSpecies[i].title);
         return;

@@ -160,6 +160,10 @@ public:
     /// Reaps launched openers and brings up a waiting dialog once the last one is gone.
     void frameBegin() override;
 
+    /// Whether the screen is taller than wide, so the "Turn your phone sideways" card is up
+    /// (the object "TurnSideways") and the game waits behind it.
+    bool portrait() const { return portrait_; }
+
 private:
     friend class DialogPanel;
     /// A dialog asked for, its asker held by a handle that reads empty once it is gone.
@@ -190,6 +194,10 @@ private:
     std::vector<int> children_; // launched openers still to be reaped
     Ref<GameObject> dialogObject_;
     std::vector<Asked> waiting_;
+    /// Puts the turn card up on a portrait screen and takes it down on a landscape one.
+    void watchScreenShape();
+    bool portrait_ = false;
+    Ref<GameObject> turnCard_;
 };
 
 /// The dialog panel on screen: its texts and the answer operations its buttons call.

@@ -134,8 +134,11 @@ void Engine::watchSaving() {
 }
 
 void Engine::stepLoad() {
-    // The pause panel goes with its scene, and so does its pause.
-    if (scenes_->hasPending()) time_.release(kPauseByPlayer);
+    // The pause panel and the offers go with their scene, and so do their pauses.
+    if (scenes_->hasPending()) {
+        time_.release(kPauseByPlayer);
+        time_.release(kPauseByOffer);
+    }
     scenes_->applyPending();
 }
 

@@ -17,6 +17,9 @@ namespace ws {
 enum PauseHold : unsigned {
     kPauseByPlayer = 1u << 0, ///< the in-game pause panel; a scene load releases it
     kPauseByFocus = 1u << 1,  ///< the application lost focus
+    kPauseByOffer = 1u << 2,  ///< a hunt's revive offer or no-video notice; a scene load releases it
+    kPauseByAdvert = 1u << 3, ///< a full-screen advert covers the game
+    kPauseByScreen = 1u << 4, ///< a portrait screen: the game waits behind the turn card
 };
 
 struct Time {

@@ -28,9 +28,8 @@ frames 2
 expect AdSdk.showing == ""
 call gameManager.ButtonsArgs "resume"
 call gameManager.LevelComplete
-wait 0.6
-frames 2
-expect AdSdk.showing == "interstitial"
+# The advert holds the hunt's clock from its first frame: wait for it, not past it.
+until AdSdk.showing == "interstitial" within 10
 ads finish
 frames 2
 # Right after one, the next end brings none.

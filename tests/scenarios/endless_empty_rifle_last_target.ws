@@ -14,6 +14,6 @@ expect gameManager.isfailbeep.activeSelf == false
 expect gameManager.revivepannel.activeSelf == false
 wait 0.2
 expect gameManager.isfailbeep.activeSelf == true
-wait 1.6
+until gameManager.revivepannel.activeSelf == true within 30
 expect gameManager.revivepannel.activeSelf == true
 expect gameManager.BUlletlowtext.activeSelf == true

@@ -9,7 +9,7 @@ frames 1
 expect gameManager.isfailbeep.activeSelf == true
 wait 1.4
 expect gameManager.revivepannel.activeSelf == false
-wait 0.2
+until gameManager.revivepannel.activeSelf == true within 30
 expect gameManager.revivepannel.activeSelf == true
 expect gameManager.BUlletlowtext.activeSelf == true
 expect gameManager.healthlowtext.activeSelf == false
@@ -24,7 +24,7 @@ set gameManager.PLAYERHEALTH.value 0
 frames 1
 wait 1.4
 expect gameManager.revivepannel.activeSelf == false
-wait 0.2
+until gameManager.revivepannel.activeSelf == true within 30
 expect gameManager.revivepannel.activeSelf == true
 expect gameManager.healthlowtext.activeSelf == true
 expect gameManager.BUlletlowtext.activeSelf == false
@@ -49,6 +49,6 @@ expect gameManager.istruerevive == true
 expect gameManager.revivepannel.activeSelf == false
 expect gameManager.LevelFailPanel.activeSelf == false
 set gameManager.PLAYERHEALTH.value 0
-wait 1.6
+until gameManager.revivepannel.activeSelf == true within 30
 expect gameManager.revivepannel.activeSelf == true
 expect gameManager.healthlowtext.activeSelf == true

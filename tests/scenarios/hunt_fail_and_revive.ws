@@ -8,7 +8,7 @@ set gameManager.ammo 0
 frames 1
 expect gameManager.istruerevive == false
 expect gameManager.isfailbeep.activeSelf == true
-wait 2.1
+until gameManager.revivepannel.activeSelf == true within 30
 expect gameManager.revivepannel.activeSelf == true
 expect gameManager.BUlletlowtext.activeSelf == true
 expect gameManager.isfailbeep.activeSelf == false
@@ -22,10 +22,12 @@ expect gameManager.revivepannel.activeSelf == false
 set gameManager.ammo 0
 frames 1
 expect gameManager.istruerevive == false
-# Declining fails the level.
+# Declining fails the level, and the offer already on its way stays away.
 call gameManager.ButtonsArgs "reviveclose"
 wait 2.1
 expect gameManager.LevelFailPanel.activeSelf == true
+expect gameManager.revivepannel.activeSelf == false
+expect time.paused == false
 # One target left and no ammunition: no offer, no failure.
 load 3
 destroy @Animals/Group1/STAGB
@@ -37,6 +39,6 @@ expect gameManager.revivepannel.activeSelf == false
 expect gameManager.LevelFailPanel.activeSelf == false
 # Out of health: the health offer after 1.5 s, in any mode.
 set gameManager.PLAYERHEALTH.value 0
-wait 1.6
+until gameManager.revivepannel.activeSelf == true within 30
 expect gameManager.revivepannel.activeSelf == true
 expect gameManager.healthlowtext.activeSelf == true

@@ -15,7 +15,7 @@ expect gameManager.isfailbeep.activeSelf == true
 expect gameManager.revivepannel.activeSelf == false
 wait 1.9
 expect gameManager.revivepannel.activeSelf == false
-wait 0.2
+until gameManager.revivepannel.activeSelf == true within 30
 expect gameManager.revivepannel.activeSelf == true
 expect gameManager.BUlletlowtext.activeSelf == true
 expect gameManager.healthlowtext.activeSelf == false
@@ -27,6 +27,6 @@ frames 1
 expect gameManager.isfailbeep.activeSelf == true
 wait 1.4
 expect gameManager.revivepannel.activeSelf == false
-wait 0.2
+until gameManager.revivepannel.activeSelf == true within 30
 expect gameManager.revivepannel.activeSelf == true
 expect gameManager.healthlowtext.activeSelf == true

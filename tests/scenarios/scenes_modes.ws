@@ -1,14 +1,17 @@
 #! args --assets $TESTS/../assets
 # The other modes in the shipped scenes: the endless arena opens in the savanna with its
-# waves wired and its wave panel up; versus opens on the bets with the match animals.
+# waves wired and its wave panel up once the hunt starts (not over the intro and the brief);
+# versus opens on the bets with the match animals.
 set MainMenu.currentMode 4
 set MainMenu.currentLevel 41
 load 5
 frames 2
 expect gameManager.endlessenv.activeSelf == true
-expect gameManager.wavepannel.activeSelf == true
+expect gameManager.wavepannel.activeSelf == false
 expect gameManager.LevelFailPanel.activeSelf == false
 expect @EndlessArena/Waves/Wave0.activeSelf == true
+call gameManager.ButtonsArgs "info"
+expect gameManager.wavepannel.activeSelf == true
 
 set MainMenu.currentMode 6
 set MainMenu.currentLevel 1

@@ -328,6 +328,7 @@ void Device::answered(DialogPanel& panel, int index) {
 }
 
 void Device::frameBegin() {
+    watchScreenShape();
     if (!children_.empty()) reapChildren(children_);
     if (!dialogObject_ && !waiting_.empty()) {
         Asked next = std::move(waiting_.front());

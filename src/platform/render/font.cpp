@@ -1,5 +1,6 @@
 #include "platform/render/font.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -9,6 +10,19 @@
 #include "platform/log.h"
 
 namespace ws::render {
+
+namespace {
+// Beyond Latin-1 and Extended-A: the marks names and typed texts commonly carry.
+constexpr int kMarks[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2026, 0x20AC, 0xFFFD};
+} // namespace
+
+int FontAtlas::slotOf(char32_t c) {
+    if (c >= 32 && c <= 126) return int(c) - 32;
+    if (c >= 160 && c <= 383) return 95 + int(c) - 160;
+    for (int i = 0; i < int(std::size(kMarks)); ++i)
+        if (char32_t(kMarks[i]) == c) return 95 + 224 + i;
+    return kReplacementSlot;
+}
 
 bool FontAtlas::bake(const std::filesystem::path& file, int xOffset, Face& out) {
     std::ifstream in(file, std::ios::binary);
@@ -21,9 +35,27 @@ bool FontAtlas::bake(const std::filesystem::path& file, int xOffset, Face& out) 
     }
     const int half = kWidth / 2;
     std::vector<unsigned char> bitmap(size_t(half) * kHeight);
-    stbtt_bakedchar baked[96];
-    int rows = stbtt_BakeFontBitmap(ttf.data(), 0, kBakePx, bitmap.data(), half, kHeight, 32, 96, baked);
-    if (rows <= 0) {
+    std::vector<stbtt_packedchar> packed(kSlots);
+    int marks[std::size(kMarks)];
+    std::copy(std::begin(kMarks), std::end(kMarks), marks);
+    stbtt_pack_range ranges[3] = {};
+    ranges[0].font_size = ranges[1].font_size = ranges[2].font_size = kBakePx;
+    ranges[0].first_unicode_codepoint_in_range = 32;
+    ranges[0].num_chars = 95;
+    ranges[0].chardata_for_range = packed.data();
+    ranges[1].first_unicode_codepoint_in_range = 160;
+    ranges[1].num_chars = 224;
+    ranges[1].chardata_for_range = packed.data() + 95;
+    ranges[2].array_of_unicode_codepoints = marks;
+    ranges[2].num_chars = int(std::size(kMarks));
+    ranges[2].chardata_for_range = packed.data() + 95 + 224;
+    stbtt_pack_context pc;
+    bool fits = stbtt_PackBegin(&pc, bitmap.data(), half, kHeight, 0, 1, nullptr) != 0;
+    if (fits) {
+        fits = stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges, 3) != 0;
+        stbtt_PackEnd(&pc);
+    }
+    if (!fits) {
         logWarning("RENDER: glyphs of '" + file.string() + "' do not fit the atlas");
         return false;
     }
@@ -34,12 +66,12 @@ bool FontAtlas::bake(const std::filesystem::path& file, int xOffset, Face& out) 
     float s = stbtt_ScaleForPixelHeight(&info, kBakePx);
     out.ascent = asc * s;
     out.lineHeight = (asc - desc + gap) * s;
-    for (int i = 0; i < 96; ++i) {
-        const auto& b = baked[i];
+    for (int i = 0; i < kSlots; ++i) {
+        const auto& b = packed[size_t(i)];
         out.glyphs[i] = {b.xoff,
                          b.yoff,
-                         b.xoff + float(b.x1 - b.x0),
-                         b.yoff + float(b.y1 - b.y0),
+                         b.xoff2,
+                         b.yoff2,
                          float(b.x0 + xOffset) / kWidth,
                          float(b.y0) / kHeight,
                          float(b.x1 + xOffset) / kWidth,
@@ -64,9 +96,8 @@ void FontAtlas::build(const std::vector<std::filesystem::path>& dirs) {
         for (int x = kWidth - 3; x < kWidth; ++x) pixels_[size_t(y) * kWidth + x] = 255;
 }
 
-const FontAtlas::Glyph& FontAtlas::glyph(FontStyle style, unsigned char c) const {
-    if (c < 32 || c >= 128) c = '?';
-    return face(style).glyphs[c - 32];
+const FontAtlas::Glyph& FontAtlas::glyph(FontStyle style, char32_t c) const {
+    return face(style).glyphs[slotOf(c)];
 }
 
 } // namespace ws::render

@@ -13,7 +13,7 @@ namespace ws::render {
 
 class FontAtlas {
 public:
-    static constexpr int kWidth = 1024, kHeight = 512;
+    static constexpr int kWidth = 1024, kHeight = 1024;
     /// Pixel height the glyphs are baked at; drawn sizes scale from it.
     static constexpr float kBakePx = 40.0f;
 
@@ -33,17 +33,24 @@ public:
         float u0, v0, u1, v1;
         float advance;
     };
-    /// The glyph of a byte (printable ASCII; others draw '?') in the face of the style.
-    const Glyph& glyph(FontStyle style, unsigned char c) const;
+    /// The glyph of a code point in the face of the style: printable ASCII, Latin-1, Latin
+    /// Extended-A and a few marks (dashes, quotes, the euro); any other draws U+FFFD.
+    const Glyph& glyph(FontStyle style, char32_t c) const;
+    /// Whether the code point has a glyph of its own (not the replacement).
+    static bool baked(char32_t c) { return slotOf(c) != kReplacementSlot; }
     /// Ascent and line height in baked pixels.
     float ascent(FontStyle style) const { return face(style).ascent; }
     float lineHeight(FontStyle style) const { return face(style).lineHeight; }
 
 private:
+    /// 32-126, 160-383, then the marks; the replacement character is the last slot.
+    static constexpr int kSlots = 95 + 224 + 9;
+    static constexpr int kReplacementSlot = kSlots - 1;
+    static int slotOf(char32_t c);
     struct Face {
         bool ok = false;
         float ascent = 0, lineHeight = kBakePx;
-        Glyph glyphs[96]{};
+        Glyph glyphs[kSlots]{};
     };
     const Face& face(FontStyle s) const {
         bool bold = s == FontStyle::Bold || s == FontStyle::BoldAndItalic;

@@ -5,15 +5,14 @@
 #include <memory>
 
 #include "platform/camera.h"
+#include "platform/utf8.h"
 
 namespace ws::render {
 
 float advanceOf(const FontAtlas& font, FontStyle st, const std::string& s, size_t begin, size_t end) {
     float w = 0;
-    for (size_t i = begin; i < end && i < s.size(); ++i) {
-        auto ch = (unsigned char)s[i];
-        if ((ch & 0xC0) != 0x80) w += font.glyph(st, ch).advance; // one '?' per character
-    }
+    const std::string_view line = std::string_view(s).substr(0, std::min(end, s.size()));
+    for (size_t i = begin; i < line.size();) w += font.glyph(st, nextCodePoint(line, i)).advance;
     return w;
 }
 

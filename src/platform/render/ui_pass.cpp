@@ -11,6 +11,7 @@
 #include "platform/render/shader_program.h"
 #include "platform/render/text_layout.h"
 #include "platform/ui.h"
+#include "platform/utf8.h"
 
 namespace ws::render {
 
@@ -93,9 +94,8 @@ float UiPass::addLine(std::string_view text, float x, float y, float px, Color32
     const FontAtlas& font = s_.font;
     if (!font.hasGlyphs()) return x;
     float k = px / FontAtlas::kBakePx;
-    for (unsigned char ch : text) {
-        if ((ch & 0xC0) == 0x80) continue;
-        const auto& g = font.glyph(FontStyle::Normal, ch);
+    for (size_t i = 0; i < text.size();) {
+        const auto& g = font.glyph(FontStyle::Normal, nextCodePoint(text, i));
         if (g.x1 > g.x0) addQuad(x + g.x0 * k, y - g.y1 * k, x + g.x1 * k, y - g.y0 * k, g.u0, g.v1, g.u1, g.v0, c);
         x += g.advance * k;
     }
@@ -116,10 +116,9 @@ void UiPass::addText(const Text& t, float scale) {
         if (end == std::string::npos) end = t.text.size();
         float x = lineStart(t, r, advanceOf(font, st, t.text, start, end) * k);
         float baseline = L.top - font.ascent(st) * k - li * L.lineHeight;
-        for (size_t i = start; i < end; ++i) {
-            auto ch = (unsigned char)t.text[i];
-            if ((ch & 0xC0) == 0x80) continue;
-            const auto& g = font.glyph(st, ch);
+        const std::string_view line = std::string_view(t.text).substr(0, end);
+        for (size_t i = start; i < line.size();) {
+            const auto& g = font.glyph(st, nextCodePoint(line, i));
             if (g.x1 > g.x0)
                 addQuad(x + g.x0 * k, baseline - g.y1 * k, x + g.x1 * k, baseline - g.y0 * k, g.u0, g.v1, g.u1, g.v0, c);
             x += g.advance * k;

@@ -3,6 +3,7 @@
 
 #include "platform/log.h"
 #include "platform/ui.h"
+#include "platform/utf8.h"
 
 namespace ws {
 
@@ -187,29 +188,6 @@ void Slider::updateVisuals() {
 // ---- input field --------------------------------------------------------------------------
 
 namespace {
-
-// One code point from UTF-8; false for a malformed sequence (then `len` bytes are skipped).
-bool decodeUtf8(std::string_view s, size_t i, char32_t& cp, size_t& len) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    len = 1;
-    if (c < 0x80) {
-        cp = c;
-        return true;
-    }
-    size_t n = c >= 0xF0 && c < 0xF5 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
-    if (n == 0 || (c >= 0xF5)) return false;
-    if (i + n > s.size()) return false;
-    cp = c & (n == 2 ? 0x1F : n == 3 ? 0x0F : 0x07);
-    for (size_t k = 1; k < n; ++k) {
-        unsigned char d = static_cast<unsigned char>(s[i + k]);
-        if ((d & 0xC0) != 0x80) return false;
-        cp = (cp << 6) | (d & 0x3F);
-    }
-    bool overlong = (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
-    if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    len = n;
-    return true;
-}
 
 int utf16Units(char32_t cp) { return cp >= 0x10000 ? 2 : 1; }
 
