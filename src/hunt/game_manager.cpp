@@ -2,6 +2,7 @@
 // The tally and outcome, payments, commands, and the endless and versus modes are in the
 // other game_manager_*.cpp files.
 #include "hunt/game_manager.h"
+#include "hunt/kill_replay.h"
 
 #include <cmath>
 
@@ -77,6 +78,7 @@ void gameManager::start() {
     show(HUD, false);
     ammo = carry::currentAmmo + 3;
     journal::hunt() = {0, 0, world().time().gameTime};
+    KillReplay::of(world()).levelStarted();
     world().time().timeScale = 1;
     isLevelComplete = false;
     if (campaign()) {
@@ -128,6 +130,7 @@ void gameManager::showFailSafe() {
 }
 
 void gameManager::update() {
+    KillReplay::of(world()).huntFrame(journal::hunt().shots);
     // Every balance on screen reads the stored one, so a payment shows the frame it lands.
     SettingsStore& s = store();
     const std::string cash = plain(s.getInt(keys::reward));

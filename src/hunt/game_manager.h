@@ -234,6 +234,8 @@ private:
     void cmdHome();
     void cmdHomeToModes();
     void cmdRestart();
+    /// The complete panel's REPLAY: the level's kill again (kill_replay.h).
+    void cmdKillReplay();
     void cmdNextFromPanel();
     void cmdNext();
     void cmdContinue();

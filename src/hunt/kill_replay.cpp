@@ -1,0 +1,180 @@
+#include "hunt/kill_replay.h"
+
+#include "hunt/hunt_checksum.h"
+#include "hunt/kill_xray.h"
+#include "platform/input_tape.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/scenes.h"
+#include "platform/ui.h"
+#include "state/hunt_board.h"
+#include "weapon/bullet.h"
+
+using namespace ws;
+
+namespace {
+
+const char* zoneWordOf(rules::HitZone z) {
+    switch (z) {
+    case rules::HitZone::Head: return "HEAD";
+    case rules::HitZone::Heart: return "HEART";
+    case rules::HitZone::Body: return "BODY";
+    case rules::HitZone::Leg: return "LEG";
+    }
+    return "BODY";
+}
+
+/// The scene's replay caption and zone line ("UI/KillReplayView"), or null.
+GameObject* view(Engine& world) { return world.findAny("UI/KillReplayView"); }
+
+void showView(Engine& world, bool on, const std::string& zoneLine) {
+    GameObject* v = view(world);
+    if (!v) return;
+    v->setActive(on);
+    if (GameObject* z = v->findChild("Zone")) {
+        z->setActive(!zoneLine.empty());
+        if (auto* t = z->getComponent<Text>()) t->text = zoneLine;
+    }
+}
+
+} // namespace
+
+KillReplay::KillReplay(Engine& world) : world_(world), xray_(new KillXRay) {}
+
+KillReplay::~KillReplay() { delete xray_; }
+
+const char* KillReplay::phaseName(Phase p) {
+    switch (p) {
+    case Phase::None: return "none";
+    case Phase::Ready: return "ready";
+    case Phase::Fast: return "fast";
+    case Phase::Shot: return "shot";
+    case Phase::XRay: return "xray";
+    case Phase::Done: return "done";
+    }
+    return "none";
+}
+
+bool KillReplay::available() const {
+    const InputTape& tape = const_cast<Engine&>(world_).module<InputTape>();
+    return killSeen_ && panelFrame_ > 0 && panelFrame_ <= tape.framesRecorded() &&
+           tape.record().start.scene == const_cast<Engine&>(world_).scenes().activeIndex();
+}
+
+void KillReplay::levelStarted() {
+    if (world_.module<InputTape>().replaying()) return; // the replayed level keeps the marks
+    phase_ = Phase::None;
+    shots_ = 0;
+    shotFrame_ = hitFrame_ = candidateHit_ = panelFrame_ = 0;
+    killSeen_ = false;
+    killChecksum_ = replayChecksum_ = 0;
+    replayKillTaken_ = false;
+    zoneWord_.clear();
+    panel_ = nullptr;
+}
+
+void KillReplay::huntFrame(int shots) {
+    InputTape& tape = world_.module<InputTape>();
+    if (tape.phase() == InputTape::Phase::Recording && shots != shots_) shotFrame_ = tape.framesRecorded();
+    shots_ = shots;
+}
+
+void KillReplay::shotRecorded(const ShotRecord& rec) {
+    if (!rec.kills || !rec.animal) return;
+    InputTape& tape = world_.module<InputTape>();
+    if (tape.phase() == InputTape::Phase::Recording) {
+        candidateHit_ = tape.framesRecorded();
+        candidateZone_ = rec.zone;
+        return;
+    }
+    if (tape.phase() == InputTape::Phase::Playing && tape.framesPlayed() == hitFrame_ && !xray_->showing()) {
+        xray_->show(world_, *rec.animal, rec.zone, rec.point, rec.muzzle);
+        showView(world_, true, KillXRay::title(rec.zone));
+        tape.hold(kXRaySeconds);
+        phase_ = Phase::XRay;
+    }
+}
+
+void KillReplay::killed() {
+    InputTape& tape = world_.module<InputTape>();
+    if (tape.phase() == InputTape::Phase::Recording && !killSeen_) {
+        killSeen_ = true;
+        killChecksum_ = huntChecksum(world_);
+        hitFrame_ = candidateHit_;
+        zone_ = candidateZone_;
+        zoneWord_ = zoneWordOf(zone_);
+    } else if (tape.replaying() && !replayKillTaken_) {
+        replayKillTaken_ = true;
+        replayChecksum_ = huntChecksum(world_);
+        if (replayChecksum_ != killChecksum_)
+            logWarning("REPLAY: the replayed kill's state differs from the hunt's (checksum " +
+                       std::to_string(replayChecksum_) + ", the hunt had " + std::to_string(killChecksum_) + ")");
+    }
+}
+
+void KillReplay::completePanelShown(GameObject* panel) {
+    panel_ = panel;
+    InputTape& tape = world_.module<InputTape>();
+    if (tape.phase() == InputTape::Phase::Recording && killSeen_ && panelFrame_ == 0) {
+        panelFrame_ = tape.framesRecorded();
+        phase_ = Phase::Ready;
+    }
+    if (!tape.replaying() && panel)
+        if (GameObject* b = panel->findChild("RewardView/KillReplay")) b->setActive(available());
+}
+
+bool KillReplay::start(std::string& why) {
+    InputTape& tape = world_.module<InputTape>();
+    if (tape.replaying()) {
+        why = "a replay is already running";
+        return false;
+    }
+    if (!available()) {
+        why = killSeen_ ? "the level's record is not whole" : "no kill of this level has been recorded";
+        return false;
+    }
+    // The shot itself plays at normal speed from shortly before the round left.
+    const auto& frames = tape.record().frames;
+    size_t fastUntil = std::min(shotFrame_, frames.size());
+    double lead = 0;
+    while (fastUntil > 0 && lead < kLeadSeconds) lead += frames[--fastUntil].realDt;
+    if (!tape.play(panelFrame_, fastUntil, why)) return false;
+    replayKillTaken_ = false;
+    replayChecksum_ = 0;
+    fastUntil_ = fastUntil;
+    viewShown_ = false;
+    phase_ = Phase::Fast;
+    logInfo("REPLAY: the kill of scene " + std::to_string(tape.record().start.scene) + " replays (" +
+            std::to_string(panelFrame_) + " frames, fast up to " + std::to_string(fastUntil) + ")");
+    world_.scenes().load(tape.record().start.scene);
+    return true;
+}
+
+void KillReplay::tidyPanel() {
+    // Back on the complete panel as the player left it: the reward view, no second offer.
+    GameObject* p = panel_.get();
+    if (!p) return;
+    if (GameObject* view = p->child(0)) view->setActive(true);
+    if (GameObject* offer = p->child(1)) offer->setActive(false);
+    if (GameObject* b = p->findChild("RewardView/KillReplay")) b->setActive(available());
+}
+
+void KillReplay::frameBegin() {
+    InputTape& tape = world_.module<InputTape>();
+    if (phase_ == Phase::XRay && tape.phase() == InputTape::Phase::Playing) {
+        xray_->hide(world_);
+        showView(world_, true, "");
+        phase_ = Phase::Shot;
+    }
+    if (phase_ == Phase::Fast && tape.phase() == InputTape::Phase::Playing) {
+        if (!viewShown_) showView(world_, true, ""); // the reloaded scene's caption
+        viewShown_ = true;
+        if (tape.framesPlayed() > fastUntil_) phase_ = Phase::Shot;
+    }
+    if ((phase_ == Phase::Fast || phase_ == Phase::Shot || phase_ == Phase::XRay) && !tape.replaying()) {
+        if (xray_->showing()) xray_->hide(world_);
+        showView(world_, false, "");
+        phase_ = Phase::Done;
+        tidyPanel();
+    }
+}
