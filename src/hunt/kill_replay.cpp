@@ -2,6 +2,7 @@
 
 #include "hunt/hunt_checksum.h"
 #include "hunt/kill_xray.h"
+#include "platform/camera.h"
 #include "platform/input_tape.h"
 #include "platform/log.h"
 #include "platform/object.h"
@@ -89,6 +90,16 @@ void KillReplay::shotRecorded(const ShotRecord& rec) {
     }
     if (tape.phase() == InputTape::Phase::Playing && tape.framesPlayed() == hitFrame_ && !xray_->showing()) {
         xray_->show(world_, *rec.animal, rec.zone, rec.point, rec.muzzle);
+        // Beside the animal, on the hunter's side of it, a little above: the whole body and
+        // the struck zone in view.
+        Vec3 side = rec.animal->right();
+        Vec3 toHunter = rec.muzzle - rec.point;
+        toHunter.y = 0;
+        if (toHunter.lengthSquared() > 1e-6f) toHunter = toHunter.normalized();
+        if (side.x * toHunter.x + side.z * toHunter.z < 0) side = side * -1.0f;
+        const Vec3 middle = rec.animal->position() + Vec3{0, 0.9f, 0};
+        xrayAt_ = (rec.point + middle) * 0.5f;
+        xrayEye_ = xrayAt_ + side * 4.6f + toHunter * 1.6f + Vec3{0, 0.9f, 0};
         showView(world_, true, KillXRay::title(rec.zone));
         tape.hold(kXRaySeconds);
         phase_ = Phase::XRay;
@@ -143,6 +154,7 @@ bool KillReplay::start(std::string& why) {
     replayChecksum_ = 0;
     fastUntil_ = fastUntil;
     viewShown_ = false;
+    afterXRay_ = false;
     phase_ = Phase::Fast;
     logInfo("REPLAY: the kill of scene " + std::to_string(tape.record().start.scene) + " replays (" +
             std::to_string(panelFrame_) + " frames, fast up to " + std::to_string(fastUntil) + ")");
@@ -159,12 +171,46 @@ void KillReplay::tidyPanel() {
     if (GameObject* b = p->findChild("RewardView/KillReplay")) b->setActive(available());
 }
 
+void KillReplay::dropCamera() {
+    if (GameObject* c = camera_.get()) {
+        c->setActive(false); // gone for every lookup at once, before anything runs again
+        world_.destroy(c);
+    }
+    camera_ = nullptr;
+    world_.module<Gui>().soleInterface = nullptr;
+}
+
+void KillReplay::render() {
+    // The flight itself is the scene's own: the rifle's action camera rides the round as it
+    // did in the hunt. Only the held impact gets a camera of the replay's, made and gone while
+    // nothing runs, so no game code ever sees it.
+    if (phase_ != Phase::XRay) {
+        if (camera_) dropCamera();
+        return;
+    }
+    if (!camera_) {
+        GameObject* o = world_.createObject("ReplayCamera");
+        auto* cam = o->addComponent<Camera>();
+        cam->setDepth(50); // over every camera of the scene
+        cam->setFieldOfView(42);
+        cam->setNearClipPlane(0.05f);
+        cam->setFarClipPlane(1500);
+        camera_ = o;
+        if (GameObject* v = view(world_)) world_.module<Gui>().soleInterface = v;
+    }
+    camera_->setPosition(xrayEye_);
+    camera_->lookAt(xrayAt_);
+}
+
 void KillReplay::frameBegin() {
     InputTape& tape = world_.module<InputTape>();
     if (phase_ == Phase::XRay && tape.phase() == InputTape::Phase::Playing) {
+        // The hold is over: the scene's own cameras show the rest up to the panel.
         xray_->hide(world_);
+        dropCamera();
         showView(world_, true, "");
         phase_ = Phase::Shot;
+        afterXRay_ = true;
     }
     if (phase_ == Phase::Fast && tape.phase() == InputTape::Phase::Playing) {
         if (!viewShown_) showView(world_, true, ""); // the reloaded scene's caption
@@ -173,6 +219,7 @@ void KillReplay::frameBegin() {
     }
     if ((phase_ == Phase::Fast || phase_ == Phase::Shot || phase_ == Phase::XRay) && !tape.replaying()) {
         if (xray_->showing()) xray_->hide(world_);
+        dropCamera();
         showView(world_, false, "");
         phase_ = Phase::Done;
         tidyPanel();

@@ -17,6 +17,7 @@
 
 #include "platform/engine.h"
 #include "platform/handle.h"
+#include "platform/math.h"
 #include "state/damage_rules.h"
 
 namespace ws {
@@ -61,21 +62,27 @@ public:
     const std::string& zoneWord() const { return zoneWord_; }
 
     void frameBegin() override;
+    /// Places the replay's own camera beside the animal while the x-ray holds the picture;
+    /// drawing only (the simulation never looks through it).
+    void render() override;
 
 private:
     void tidyPanel();
+    void dropCamera();
 
     ws::Engine& world_;
     Phase phase_ = Phase::None;
     int shots_ = 0;
     // Frames of the record (InputTape::framesRecorded at the time).
     size_t shotFrame_ = 0, hitFrame_ = 0, candidateHit_ = 0, panelFrame_ = 0, fastUntil_ = 0;
-    bool viewShown_ = false;
+    bool viewShown_ = false, afterXRay_ = false;
     bool killSeen_ = false;
     rules::HitZone zone_ = rules::HitZone::Body, candidateZone_ = rules::HitZone::Body;
     uint64_t killChecksum_ = 0, replayChecksum_ = 0;
     bool replayKillTaken_ = false;
     std::string zoneWord_;
     ws::Ref<ws::GameObject> panel_;
+    ws::Ref<ws::GameObject> camera_;
+    ws::Vec3 xrayEye_, xrayAt_;
     KillXRay* xray_ = nullptr;
 };

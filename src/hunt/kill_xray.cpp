@@ -12,8 +12,8 @@ using namespace ws;
 namespace {
 
 const Color kStruck{1.0f, 0.16f, 0.08f, 1};  // the zone the round struck
-const Color kZone{0.22f, 0.52f, 0.86f, 1};   // the other zones, x-ray blue
-const Color kHeart{0.45f, 0.72f, 0.95f, 1};  // the heart's third of the torso, lighter
+const Color kZone{0.3f, 0.6f, 0.92f, 1};   // the other zones, x-ray blue
+const Color kHeart{0.62f, 0.82f, 1.0f, 1};  // the heart's third of the torso, lighter
 const Color kTrace{1.0f, 0.82f, 0.25f, 1};   // the round's path
 
 rules::HitZone zoneOfPart(const GameObject& part) {
