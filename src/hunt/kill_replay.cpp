@@ -40,9 +40,9 @@ void showView(Engine& world, bool on, const std::string& zoneLine) {
 
 } // namespace
 
-KillReplay::KillReplay(Engine& world) : world_(world), xray_(new KillXRay) {}
+KillReplay::KillReplay(Engine& world) : world_(world), xray_(std::make_unique<KillXRay>()) {}
 
-KillReplay::~KillReplay() { delete xray_; }
+KillReplay::~KillReplay() = default;
 
 const char* KillReplay::phaseName(Phase p) {
     switch (p) {
@@ -56,10 +56,10 @@ const char* KillReplay::phaseName(Phase p) {
     return "none";
 }
 
-bool KillReplay::available() const {
-    const InputTape& tape = const_cast<Engine&>(world_).module<InputTape>();
+bool KillReplay::available() {
+    const InputTape& tape = world_.module<InputTape>();
     return killSeen_ && panelFrame_ > 0 && panelFrame_ <= tape.framesRecorded() &&
-           tape.record().start.scene == const_cast<Engine&>(world_).scenes().activeIndex();
+           tape.record().start.scene == world_.scenes().activeIndex();
 }
 
 void KillReplay::levelStarted() {

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/engine.h"
@@ -54,7 +55,8 @@ public:
 
     Phase phase() const { return phase_; }
     static const char* phaseName(Phase p);
-    bool available() const;
+    /// Whether REPLAY would play the kill: one was recorded, up to its complete panel, in this scene.
+    bool available();
     /// The checksums at the kill, in the hunt and in its latest replay (0 until taken).
     uint64_t killChecksum() const { return killChecksum_; }
     uint64_t replayChecksum() const { return replayChecksum_; }
@@ -84,5 +86,5 @@ private:
     ws::Ref<ws::GameObject> panel_;
     ws::Ref<ws::GameObject> camera_;
     ws::Vec3 xrayEye_, xrayAt_;
-    KillXRay* xray_ = nullptr;
+    std::unique_ptr<KillXRay> xray_;
 };
