@@ -651,8 +651,9 @@ def ui_root(scene):
             button("Home", "HOME", c, (-375, -170), (230, 80), cmd("home"), [0.35, 0.35, 0.35, 1]),
             button("Restart", "PLAY AGAIN", c, (-125, -170), (230, 80), cmd("restart"), [0.35, 0.35, 0.35, 1]),
             # The level's kill again, with the bullet camera and the x-ray of the struck zone.
+            # Shown by the controller once the level's kill can be replayed.
             dict(button("KillReplay", "REPLAY", c, (125, -170), (230, 80), cmd("killreplay"), [0.2, 0.42, 0.62, 1]),
-                 name="KillReplay"),
+                 name="KillReplay", active=False),
             dict(button("isnessstt", "NEXT", c, (375, -170), (230, 80), cmd("next")), name="isnessstt"),
         ]},
         {"name": "DoubleOffer", "components": [fill()], "children": [

@@ -66,7 +66,7 @@ void KillReplay::levelStarted() {
     if (world_.module<InputTape>().replaying()) return; // the replayed level keeps the marks
     phase_ = Phase::None;
     shots_ = 0;
-    shotFrame_ = hitFrame_ = candidateHit_ = panelFrame_ = 0;
+    shotFrame_ = hitFrame_ = candidateHit_ = panelFrame_ = killFrame_ = 0;
     killSeen_ = false;
     killChecksum_ = replayChecksum_ = 0;
     replayKillTaken_ = false;
@@ -108,13 +108,15 @@ void KillReplay::shotRecorded(const ShotRecord& rec) {
 
 void KillReplay::killed() {
     InputTape& tape = world_.module<InputTape>();
-    if (tape.phase() == InputTape::Phase::Recording && !killSeen_) {
+    // The latest kill that emptied the tally counts (a wave level empties it once a wave).
+    if (tape.phase() == InputTape::Phase::Recording && (!killSeen_ || candidateHit_ != hitFrame_)) {
         killSeen_ = true;
         killChecksum_ = huntChecksum(world_);
+        killFrame_ = tape.framesRecorded();
         hitFrame_ = candidateHit_;
         zone_ = candidateZone_;
         zoneWord_ = zoneWordOf(zone_);
-    } else if (tape.replaying() && !replayKillTaken_) {
+    } else if (tape.replaying() && tape.framesPlayed() == killFrame_ && !replayKillTaken_) {
         replayKillTaken_ = true;
         replayChecksum_ = huntChecksum(world_);
         if (replayChecksum_ != killChecksum_)

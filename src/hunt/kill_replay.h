@@ -76,7 +76,7 @@ private:
     Phase phase_ = Phase::None;
     int shots_ = 0;
     // Frames of the record (InputTape::framesRecorded at the time).
-    size_t shotFrame_ = 0, hitFrame_ = 0, candidateHit_ = 0, panelFrame_ = 0, fastUntil_ = 0;
+    size_t shotFrame_ = 0, hitFrame_ = 0, candidateHit_ = 0, killFrame_ = 0, panelFrame_ = 0, fastUntil_ = 0;
     bool viewShown_ = false, afterXRay_ = false;
     bool killSeen_ = false;
     rules::HitZone zone_ = rules::HitZone::Body, candidateZone_ = rules::HitZone::Body;
