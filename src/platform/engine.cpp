@@ -123,6 +123,7 @@ void Engine::simulateFrame(double realDt, bool present) {
     ++time_.frameCount;
     followStoredNumberStyle(*store_);
     for (size_t i = 0; i < services_.size(); ++i) services_[i]->frameBegin();
+    if (driver_) driver_->servicesBegun(*this);
 
     stepLoad();
     stepStart();

@@ -84,6 +84,9 @@ public:
     /// One frame of the loop, `realDt` real seconds; calls Engine::simulateFrame or
     /// Engine::presentOnly as it sees fit.
     virtual void drive(Engine& world, double realDt) = 0;
+    /// Inside a simulated frame, once every service's frameBegin has run: the axes the
+    /// frame's code will read are set by now (a service may have set them).
+    virtual void servicesBegun(Engine& /*world*/) {}
 };
 
 class Engine {

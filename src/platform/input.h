@@ -185,6 +185,9 @@ public:
     /// The fed state, and up to `maxKeys` fed keys into `keys`; returns how many keys are fed
     /// (more than `maxKeys` means some were left out).
     size_t captureFed(Fed& out, FedKey* keys, size_t maxKeys) const;
+    /// The axes as they read now (they are read live, not taken at the frame's start).
+    void captureAxes(float (&axes)[kTapeAxes]) const;
+    void applyAxes(const float (&axes)[kTapeAxes]);
     /// Puts a captured fed state in place of what the feeders set (the keys not listed are let go).
     void applyFed(const Fed& fed, const FedKey* keys, size_t keyCount);
     /// Everything the input holds, fed and derived: a level's starting point for a replay.

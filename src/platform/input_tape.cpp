@@ -180,14 +180,27 @@ void InputTape::playFrame(bool present) {
     }
     world_.module<Input>().applyFed(f.fed, record_.keys.data() + f.keyFirst, f.keyCount);
     ++played_;
+    playingFrame_ = true;
     world_.simulateFrame(f.realDt, present);
+    playingFrame_ = false;
+}
+
+void InputTape::servicesBegun(Engine& world) {
+    // The axes are read live: what counts is what they hold once every service had its say
+    // (the autoplayer's hand goes on them there, after the window has zeroed them).
+    if (phase_ == Phase::Recording && !record_.frames.empty() && recordingFrame_)
+        world.module<Input>().captureAxes(record_.frames.back().fed.axes);
+    else if (phase_ == Phase::Playing && played_ > 0 && playingFrame_)
+        world.module<Input>().applyAxes(record_.frames[played_ - 1].fed.axes);
 }
 
 void InputTape::drive(Engine& world, double realDt) {
     switch (phase_) {
     case Phase::Recording:
         recordFrame(realDt);
+        recordingFrame_ = phase_ == Phase::Recording;
         world.simulateFrame(realDt);
+        recordingFrame_ = false;
         return;
     case Phase::Holding:
         holdLeft_ -= realDt;

@@ -55,6 +55,7 @@ public:
 
     // ---- engine hooks -------------------------------------------------------------------
     void drive(Engine& world, double realDt) override;
+    void servicesBegun(Engine& world) override;
     void sceneLoading(int index) override;
 
 private:
@@ -71,6 +72,8 @@ private:
     double holdLeft_ = 0;
     float volumeBefore_ = 1;
     bool muted_ = false;
+    // Inside a frame the tape recorded / fed (not a load frame or a live one).
+    bool recordingFrame_ = false, playingFrame_ = false;
 };
 
 } // namespace ws

@@ -365,6 +365,14 @@ size_t Input::captureFed(Fed& out, FedKey* keys, size_t maxKeys) const {
     return n;
 }
 
+void Input::captureAxes(float (&axes)[kTapeAxes]) const {
+    for (size_t i = 0; i < kTapeAxes; ++i) axes[i] = i < axes_.size() ? axes_[i] : 0;
+}
+
+void Input::applyAxes(const float (&axes)[kTapeAxes]) {
+    for (size_t i = 0; i < axes_.size() && i < kTapeAxes; ++i) axes_[i] = axes[i];
+}
+
 void Input::applyFed(const Fed& fed, const FedKey* keys, size_t keyCount) {
     pointerFed_ = {fed.pointer[0], fed.pointer[1], 0};
     for (size_t i = 0; i < axes_.size() && i < kTapeAxes; ++i) axes_[i] = fed.axes[i];
