@@ -743,9 +743,13 @@ def ui_root(scene):
             {"name": "AnimalPrices", "active": False, "children": [
                 text("PriceTextanimals", "", c, (-150, -70), (300, 30), 20),
                 text("PriceDiamondsanimals", "", c, (150, -70), (300, 30), 20)]},
-            button("Home", "HOME", c, (-260, -170), (220, 80), cmd("home"), [0.35, 0.35, 0.35, 1]),
-            button("Restart", "REPLAY", c, (0, -170), (220, 80), cmd("restart"), [0.35, 0.35, 0.35, 1]),
-            dict(button("isnessstt", "NEXT", c, (260, -170), (220, 80), cmd("next")), name="isnessstt"),
+            button("Home", "HOME", c, (-375, -170), (230, 80), cmd("home"), [0.35, 0.35, 0.35, 1]),
+            button("Restart", "PLAY AGAIN", c, (-125, -170), (230, 80), cmd("restart"), [0.35, 0.35, 0.35, 1]),
+            # The level's kill again, with the bullet camera and the x-ray of the struck zone.
+            # Shown by the controller once the level's kill can be replayed.
+            dict(button("KillReplay", "REPLAY", c, (125, -170), (230, 80), cmd("killreplay"), [0.2, 0.42, 0.62, 1]),
+                 name="KillReplay", active=False),
+            dict(button("isnessstt", "NEXT", c, (375, -170), (230, 80), cmd("next")), name="isnessstt"),
         ]},
         {"name": "DoubleOffer", "components": [fill()], "children": [
             text("Offer", "DOUBLE YOUR REWARD?", c, (0, 100), (800, 60), 40, bold=True),
@@ -760,6 +764,10 @@ def ui_root(scene):
     ])
     complete["components"].append({"type": "LevelUpCloser", "CloseBtn": "UI/LevelCompletePanel/DoubleOffer/NoThanks",
                                    "Doubler": "UI/LevelCompletePanel/DoubleOffer/Amount"})
+    # Over the kill replay: what it is, and at the impact the zone the round struck.
+    replay_view = {"name": "KillReplayView", "active": False, "components": [fill()], "children": [
+        text("Caption", "KILL REPLAY", (0, 1), (190, -50), (340, 50), 32, ORANGE, bold=True),
+        dict(text("Zone", "", c, (0, -240), (900, 80), 60, [1, 0.32, 0.22, 1], bold=True), active=False)]}
     fail = panel("LevelFailPanel", "LEVEL FAILED", [
         text("Reason", "THE HUNT IS OVER", c, (0, 140), (800, 50), 34, bold=True),
         dict(button("levelfailnextfalse", "SKIP LEVEL (VIDEO)", c, (0, 30), (420, 80), op("SkipFailLevel")),
@@ -837,6 +845,7 @@ def ui_root(scene):
         marker("endlessenv"), marker("ANIMALINTROALL"), marker("isdeathefect"), marker("isfailbeep"),
         marker("deathcameera"), marker("leveldeatheffect"),
         {"name": "CanvasCamera", "active": False, "children": [marker("View")]},
+        replay_view,
     ]}
 
 

@@ -17,6 +17,9 @@
 #include "platform/engine.h"
 #include "platform/format.h"
 #include "platform/input.h"
+#include "platform/input_tape.h"
+#include "hunt/hunt_checksum.h"
+#include "hunt/kill_replay.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/scenes.h"
@@ -471,6 +474,25 @@ ConsoleLValue Console::resolve(const std::string& word) {
         if (rest == "music") return {[this] { return Value(double(world_.module<Audio>().musicGain())); }, nullptr};
         if (rest == "effects") return {[this] { return Value(double(world_.module<Audio>().effectsGain())); }, nullptr};
         fail(2, "unknown audio value '" + rest + "' (paused, music, effects)");
+    }
+    if (head == "replay") {
+        // The kill replay and the hunt's state checksum (hunt/kill_replay.h), checksums as hex.
+        auto hex = [](uint64_t v) {
+            char b[17];
+            std::snprintf(b, sizeof b, "%016llx", static_cast<unsigned long long>(v));
+            return Value(std::string(b));
+        };
+        if (rest == "checksum") return {[this, hex] { return hex(huntChecksum(world_)); }, nullptr};
+        if (rest == "kill") return {[this, hex] { return hex(KillReplay::of(world_).killChecksum()); }, nullptr};
+        if (rest == "replayed") return {[this, hex] { return hex(KillReplay::of(world_).replayChecksum()); }, nullptr};
+        if (rest == "phase")
+            return {[this] { return Value(std::string(KillReplay::phaseName(KillReplay::of(world_).phase()))); }, nullptr};
+        if (rest == "available") return {[this] { return Value(KillReplay::of(world_).available()); }, nullptr};
+        if (rest == "zone") return {[this] { return Value(KillReplay::of(world_).zoneWord()); }, nullptr};
+        if (rest == "recorded")
+            return {[this] { return Value(int64_t(world_.module<InputTape>().framesRecorded())); }, nullptr};
+        if (rest == "played") return {[this] { return Value(int64_t(world_.module<InputTape>().framesPlayed())); }, nullptr};
+        fail(2, "unknown replay value '" + rest + "' (checksum, kill, replayed, phase, available, zone, recorded, played)");
     }
     if (head == "random") {
         // Draws from the run's own generator, so scripts can show that a seed repeats.

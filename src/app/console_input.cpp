@@ -7,6 +7,7 @@
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/input_tape.h"
 #include "platform/ui.h"
 
 namespace ws {
@@ -99,6 +100,7 @@ void addInputConsoleCommands(Console& console) {
                                         float(number(c, a[3], "aim: Z"))));
         std::string why;
         if (!c.world().module<Cameras>().aim(at, why)) Console::fail(2, "aim: " + why);
+        c.world().module<InputTape>().noteAim(at);
     });
     console.addCommand("click", [](Console& c, const Console::Args& a) {
         Console::arity(a, 1, 1, "click OBJECT");
@@ -108,6 +110,7 @@ void addInputConsoleCommands(Console& console) {
         if (!b->isActiveAndEnabled())
             Console::fail(2, "click: the Button on '" + o->path() + "' is not active or not enabled");
         if (!b->interactable) Console::fail(2, "click: the Button on '" + o->path() + "' is not interactable");
+        c.world().module<InputTape>().noteClick(*o);
         b->press();
     });
     console.addCommand("pad", [](Console& c, const Console::Args& a) {

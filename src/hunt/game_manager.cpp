@@ -2,6 +2,7 @@
 // The tally and outcome, payments, commands, and the endless and versus modes are in the
 // other game_manager_*.cpp files.
 #include "hunt/game_manager.h"
+#include "hunt/kill_replay.h"
 
 #include <cmath>
 
@@ -81,6 +82,7 @@ void gameManager::start() {
                                  levels::isWaveLevel(carry::currentLevel));
     if (infoRoundsText) setText(infoRoundsText, plain(ammo)); // a brief may have no rounds line
     journal::hunt() = {0, 0, world().time().gameTime};
+    KillReplay::of(world()).levelStarted();
     world().time().timeScale = 1;
     isLevelComplete = false;
     if (campaign()) world().module<Audio>().setPaused(store().getInt(keys::sound) != 0);
@@ -132,6 +134,7 @@ void gameManager::showFailSafe() {
 }
 
 void gameManager::update() {
+    KillReplay::of(world()).huntFrame(journal::hunt().shots);
     // Every balance on screen reads the stored one, so a payment shows the frame it lands.
     SettingsStore& s = store();
     const std::string cash = plain(s.getInt(keys::reward));

@@ -244,6 +244,8 @@ private:
     /// Whether a leave may go on now; with a stake in play it first asks the player, and a
     /// YES forfeits the match and runs `leave` again.
     bool mayLeaveMatch(void (gameManager::*leave)());
+    /// The complete panel's REPLAY: the level's kill again (kill_replay.h).
+    void cmdKillReplay();
     void cmdNextFromPanel();
     void cmdNext();
     void cmdContinue();

@@ -1,6 +1,7 @@
 // The hunting controller's commands: the names the scene's buttons send to ButtonsArgs, each
 // one a function in the table below, and the operations that start, leave and advance a hunt.
 #include "hunt/game_manager.h"
+#include "hunt/kill_replay.h"
 
 #include <algorithm>
 #include <iterator>
@@ -33,6 +34,7 @@ const gameManager::ButtonCommand gameManager::kCommands[] = {
     {"home", &gameManager::cmdHome},
     {"homemu", &gameManager::cmdHomeToModes},
     {"restart", &gameManager::cmdRestart},
+    {"killreplay", &gameManager::cmdKillReplay},
     {"rateUs", &gameManager::Amarket},
     {"nextt", &gameManager::cmdNextFromPanel},
     {"next", &gameManager::cmdNext},
@@ -164,6 +166,11 @@ void gameManager::cmdRestart() {
     world().scenes().load(world().scenes().activeIndex());
     ads::hideMediumRectangle();
     ads::smallBanner();
+}
+
+void gameManager::cmdKillReplay() {
+    std::string why;
+    if (!KillReplay::of(world()).start(why)) logWarning("HUNT: REPLAY: " + why);
 }
 
 void gameManager::cmdNextFromPanel() {

@@ -2,6 +2,7 @@
 // frame, the target check, completion onto the complete panel and failure, with its reason,
 // onto the fail panel.
 #include "hunt/game_manager.h"
+#include "hunt/kill_replay.h"
 
 #include "hunt/game_manager_detail.h"
 #include "platform/log.h"
@@ -129,6 +130,7 @@ void gameManager::LevelComplete() {
                      need("iscircleobj", iscircleobj, mode() == Mode::Versus),
                      need("isslowmotionfalse", isslowmotionfalse, mode() != Mode::Endless)}))
         return;
+    if (pays) KillReplay::of(world()).killed();
     if (pays) {
         show(isnavi, false);
         if (waves) {
@@ -219,6 +221,7 @@ void gameManager::showCompletePanel() {
     if (GameObject* cam = world().findWithTag("MainCamera")) cam->setActive(true);
     show(HUD, false);
     show(LevelCompletePanel, true);
+    KillReplay::of(world()).completePanelShown(LevelCompletePanel.get());
     show(Player, false);
     show(wavetextshow, false);
     // The doubling offer is there only when something was paid to double.

@@ -3,6 +3,9 @@
 #include "hunt/environment_placer.h"
 #include "hunt/first_hunt_tips.h"
 #include "hunt/game_manager.h"
+#include "hunt/kill_replay.h"
+#include "platform/engine.h"
+#include "weapon/bullet.h"
 #include "hunt/scene_flow.h"
 #include "hunt/level_up_closer.h"
 #include "hunt/pause_key.h"
@@ -10,6 +13,9 @@
 #include "hunt/spawners.h"
 
 void registerHuntTypes(ws::Registry& r) {
+    AS_Bullet::onShotForReplay = [](const ShotRecord& rec) {
+        if (ws::Engine* w = ws::Engine::current()) KillReplay::of(*w).shotRecorded(rec);
+    };
     gameManager::bind(r);
     enviornmentinstieaiate::bind(r);
     testsplash::bind(r);

@@ -1,4 +1,5 @@
 #include "platform/engine.h"
+#include "platform/input_tape.h"
 #include "platform/stored_setting.h"
 
 #include <algorithm>
@@ -66,6 +67,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
     else store_ = SettingsStore::open(config_.dataDir / "settings.db", config_.durableStore);
     templates_ = std::make_unique<TemplateLibrary>(config_.assetDir / "templates");
     scenes_ = std::make_unique<SceneManager>(*this, config_.assetDir / "scenes");
+    module<InputTape>(); // records from the first load on, so any level can be replayed
 }
 
 size_t Engine::nextModuleSlot() {
@@ -100,6 +102,26 @@ void Engine::guarded(const char* where, const Component* c, const std::function<
 // ---- the frame --------------------------------------------------------------------------
 
 void Engine::runFrame(double realDt) {
+    if (driver_) driver_->drive(*this, realDt);
+    else simulateFrame(realDt);
+}
+
+void Engine::presentOnly() {
+    for (FrameService* s : services_) s->render();
+}
+
+void Engine::rewindClock(const Clock& c) {
+    const double shift = c.time.gameTime - time_.gameTime;
+    for (Scheduled& s : scheduled_) s.due += shift; // the same shift for all keeps the heap a heap
+    const double realTime = time_.realTime;
+    const int64_t frames = time_.frameCount;
+    time_ = c.time;
+    time_.realTime = realTime;
+    time_.frameCount = frames;
+    fixedAccumulator_ = c.fixedAccumulator;
+}
+
+void Engine::simulateFrame(double realDt, bool present) {
     if (!(realDt >= 0)) realDt = 0;
     time_.unscaledDeltaTime = std::min(realDt, time_.maxFrameTime);
     if (!(time_.timeScale >= 0)) time_.timeScale = 0; // NaN or negative scales freeze time
@@ -110,6 +132,7 @@ void Engine::runFrame(double realDt) {
     ++time_.frameCount;
     followStoredNumberStyle(*store_);
     for (size_t i = 0; i < services_.size(); ++i) services_[i]->frameBegin();
+    if (driver_) driver_->servicesBegun(*this);
 
     stepLoad();
     stepStart();
@@ -120,7 +143,7 @@ void Engine::runFrame(double realDt) {
     stepAnimate();
     stepLateUpdate();
     stepDestroy();
-    stepRender();
+    stepRender(present);
     store_->endFrame();
     watchSaving();
 }
@@ -365,8 +388,9 @@ void Engine::stepDestroy() {
     }
 }
 
-void Engine::stepRender() {
+void Engine::stepRender(bool present) {
     forEachStarted("onGui", 3, Behaviour::kIdleOnGui, [](Behaviour* b) { b->onGui(); });
+    if (!present) return;
     for (FrameService* s : services_) s->render();
 }
 

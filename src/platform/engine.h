@@ -70,6 +70,23 @@ public:
     virtual void render() {}
     /// Right before a scene's objects are removed on a load.
     virtual void sceneUnloading() {}
+    /// A load, after the old scene's objects went and before the new one's are made: the
+    /// state the new scene starts from (the input tape notes or puts it back here).
+    virtual void sceneLoading(int /*index*/) {}
+};
+
+/// Decides what a frame of the loop runs: the input tape while it replays a record (fed
+/// frames, several at once when fast, or the picture held). Without one a frame simulates
+/// the real frame time.
+class FrameDriver {
+public:
+    virtual ~FrameDriver() = default;
+    /// One frame of the loop, `realDt` real seconds; calls Engine::simulateFrame or
+    /// Engine::presentOnly as it sees fit.
+    virtual void drive(Engine& world, double realDt) = 0;
+    /// Inside a simulated frame, once every service's frameBegin has run: the axes the
+    /// frame's code will read are set by now (a service may have set them).
+    virtual void servicesBegun(Engine& /*world*/) {}
 };
 
 class Engine {
@@ -94,6 +111,25 @@ public:
     /// Runs one frame of `realDt` real seconds (headless: the configured frame duration).
     void runFrame(double realDt);
     void runFrame() { runFrame(config_.frameDt); }
+    /// One simulated frame of `realDt` real seconds (steps 1 to 9); `present` false leaves
+    /// the services' drawing out (a fast replay's skipped frames).
+    void simulateFrame(double realDt, bool present = true);
+    /// A frame that moves nothing: game, real time and the world stand, the picture is drawn
+    /// again as it is.
+    void presentOnly();
+    /// Hands the loop's frames to `d` (null gives them back); `d` outlives its use.
+    void setFrameDriver(FrameDriver* d) { driver_ = d; }
+    FrameDriver* frameDriver() const { return driver_; }
+    /// The world's clock: time, and what of the frame time the physics has not stepped yet.
+    struct Clock {
+        Time time;
+        double fixedAccumulator = 0;
+    };
+    Clock clock() const { return {time_, fixedAccumulator_}; }
+    /// Puts game time, unpaused time, the frame times, the scale, the pause holds, the physics
+    /// step and its accumulator back to `c`; real time and the frame count run on. Delayed
+    /// calls already scheduled keep their distance to game time.
+    void rewindClock(const Clock& c);
     void addService(FrameService* s) { services_.push_back(s); }
     void removeService(FrameService* s);
     /// The world's one instance of service T (made on first use with T(Engine&), joined to
@@ -206,7 +242,7 @@ private:
     void stepAnimate();
     void stepLateUpdate();
     void stepDestroy();
-    void stepRender();
+    void stepRender(bool present = true);
     /// Tells the player (Notices) when the store stops saving, and when it saves again.
     void watchSaving();
 
@@ -293,6 +329,7 @@ private:
     };
     std::vector<PendingDestroy> pendingDestroy_;
     double fixedAccumulator_ = 0;
+    FrameDriver* driver_ = nullptr;
     Engine* previous_ = nullptr;
 };
 

@@ -162,6 +162,48 @@ public:
     /// Start of the frame: this frame's held state and edges from what the feeders set.
     void frameBegin() override;
 
+    // ---- recording and replaying (platform/input_tape.h) ------------------------------------
+    static constexpr size_t kTapeAxes = 8;
+    static constexpr size_t kTapeButtons = 16;
+    /// One key as fed: its code and held (bit 0) / a one-frame press waiting (bit 1).
+    struct FedKey {
+        uint16_t code = 0;
+        uint8_t bits = 0;
+    };
+    /// What the feeders set for the coming frame, but the keys (FedKey): all a frame's
+    /// outcome depends on from the input's side.
+    struct Fed {
+        float pointer[2] = {};
+        float axes[kTapeAxes] = {};
+        uint16_t buttonHeld = 0, buttonPulse = 0;
+        float padAxes[size_t(PadAxis::Count)] = {};
+        uint32_t padHeld = 0, padPulse = 0;
+        uint8_t padConnected = 0;
+    };
+    /// Whether this input fits a record (at most kTapeAxes axes and kTapeButtons buttons).
+    bool recordable() const { return axes_.size() <= kTapeAxes && buttons_.size() <= kTapeButtons; }
+    /// The fed state, and up to `maxKeys` fed keys into `keys`; returns how many keys are fed
+    /// (more than `maxKeys` means some were left out).
+    size_t captureFed(Fed& out, FedKey* keys, size_t maxKeys) const;
+    /// The axes as they read now (they are read live, not taken at the frame's start).
+    void captureAxes(float (&axes)[kTapeAxes]) const;
+    void applyAxes(const float (&axes)[kTapeAxes]);
+    /// Puts a captured fed state in place of what the feeders set (the keys not listed are let go).
+    void applyFed(const Fed& fed, const FedKey* keys, size_t keyCount);
+    /// Everything the input holds, fed and derived: a level's starting point for a replay.
+    struct Snapshot {
+        Fed fed;
+        /// Per key, button and pad button: held 1, pulse 2, pulseLive 4, now 8, before 16.
+        std::vector<FedKey> keys; ///< the keys that are not idle
+        uint8_t buttons[kTapeButtons] = {};
+        uint8_t pad[size_t(PadButton::Count)] = {};
+        float padAxesNow[size_t(PadAxis::Count)] = {};
+        float pointerNow[2] = {}, pointerDelta[2] = {};
+        uint8_t anyDown = 0;
+    };
+    Snapshot snapshot() const;
+    void restore(const Snapshot& s);
+
 private:
     /// One button or key: what the feeders say, and this frame's and the last frame's state.
     struct Switch {

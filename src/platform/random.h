@@ -20,6 +20,18 @@ public:
     /// A float in [0, 1].
     float value();
 
+    /// The generator's whole state, so a recorded level can start from the same draws.
+    struct State {
+        uint32_t s[4];
+    };
+    State state() const { return {{s_[0], s_[1], s_[2], s_[3]}}; }
+    /// Puts a state back; an all-zero one (which would only ever draw 0) is refused.
+    bool restore(const State& st) {
+        if ((st.s[0] | st.s[1] | st.s[2] | st.s[3]) == 0) return false;
+        for (int i = 0; i < 4; ++i) s_[i] = st.s[i];
+        return true;
+    }
+
 private:
     uint32_t s_[4];
 };

@@ -168,6 +168,8 @@ void SceneManager::applyPending() {
         logError("SCENE: scene " + std::to_string(index) + " ('" + activeName_ + "') could not be read; it stays empty");
         return;
     }
+    // By index: a service may make a module (and so join the list) as it looks.
+    for (size_t i = 0; i < world_.services_.size(); ++i) world_.services_[i]->sceneLoading(index);
     world_.instantiateAll(p->roots);
     logInfo("SCENE: loaded " + std::to_string(index) + " '" + activeName_ + "'");
 }

@@ -249,6 +249,10 @@ struct SettingsStore::Impl {
     sqlite3_stmt* erase = nullptr;
 
     Cache cache;
+    // While a replay runs: the values it sees and writes (sandbox()); never committed.
+    std::optional<Cache> sandbox;
+    Cache& live() { return sandbox ? *sandbox : cache; }
+    const Cache& live() const { return sandbox ? *sandbox : cache; }
     // Nodes of `cache` with a write waiting; node addresses survive rehashing.
     std::vector<Cache::value_type*> pending;
     std::string lastCommitError; // non-empty while commits keep failing
@@ -275,6 +279,7 @@ struct SettingsStore::Impl {
     }
 
     Entry& touch(const std::string& key) {
+        if (sandbox) return (*sandbox)[key];
         auto [it, inserted] = cache.try_emplace(key);
         if (!it->second.pending) {
             it->second.pending = true;
@@ -284,8 +289,8 @@ struct SettingsStore::Impl {
     }
 
     const Entry* find(const std::string& key) const {
-        auto it = cache.find(key);
-        return it == cache.end() || it->second.state == Entry::State::Absent ? nullptr : &it->second;
+        auto it = live().find(key);
+        return it == live().end() || it->second.state == Entry::State::Absent ? nullptr : &it->second;
     }
 
     // Everything pending is now where it belongs; forget it.
@@ -742,8 +747,8 @@ int32_t SettingsStore::getInt(const std::string& key, int32_t fallback) const {
 }
 
 void SettingsStore::setInt(const std::string& key, int32_t value) {
-    auto it = impl_->cache.find(key);
-    if (it != impl_->cache.end() && it->second.state == Entry::State::Int && it->second.number == value) return;
+    auto it = impl_->live().find(key);
+    if (it != impl_->live().end() && it->second.state == Entry::State::Int && it->second.number == value) return;
     Entry& e = impl_->touch(key);
     e.state = Entry::State::Int;
     e.number = value;
@@ -756,8 +761,8 @@ std::string SettingsStore::getString(const std::string& key) const {
 }
 
 void SettingsStore::setString(const std::string& key, const std::string& value) {
-    auto it = impl_->cache.find(key);
-    if (it != impl_->cache.end() && it->second.state == Entry::State::String && it->second.text == value) return;
+    auto it = impl_->live().find(key);
+    if (it != impl_->live().end() && it->second.state == Entry::State::String && it->second.text == value) return;
     Entry& e = impl_->touch(key);
     e.state = Entry::State::String;
     e.text = value;
@@ -768,20 +773,44 @@ bool SettingsStore::hasKey(const std::string& key) const { return impl_->find(ke
 
 std::vector<std::string> SettingsStore::keys() const {
     std::vector<std::string> out;
-    for (const auto& [key, entry] : impl_->cache)
+    for (const auto& [key, entry] : impl_->live())
         if (entry.state != Entry::State::Absent) out.push_back(key);
     std::sort(out.begin(), out.end());
     return out;
 }
 
 void SettingsStore::deleteKey(const std::string& key) {
-    auto it = impl_->cache.find(key);
-    if (it == impl_->cache.end() || (it->second.state == Entry::State::Absent && it->second.pending)) return;
+    auto it = impl_->live().find(key);
+    if (it == impl_->live().end() || (it->second.state == Entry::State::Absent && it->second.pending)) return;
     Entry& e = impl_->touch(key);
     e.state = Entry::State::Absent;
     e.number = 0;
     e.text.clear();
 }
+
+SettingsStore::Values SettingsStore::values() const {
+    Values out;
+    for (const auto& [key, e] : impl_->live()) {
+        if (e.state == Entry::State::Absent) continue;
+        out.emplace(key, Stored{e.state == Entry::State::String, e.number, e.text});
+    }
+    return out;
+}
+
+void SettingsStore::enterSandbox(Values start) {
+    Cache c;
+    for (auto& [key, v] : start) {
+        Entry& e = c[key];
+        e.state = v.isText ? Entry::State::String : Entry::State::Int;
+        e.number = v.isText ? 0 : v.number;
+        e.text = v.isText ? std::move(v.text) : std::string();
+    }
+    impl_->sandbox = std::move(c);
+}
+
+void SettingsStore::leaveSandbox() { impl_->sandbox.reset(); }
+
+bool SettingsStore::sandboxed() const { return impl_->sandbox.has_value(); }
 
 bool SettingsStore::flush() {
     try {

@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ws {
@@ -66,6 +67,23 @@ public:
     void deleteKey(const std::string& key);
     /// Every key that holds a value, sorted.
     std::vector<std::string> keys() const;
+
+    /// One stored value, for a copy of the whole store (sandbox()).
+    struct Stored {
+        bool isText = false;
+        int32_t number = 0;
+        std::string text;
+    };
+    using Values = std::unordered_map<std::string, Stored>;
+    /// Every stored value as it reads now.
+    Values values() const;
+    /// From now on reads see `start` and writes change only it: nothing written reaches the
+    /// file or the real values until leaveSandbox() (a replayed level must not pay or record).
+    /// Writes made before stay pending and are committed as usual.
+    void enterSandbox(Values start);
+    /// Back to the real values; what was written meanwhile is dropped.
+    void leaveSandbox();
+    bool sandboxed() const;
 
     /// Commits every pending write now. True once every write is durable, and for a store kept
     /// in memory on purpose; false while writes cannot reach the file (see saveProblem()).

@@ -700,6 +700,10 @@ public:
     /// Whether an active ModalPanel is up; drawTexture then draws nothing.
     bool modalShowing() const;
 
+    /// While set (and active), the interface drawn is this object's tree alone: a replay's own
+    /// caption over its own view. Drawing only: every control still takes presses as before.
+    Ref<GameObject> soleInterface;
+
     /// A new frame: the last frame's draws are dropped (their storage is kept).
     void frameBegin() override { draws_.clear(); }
 

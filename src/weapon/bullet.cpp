@@ -276,6 +276,8 @@ void AS_Bullet::resolve(const RayHit& hit, Vec3 dir, bool first) {
         rec.animal = animal;
         rec.zone = zoneOf(hit, *struck, dir);
         rec.distance = (hit.point - initialPosition_).length();
+        rec.point = hit.point;
+        rec.muzzle = initialPosition_;
         rec.hpBefore = dm->hp;
         if (keeper) rec.outcome = keeper->TakeHit(rec.zone, rec.distance);
     }
@@ -293,6 +295,7 @@ void AS_Bullet::resolve(const RayHit& hit, Vec3 dir, bool first) {
     if (dm) {
         rec.kills = wasAlive && dm->hp <= 0;
         if (onShotRecord) onShotRecord(rec);
+        if (onShotForReplay) onShotForReplay(rec);
         if (animal) journalHit(*animal, hit.point, ShotFeedback::word(feedbackZone(rec.zone)), !struckAnimal_, rec.kills);
     }
     if (dm) struckAnimal_ = true;

@@ -36,6 +36,8 @@ struct ShotRecord {
     rules::HitZone zone = rules::HitZone::Body;
     /// From the muzzle to the hit, metres.
     float distance = 0;
+    /// Where the round struck, and where it left the muzzle (world).
+    ws::Vec3 point, muzzle;
     /// Hit points before the hit.
     int hpBefore = 0;
     /// What the hit dealt (all zero for a part that deals no damage).
@@ -81,6 +83,8 @@ public:
     static bool isheadshot;
     /// Told of every hit on an animal, when set (a journal, a test); null by default.
     static void (*onShotRecord)(const ShotRecord&);
+    /// The kill replay's ear for the same records (set when the hunt registers).
+    static inline void (*onShotForReplay)(const ShotRecord&) = nullptr;
     /// Layer mask of the sweep: every layer but 2, 4, 26, 27 and 29.
     static constexpr int ignoreWalkThru = -738197525;
 

@@ -332,4 +332,115 @@ void Input::frameBegin() {
     pointer_ = pointerFed_;
 }
 
+// ---- recording and replaying --------------------------------------------------------------
+
+namespace {
+uint8_t bitsOf(bool held, bool pulse, bool pulseLive, bool now, bool before) {
+    return uint8_t((held ? 1 : 0) | (pulse ? 2 : 0) | (pulseLive ? 4 : 0) | (now ? 8 : 0) | (before ? 16 : 0));
+}
+} // namespace
+
+size_t Input::captureFed(Fed& out, FedKey* keys, size_t maxKeys) const {
+    out = Fed{};
+    out.pointer[0] = pointerFed_.x;
+    out.pointer[1] = pointerFed_.y;
+    for (size_t i = 0; i < axes_.size() && i < kTapeAxes; ++i) out.axes[i] = axes_[i];
+    for (size_t i = 0; i < buttons_.size() && i < kTapeButtons; ++i) {
+        if (buttons_[i].held) out.buttonHeld |= uint16_t(1u << i);
+        if (buttons_[i].pulse) out.buttonPulse |= uint16_t(1u << i);
+    }
+    for (size_t i = 0; i < size_t(PadAxis::Count); ++i) out.padAxes[i] = padAxesFed_[i];
+    for (size_t i = 0; i < size_t(PadButton::Count); ++i) {
+        if (pad_[i].held) out.padHeld |= 1u << i;
+        if (pad_[i].pulse) out.padPulse |= 1u << i;
+    }
+    out.padConnected = padConnected_ ? 1 : 0;
+    size_t n = 0;
+    for (int code : liveKeys_) {
+        const Switch& k = keys_[size_t(code)];
+        if (!k.held && !k.pulse) continue;
+        if (n < maxKeys) keys[n] = {uint16_t(code), uint8_t((k.held ? 1 : 0) | (k.pulse ? 2 : 0))};
+        ++n;
+    }
+    return n;
+}
+
+void Input::captureAxes(float (&axes)[kTapeAxes]) const {
+    for (size_t i = 0; i < kTapeAxes; ++i) axes[i] = i < axes_.size() ? axes_[i] : 0;
+}
+
+void Input::applyAxes(const float (&axes)[kTapeAxes]) {
+    for (size_t i = 0; i < axes_.size() && i < kTapeAxes; ++i) axes_[i] = axes[i];
+}
+
+void Input::applyFed(const Fed& fed, const FedKey* keys, size_t keyCount) {
+    pointerFed_ = {fed.pointer[0], fed.pointer[1], 0};
+    for (size_t i = 0; i < axes_.size() && i < kTapeAxes; ++i) axes_[i] = fed.axes[i];
+    for (size_t i = 0; i < buttons_.size() && i < kTapeButtons; ++i) {
+        buttons_[i].held = (fed.buttonHeld >> i) & 1u;
+        buttons_[i].pulse = (fed.buttonPulse >> i) & 1u;
+    }
+    for (size_t i = 0; i < size_t(PadAxis::Count); ++i) padAxesFed_[i] = fed.padAxes[i];
+    for (size_t i = 0; i < size_t(PadButton::Count); ++i) {
+        pad_[i].held = (fed.padHeld >> i) & 1u;
+        pad_[i].pulse = (fed.padPulse >> i) & 1u;
+    }
+    padConnected_ = fed.padConnected != 0;
+    for (int code : liveKeys_) keys_[size_t(code)].held = keys_[size_t(code)].pulse = false;
+    for (size_t i = 0; i < keyCount; ++i) {
+        if (keys[i].code >= Key::Count) continue;
+        Switch& k = keys_[keys[i].code];
+        k.held = keys[i].bits & 1u;
+        k.pulse = keys[i].bits & 2u;
+        touchKey(keys[i].code);
+    }
+}
+
+Input::Snapshot Input::snapshot() const {
+    Snapshot s;
+    captureFed(s.fed, nullptr, 0);
+    for (int code : liveKeys_) {
+        const Switch& k = keys_[size_t(code)];
+        if (!k.idle()) s.keys.push_back({uint16_t(code), bitsOf(k.held, k.pulse, k.pulseLive, k.now, k.before)});
+    }
+    for (size_t i = 0; i < buttons_.size() && i < kTapeButtons; ++i) {
+        const Switch& b = buttons_[i];
+        s.buttons[i] = bitsOf(b.held, b.pulse, b.pulseLive, b.now, b.before);
+    }
+    for (size_t i = 0; i < size_t(PadButton::Count); ++i) {
+        const Switch& b = pad_[i];
+        s.pad[i] = bitsOf(b.held, b.pulse, b.pulseLive, b.now, b.before);
+    }
+    for (size_t i = 0; i < size_t(PadAxis::Count); ++i) s.padAxesNow[i] = padAxes_[i];
+    s.pointerNow[0] = pointer_.x;
+    s.pointerNow[1] = pointer_.y;
+    s.pointerDelta[0] = pointerDelta_.x;
+    s.pointerDelta[1] = pointerDelta_.y;
+    s.anyDown = anyDown_ ? 1 : 0;
+    return s;
+}
+
+void Input::restore(const Snapshot& s) {
+    auto put = [](Switch& w, uint8_t bits) {
+        w.held = bits & 1u;
+        w.pulse = bits & 2u;
+        w.pulseLive = bits & 4u;
+        w.now = bits & 8u;
+        w.before = bits & 16u;
+    };
+    for (int code : liveKeys_) put(keys_[size_t(code)], 0);
+    applyFed(s.fed, nullptr, 0);
+    for (const FedKey& k : s.keys) {
+        if (k.code >= Key::Count) continue;
+        put(keys_[k.code], k.bits);
+        touchKey(k.code);
+    }
+    for (size_t i = 0; i < buttons_.size() && i < kTapeButtons; ++i) put(buttons_[i], s.buttons[i]);
+    for (size_t i = 0; i < size_t(PadButton::Count); ++i) put(pad_[i], s.pad[i]);
+    for (size_t i = 0; i < size_t(PadAxis::Count); ++i) padAxes_[i] = s.padAxesNow[i];
+    pointer_ = {s.pointerNow[0], s.pointerNow[1], 0};
+    pointerDelta_ = {s.pointerDelta[0], s.pointerDelta[1], 0};
+    anyDown_ = s.anyDown != 0;
+}
+
 } // namespace ws

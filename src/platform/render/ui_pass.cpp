@@ -305,10 +305,15 @@ void UiPass::draw(Engine& world, int width, int height) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     collectControlTints(world);
-    addMarkers(world, width, height);
-    for (Canvas* cv : canvases_) addGraphicTree(*cv->gameObject(), cv->scale());
-    addPadFocus(world, height);
-    addImmediate();
+    GameObject* sole = s_.gui ? s_.gui->soleInterface.get() : nullptr;
+    if (sole && sole->activeInHierarchy()) {
+        if (Canvas* cv = Canvas::rootOf(*sole)) addGraphicTree(*sole, cv->scale());
+    } else {
+        addMarkers(world, width, height);
+        for (Canvas* cv : canvases_) addGraphicTree(*cv->gameObject(), cv->scale());
+        addPadFocus(world, height);
+        addImmediate();
+    }
     flush(width, height);
     glDisable(GL_BLEND);
 }
