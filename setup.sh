@@ -3,8 +3,9 @@
 #   ./setup.sh play    install what is missing, build Release, start the game
 #   ./setup.sh test    install what is missing, build the browser version, build with
 #                      sanitizers and run every test (the browser's end-to-end test among
-#                      them), run the unit tests and scripts again under node, then build
-#                      the fuzz targets (clang) and run each for FUZZ_SECONDS (30)
+#                      them), run the unit tests and scripts again under node, then run
+#                      the fuzz targets (clang; built beside the tests) for FUZZ_SECONDS (30)
+#                      each, one per core
 #   ./setup.sh bench   install what is missing, build Release, run the benchmarks
 #   ./setup.sh web     install what is missing, build the browser version into build/web/ and
 #                      serve it at http://127.0.0.1:8080/ (--build-only: build, do not serve;
