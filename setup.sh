@@ -3,8 +3,9 @@
 #   ./setup.sh play    install what is missing, build Release, start the game
 #   ./setup.sh test    install what is missing, build the browser version, build with
 #                      sanitizers and run every test (the browser's end-to-end test among
-#                      them), run the unit tests and scripts again under node, then build
-#                      the fuzz targets (clang) and run each for FUZZ_SECONDS (30)
+#                      them), run the unit tests and scripts again under node, then run
+#                      the fuzz targets (clang; built beside the tests) for FUZZ_SECONDS (30)
+#                      each, one per core
 #   ./setup.sh bench   install what is missing, build Release, run the benchmarks
 #   ./setup.sh web     install what is missing, build the browser version into build/web/ and
 #                      serve it at http://127.0.0.1:8080/ (--build-only: build, do not serve;
@@ -75,12 +76,37 @@ install_missing() {
   fi
 }
 
-jobs() { nproc 2>/dev/null || echo 2; }
+cores() { nproc 2>/dev/null || echo 2; }
 
 build() {
   cmake --preset "$1" >/dev/null
-  cmake --build --preset "$1" -j "$(jobs)"
+  cmake --build --preset "$1" -j "$(cores)"
 }
+
+# Work started beside the stage in front: its output goes to build/logs/NAME.log; `joined`
+# waits for it and, when it failed, shows the end of that log and stops the run.
+declare -A beside_pid=()
+beside() { # NAME COMMAND...
+  local name=$1
+  shift
+  mkdir -p build/logs
+  # A session of its own, so that stopping it stops its compilers too.
+  setsid -w "$@" >"build/logs/$name.log" 2>&1 &
+  beside_pid[$name]=$!
+}
+joined() { # NAME
+  if ! wait "${beside_pid[$1]}"; then
+    tail -n 60 "build/logs/$1.log" >&2
+    echo "setup: $1 failed; its whole log is build/logs/$1.log" >&2
+    exit 1
+  fi
+  unset "beside_pid[$1]"
+}
+stop_beside() {
+  local p
+  for p in "${beside_pid[@]}"; do kill -- "-$p" 2>/dev/null || true; done
+}
+trap stop_beside EXIT
 
 cmd=${1:-play}
 shift || true
@@ -102,21 +128,30 @@ case "$cmd" in
     exec ./build/release/src/app/wildscope "$@"
     ;;
   test)
-    # The browser version first: the sanitizer build registers its end-to-end test (web.play)
-    # only where the page exists. Its libraries are cached outside the tree (~/.cache).
+    # Each stage's long build runs beside the one in front of it, at the lowest priority where
+    # that stage runs tests, so no core waits on a configure step or a test's idle moments.
+    # The browser version (its libraries are cached outside the tree, ~/.cache) beside the
+    # sanitizer build.
     web_deps_cached || add_deb_src
-    ./web/build.sh
     if [ ! -d tests/web/node_modules/playwright-core ]; then
       (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
     fi
+    beside web ./web/build.sh
     build asan
+    joined web
+    tail -n 5 build/logs/web.log
+    # Configured again now that the page exists: the browser's end-to-end test (web.play) joins.
+    cmake --preset asan >/dev/null
+    # The node build and the fuzz build beside the sanitizer build's tests.
+    beside later nice -n 19 bash -c 'tests/web/node_tests.sh --build-only && cmake --preset fuzz >/dev/null &&
+      cmake --build --preset fuzz -j "$(nproc 2>/dev/null || echo 2)"'
     # ASan's leak checker cannot run under ptrace-restricted sandboxes; leaks are checked where it can.
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-    ctest --preset asan -j "$(jobs)"
+    ctest --preset asan -j "$(cores)"
+    joined later
     # The same unit tests and scripts, built for node (what cannot run there: README).
     tests/web/node_tests.sh
-    build fuzz
     fuzz/run.sh
     ;;
   bench)

@@ -19,7 +19,7 @@ endfunction()
 set(inc "${WS_WEB_PREFIX}/include")
 ws_web_lib(SQLite::SQLite3 "${inc}" sqlite3)
 ws_web_lib(nlohmann_json::nlohmann_json "${inc}")
-ws_web_lib(PkgConfig::BULLET "${inc}/bullet" BulletSoftBody BulletDynamics BulletCollision LinearMath)
+ws_web_lib(PkgConfig::BULLET "${inc}/bullet" BulletDynamics BulletCollision LinearMath)
 ws_web_lib(PkgConfig::SODIUM "${inc}" sodium)
 ws_web_lib(PkgConfig::SDL2 "${inc};${inc}/SDL2" SDL2)
 # WebGL 2 needs no loader: the stand-in header maps it to emscripten's GLES 3 headers.

@@ -9,7 +9,8 @@ export WS_WEB_CACHE=$cache
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 jobs=${WS_JOBS:-$(nproc 2>/dev/null || echo 2)}
 "$root/web/build_deps.sh"
+# tests/web/node_tests.sh builds its node tools in the same tree, from the same objects.
 emcmake cmake -S "$root" -B "$root/build/web-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DWS_BUILD_TESTS=OFF -DWS_WEB_PREFIX="$cache/prefix" -DWS_WEB_OUT="$root/build/web" >/dev/null
-cmake --build "$root/build/web-build" -j "$jobs"
+  -DWS_WEB_PREFIX="$cache/prefix" -DWS_WEB_OUT="$root/build/web" >/dev/null
+cmake --build "$root/build/web-build" -j "$jobs" --target wildscope_web
 ls -l "$root/build/web"

@@ -36,15 +36,23 @@ sdl=$(fetch libsdl2 'libsdl2-2*')
 
 flags="-O2"
 
+# ccache serves a rebuild after this script changes (the stamp below then no longer matches).
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
 build_bullet() {
   local b=$cache/build/bullet
   emcmake cmake -S "$bullet" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    "${launcher[@]}" \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
     -DBUILD_SHARED_LIBS=OFF -DINSTALL_LIBS=ON -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF \
     -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_UNIT_TESTS=OFF \
     -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF \
     -DUSE_GLUT=OFF >"$b.log" 2>&1 || return 1
-  cmake --build "$b" -j "$jobs" --target LinearMath BulletCollision BulletDynamics BulletSoftBody >>"$b.log" 2>&1 || return 1
+  # The game has no soft bodies.
+  cmake --build "$b" -j "$jobs" --target LinearMath BulletCollision BulletDynamics >>"$b.log" 2>&1 || return 1
   mkdir -p "$prefix/include/bullet"
   (cd "$bullet/src" && find . -name '*.h' -exec cp --parents {} "$prefix/include/bullet/" \;)
   find "$b" -name 'lib*.a' -exec cp {} "$prefix/lib/" \;
@@ -67,15 +75,18 @@ build_sodium() {
   mkdir -p "$b"
   [ -x "$sodium/configure" ] || (cd "$sodium" && autoreconf -fi >"$b.autoreconf.log" 2>&1) || return 1
   (cd "$b" && emconfigure "$sodium/configure" --prefix="$prefix" --host=wasm32-unknown-emscripten \
-     --disable-shared --enable-static --without-pthreads --disable-ssp --disable-asm --disable-pie \
+     --disable-shared --enable-static --without-pthreads --disable-ssp --disable-asm --disable-pie --enable-minimal \
      CFLAGS="$flags" >"$b.log" 2>&1 && emmake make -j "$jobs" install >>"$b.log" 2>&1) || return 1
 }
 
 build_sdl() {
   local b=$cache/build/sdl
+  # The game draws with GL itself and uses no force feedback, battery, locale or URL calls.
   emcmake cmake -S "$sdl" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    "${launcher[@]}" \
     -DCMAKE_C_FLAGS="$flags" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF \
-    -DSDL_THREADS=OFF >"$b.log" 2>&1 || return 1
+    -DSDL_THREADS=OFF -DSDL_RENDER=OFF -DSDL_HAPTIC=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF \
+    >"$b.log" 2>&1 || return 1
   cmake --build "$b" -j "$jobs" --target install >>"$b.log" 2>&1 || return 1
 }
 
@@ -84,13 +95,20 @@ headers() {
   cp -r /usr/include/stb "$prefix/include/"
 }
 
-fail=0
-for step in headers build_sqlite build_sodium build_sdl build_bullet; do
+# The four libraries side by side: their configure steps run on one core each, so together
+# they keep the cores busy where one after another would leave them waiting.
+headers
+declare -A pid_of=()
+for step in build_bullet build_sodium build_sdl build_sqlite; do
   echo "web deps: $step"
-  if ! $step; then
+  $step &
+  pid_of[$step]=$!
+done
+fail=0
+for step in build_bullet build_sodium build_sdl build_sqlite; do
+  if ! wait "${pid_of[$step]}"; then
     echo "web deps: $step failed; its log is in $cache/build/" >&2
     fail=1
-    break
   fi
 done
 [ $fail -eq 0 ] || exit 1

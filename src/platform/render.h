@@ -152,6 +152,9 @@ struct RenderStats {
     int64_t triangles = 0;
     /// Cameras drawn.
     int cameras = 0;
+    /// Terrain and grass meshes built and uploaded (a scene that stays put builds none after
+    /// its first frame, whatever its cameras see).
+    int meshesBuilt = 0;
 };
 
 /// The developer console's overlay: what the window's line editor shows.

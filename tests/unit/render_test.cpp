@@ -165,6 +165,39 @@ TEST_F(RenderTest, TerrainIsDrawnFromItsHeightsAndBadHeightsAreRefused) {
     EXPECT_LT(after.g, 10) << "a terrain that cannot be drawn leaves the background";
 }
 
+// The rifle's camera sees only its own layer, the interface's is flat and the scope's looks from
+// elsewhere: none may make the cameras build the ground's mesh and grass again every frame.
+TEST_F(RenderTest, GroundMeshesAreBuiltOnceWhileCamerasThatDoNotSeeThemDrawToo) {
+    const std::string ground = R"(, {"name": "Ground", "components": [
+          {"type": "TerrainCollider", "samplesX": 3, "samplesZ": 3, "spacing": 40, "heights": [0, 1, 0, 1, 2, 1, 0, 1, 0]},
+          {"type": "GrassField"}]})";
+    struct Case {
+        const char* what;
+        std::string second;
+    };
+    const Case cases[] = {
+        {"a camera of another layer", R"(, {"name": "Rifle", "components": [{"type": "Camera", "depth": 1,
+            "clearFlags": "Depth", "cullingMask": 2}]})"},
+        {"a flat camera", R"(, {"name": "Flat", "components": [{"type": "Camera", "depth": 1, "clearFlags": "Depth",
+            "orthographic": true}]})"},
+        {"a second view of the grass from 20 m away", R"(, {"name": "Scope", "position": [20, 3, -30],
+            "components": [{"type": "Camera", "depth": 1, "clearFlags": "Depth"}]})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        build(camera("", R"("position": [0, 3, -30], "rotation": [10, 0, 0],)") + ground + c.second);
+        draw();
+        EXPECT_EQ(renderer_->stats().cameras, 2);
+        // A mesh left from an earlier test's object at the same address may be reused: at least one.
+        EXPECT_GE(renderer_->stats().meshesBuilt, 1) << "the terrain and its grass, once";
+        draw();
+        draw();
+        EXPECT_EQ(renderer_->stats().meshesBuilt, 0);
+        TearDown();
+    }
+}
+
 // No GL needed: the mesh is built on the CPU.
 TEST(TerrainPaintTest, GroundTakesLowSteepAndSnowColoursByHeightAndSlope) {
     registerAllTypes();

@@ -230,26 +230,86 @@ async function play(context, url) {
     await touch('touchEnd');
     await page.waitForTimeout(60);
   };
-  // Frames a second over two seconds, and the median time of the game's own frame (its
-  // simulation and the GL calls it makes; the browser's drawing of them comes after).
+  // Frames a second over two seconds, the median time of the game's own frame (its
+  // simulation and the GL calls it makes; the browser's drawing of them comes after), and what
+  // the game asks of WebGL a frame: draw calls, uploads (buffers and textures, with their
+  // bytes) and the calls that ask GL for an answer (state, uniforms, errors), by name.
   const fps = async (what) => {
     const r = await page.evaluate(() => new Promise((resolve) => {
+      const gl = WebGL2RenderingContext.prototype;
+      const kinds = {
+        draw: ['drawArrays', 'drawElements', 'drawArraysInstanced', 'drawElementsInstanced', 'drawRangeElements'],
+        upload: ['bufferData', 'bufferSubData', 'texImage2D', 'texSubImage2D', 'texImage3D', 'texSubImage3D',
+                 'compressedTexImage2D', 'compressedTexSubImage2D'],
+        wait: ['getError', 'getParameter', 'readPixels', 'checkFramebufferStatus', 'getBufferSubData', 'clientWaitSync',
+               'getUniform', 'getUniformLocation', 'getAttribLocation', 'getShaderParameter', 'getProgramParameter',
+               'finish'],
+      };
+      const count = { draw: 0, upload: 0, uploadBytes: 0, wait: 0 };
+      const waitsBy = {};
+      const uploadsBy = {};
+      // The bytes one upload sends: emscripten hands WebGL 2 a view of its whole heap with an
+      // offset and, for buffers, a length; a texture's are its size at 4 bytes a texel.
+      const uploadBytes = (name, args) => {
+        if (name === 'bufferData' && typeof args[1] === 'number') return 0; // sized, no data
+        const at = args.findIndex((a) => a && typeof a.byteLength === 'number');
+        if (at < 0) return 0;
+        if (name.startsWith('buffer')) {
+          const length = args[at + (name === 'bufferData' ? 3 : 2)];
+          return typeof length === 'number' && length > 0 ? length : args[at].byteLength;
+        }
+        const size = name.includes('Sub') ? [args[4], args[5]] : [args[3], args[4]];
+        const depth = name.endsWith('3D') ? (name.includes('Sub') ? args[6] : args[5]) : 1;
+        return size[0] * size[1] * depth * 4;
+      };
+      const saved = [];
+      for (const [kind, names] of Object.entries(kinds)) {
+        for (const name of names) {
+          const original = gl[name];
+          if (typeof original !== 'function') continue;
+          saved.push([name, original]);
+          gl[name] = function (...args) {
+            count[kind]++;
+            if (kind === 'wait') {
+              const key = name === 'getParameter' ? `getParameter 0x${args[0].toString(16)}` : name;
+              waitsBy[key] = (waitsBy[key] || 0) + 1;
+            }
+            if (kind === 'upload') {
+              const bytes = uploadBytes(name, args);
+              count.uploadBytes += bytes;
+              const key = `${name} ${bytes}`;
+              uploadsBy[key] = (uploadsBy[key] || 0) + 1;
+            }
+            return original.apply(this, args);
+          };
+        }
+      }
       const work = [];
       let t0 = 0;
       Module.preMainLoop = () => { t0 = performance.now(); };
       Module.postMainLoop = () => { work.push(performance.now() - t0); };
       let frames = 0;
       const start = performance.now();
-      const count = () => {
+      const tick = () => {
         frames++;
-        if (performance.now() - start < 2000) { requestAnimationFrame(count); return; }
+        if (performance.now() - start < 2000) { requestAnimationFrame(tick); return; }
         Module.preMainLoop = Module.postMainLoop = undefined;
+        for (const [name, original] of saved) gl[name] = original;
         work.sort((a, b) => a - b);
-        resolve({ fps: frames * 1000 / (performance.now() - start), workMs: work[Math.floor(work.length / 2)] || 0 });
+        const per = (n) => n / Math.max(1, work.length);
+        resolve({ fps: frames * 1000 / (performance.now() - start), workMs: work[Math.floor(work.length / 2)] || 0,
+                  draws: per(count.draw), uploads: per(count.upload), uploadKb: per(count.uploadBytes) / 1024,
+                  waits: per(count.wait),
+                  waitsBy: Object.entries(waitsBy).map(([n, c]) => `${n} ${per(c).toFixed(1)}`).join(', '),
+                  uploadsBy: Object.entries(uploadsBy).sort((x, y) => y[1] - x[1]).slice(0, 12)
+                    .map(([n, c]) => `${n} B x${per(c).toFixed(1)}`).join(', ') });
       };
-      requestAnimationFrame(count);
+      requestAnimationFrame(tick);
     }));
-    log(`${what}: ${r.fps.toFixed(1)} fps, the game's frame ${r.workMs.toFixed(1)} ms (median)`);
+    log(`${what}: ${r.fps.toFixed(1)} fps, the game's frame ${r.workMs.toFixed(1)} ms (median); a frame: ` +
+        `${r.draws.toFixed(0)} draw calls, ${r.uploads.toFixed(1)} uploads (${r.uploadKb.toFixed(1)} kB), ` +
+        `${r.waits.toFixed(1)} queries back from GL${r.waitsBy ? ` (${r.waitsBy})` : ''}`);
+    if (process.env.WS_WEB_GL_DETAIL) log(`${what}: uploads a frame: ${r.uploadsBy}`);
     return r.fps;
   };
   const loadPage = async () => {

@@ -149,13 +149,20 @@ void groupGrassBySquare(std::vector<Tuft>& tufts, float cell, float height, std:
 }
 
 void GrassPass::draw(Engine& world, int cullingMask, Shared& shared, const GroundProbe& ground) {
+    // No grass for a flat camera (the interface's); its fields stay placed for the next one.
+    if (!shared.view.cull) return;
     for (auto& [k, f] : fields_) f.seen = false;
     found_.clear();
-    if (shared.view.cull) world.findAllOfType(registeredTypeOf(typeid(GrassField)), found_);
+    world.findAllOfType(registeredTypeOf(typeid(GrassField)), found_);
     for (Component* c : found_) {
         const auto& gf = static_cast<const GrassField&>(*c);
         const GameObject& o = *gf.gameObject();
-        if (!seenBy(cullingMask, o) || !o.getComponent<TerrainCollider>()) continue;
+        if (!o.getComponent<TerrainCollider>()) continue;
+        if (!seenBy(cullingMask, o)) {
+            // Kept, as the terrain's mesh is, for the cameras that see it.
+            if (auto it = fields_.find(c); it != fields_.end()) it->second.seen = true;
+            continue;
+        }
         const GrassSettings s = grassSettings(gf);
         Field& f = fields_[c];
         f.seen = true;
@@ -170,31 +177,42 @@ void GrassPass::draw(Engine& world, int cullingMask, Shared& shared, const Groun
             std::memcpy(&b, &v, 4);
             mix(b);
         }
-        if (!f.vao || f.key != key) {
-            f.key = key;
+        Placement* found = nullptr;
+        for (Placement& p : f.placements)
+            if (p.vao && p.key == key) found = &p;
+        if (!found) {
+            found = &f.placements[0];
+            for (Placement& p : f.placements)
+                if (p.used < found->used) found = &p;
+        }
+        Placement& pl = *found;
+        pl.used = ++draws_;
+        if (!pl.vao || pl.key != key) {
+            pl.key = key;
             const Vec3 centre{(std::floor(eye.x / kRecentre) + 0.5f) * kRecentre, eye.y,
                               (std::floor(eye.z / kRecentre) + 0.5f) * kRecentre};
             placeGrass(ground, centre, s, tufts_);
-            groupGrassBySquare(tufts_, kSquare, s.height, f.runs, order_, sorted_);
+            groupGrassBySquare(tufts_, kSquare, s.height, pl.runs, order_, sorted_);
             buildGrassMesh(tufts_, s, vertices_);
-            if (!f.vao) {
-                f.vao = GlVertexArray::make();
-                f.vbo = GlBuffer::make();
-                glBindVertexArray(f.vao.id());
-                glBindBuffer(GL_ARRAY_BUFFER, f.vbo.id());
+            if (!pl.vao) {
+                pl.vao = GlVertexArray::make();
+                pl.vbo = GlBuffer::make();
+                glBindVertexArray(pl.vao.id());
+                glBindBuffer(GL_ARRAY_BUFFER, pl.vbo.id());
                 for (GLuint a = 0; a < 3; ++a) {
                     glEnableVertexAttribArray(a);
                     glVertexAttribPointer(a, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)(sizeof(Vec3) * a));
                 }
             }
             // A walking camera places the grass again now and then: the buffer only grows.
-            glBindVertexArray(f.vao.id());
-            glBindBuffer(GL_ARRAY_BUFFER, f.vbo.id());
-            if (!vertices_.empty()) uploadGrowing(GL_ARRAY_BUFFER, vertices_, f.capacity);
-            f.count = GLsizei(vertices_.size());
+            glBindVertexArray(pl.vao.id());
+            glBindBuffer(GL_ARRAY_BUFFER, pl.vbo.id());
+            if (!vertices_.empty()) uploadGrowing(GL_ARRAY_BUFFER, vertices_, pl.capacity);
+            pl.count = GLsizei(vertices_.size());
+            ++shared.stats.meshesBuilt;
         }
-        if (!f.count) continue;
-        glBindVertexArray(f.vao.id());
+        if (!pl.count) continue;
+        glBindVertexArray(pl.vao.id());
         // World-space vertices: the placement is the identity.
         static constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         for (int i = 0; i < 4; ++i) glVertexAttrib4fv(3 + i, kIdentity + 4 * i);
@@ -202,7 +220,7 @@ void GrassPass::draw(Engine& world, int cullingMask, Shared& shared, const Groun
         glVertexAttrib3f(8, 0, 1, 0);
         glVertexAttrib3f(9, 0, 0, 1);
         glVertexAttrib3f(10, 1, 1, 1);
-        visibleRanges(f.runs, shared.view, ranges_);
+        visibleRanges(pl.runs, shared.view, ranges_);
         for (const DrawRange& r : ranges_) {
             glDrawArrays(GL_TRIANGLES, GLint(r.first), GLsizei(r.count));
             ++shared.stats.drawCalls;

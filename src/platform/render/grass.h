@@ -6,6 +6,7 @@
 // changes.
 #pragma once
 
+#include <array>
 #include <unordered_map>
 #include <vector>
 
@@ -73,16 +74,26 @@ public:
     void draw(Engine& world, int cullingMask, Shared& shared, const GroundProbe& ground);
 
 private:
-    struct Field {
+    /// The tufts placed around one spot, as a buffer of their own.
+    struct Placement {
         GlVertexArray vao;
         GlBuffer vbo;
         size_t capacity = 0;
         GLsizei count = 0;
         std::vector<DrawRun> runs;
         uint64_t key = 0;
+        /// The draw that last used it (`draws_`), to give the least recent away first.
+        uint64_t used = 0;
+    };
+    /// A few placements a field: each camera that sees it from its own spot (the view, the
+    /// scope's) keeps its own, instead of placing the grass again for every camera, every frame.
+    static constexpr int kPlacements = 3;
+    struct Field {
+        std::array<Placement, kPlacements> placements;
         bool seen = false;
     };
     std::unordered_map<const Component*, Field> fields_;
+    uint64_t draws_ = 0;
     std::vector<Tuft> tufts_, sorted_;
     std::vector<uint64_t> order_;
     std::vector<DrawRange> ranges_;

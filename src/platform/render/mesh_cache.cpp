@@ -81,13 +81,12 @@ void MeshCache::add(int slot, const Instance& in, bool mirrored) {
 
 void MeshCache::draw(Shared& shared) {
     if (used_.empty()) return;
-    // The sun is the lit program's, read back so both light alike.
-    float sun[3] = {0, 1, 0};
-    glGetUniformfv(shared.lit.program.id(), shared.lit.uSunDir, sun);
+    // The sun is the lit program's, so both light alike.
+    const Vec3 sun = shared.lit.sun;
     glUseProgram(program_.id());
     glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, shared.view.viewProj.m);
     glUniform3f(uEye_, shared.view.eye.x, shared.view.eye.y, shared.view.eye.z);
-    glUniform3f(uSunDir_, sun[0], sun[1], sun[2]);
+    glUniform3f(uSunDir_, sun.x, sun.y, sun.z);
     glUniform3f(uFogColor_, shared.sky.horizon.r, shared.sky.horizon.g, shared.sky.horizon.b);
     glUniform1f(uFogDensity_, shared.sky.fog());
     for (int s : used_) {

@@ -48,7 +48,8 @@ bool LitProgram::init(bool es, std::string& why, bool smooth) {
     return true;
 }
 
-void LitProgram::use(const FrameView& v, Vec3 sun, const SkyLook& sky) const {
+void LitProgram::use(const FrameView& v, Vec3 sunDir, const SkyLook& sky) const {
+    sun = sunDir;
     glUseProgram(program.id());
     glUniformMatrix4fv(uViewProj, 1, GL_FALSE, v.viewProj.m);
     glUniform3f(uEye, v.eye.x, v.eye.y, v.eye.z);

@@ -154,6 +154,10 @@ struct SkyLook {
 struct LitProgram {
     GlProgram program;
     GLint uViewProj = -1, uEye = -1, uSunDir = -1, uFogColor = -1, uFogDensity = -1;
+    /// The sun direction last given to `use` (unit, towards the sun): kept here so that other
+    /// passes light alike without reading the uniform back, which waits for the GPU (in a
+    /// browser, for its GPU process).
+    mutable Vec3 sun{0, 1, 0};
     /// `smooth` builds the terrain's variant.
     bool init(bool es, std::string& why, bool smooth = false);
     /// Binds the program with the camera's view, the sun and the fog.

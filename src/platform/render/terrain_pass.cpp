@@ -49,7 +49,12 @@ void TerrainPass::draw(Engine& world, int cullingMask, Shared& shared, GroundPro
     for (Component* c : shared.found) {
         auto& tc = static_cast<TerrainCollider&>(*c);
         GameObject& o = *tc.gameObject();
-        if (!seenBy(cullingMask, o)) continue;
+        if (!seenBy(cullingMask, o)) {
+            // Kept for the cameras that see it: one that does not (the rifle's) must not make
+            // the next camera build and upload the whole mesh again, every frame.
+            if (auto it = terrains_.find(c); it != terrains_.end()) it->second.seen = true;
+            continue;
+        }
         Terrain& entry = terrains_[c];
         entry.seen = true;
         uint64_t sig = terrainSignature(tc);
@@ -61,6 +66,7 @@ void TerrainPass::draw(Engine& world, int cullingMask, Shared& shared, GroundPro
             }
             entry.mesh.upload(vertexScratch_);
             entry.mesh.uploadIndices(indexScratch_);
+            ++shared.stats.meshesBuilt;
         }
         if (!entry.mesh.count) continue;
         ground.add(&tc);
