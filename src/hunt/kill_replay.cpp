@@ -9,6 +9,7 @@
 #include "platform/scenes.h"
 #include "platform/ui.h"
 #include "state/hunt_board.h"
+#include "state/levels.h"
 #include "weapon/bullet.h"
 
 using namespace ws;
@@ -128,6 +129,7 @@ void KillReplay::killed() {
 void KillReplay::completePanelShown(GameObject* panel) {
     panel_ = panel;
     InputTape& tape = world_.module<InputTape>();
+    if (tape.replaying()) replayReachedPanel_ = true;
     if (tape.phase() == InputTape::Phase::Recording && killSeen_ && panelFrame_ == 0) {
         panelFrame_ = tape.framesRecorded();
         phase_ = Phase::Ready;
@@ -153,6 +155,7 @@ bool KillReplay::start(std::string& why) {
     while (fastUntil > 0 && lead < kLeadSeconds) lead += frames[--fastUntil].realDt;
     if (!tape.play(panelFrame_, fastUntil, why)) return false;
     replayKillTaken_ = false;
+    replayReachedPanel_ = false;
     replayChecksum_ = 0;
     fastUntil_ = fastUntil;
     viewShown_ = false;
@@ -225,5 +228,12 @@ void KillReplay::frameBegin() {
         showView(world_, false, "");
         phase_ = Phase::Done;
         tidyPanel();
+        // A replay that drifted (a frame the record could not reproduce) leaves a live hunt of
+        // a level already paid: never hand that over, go back to the menu and say so.
+        if (!replayReachedPanel_) {
+            logWarning("REPLAY: the replay did not reach the level's end as the hunt did; back to the menu");
+            world_.time().timeScale = 1;
+            world_.scenes().load(levels::kMenuScene);
+        }
     }
 }

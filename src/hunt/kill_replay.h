@@ -82,6 +82,8 @@ private:
     rules::HitZone zone_ = rules::HitZone::Body, candidateZone_ = rules::HitZone::Body;
     uint64_t killChecksum_ = 0, replayChecksum_ = 0;
     bool replayKillTaken_ = false;
+    // Whether the replayed level reached its complete panel again (it drifted if not).
+    bool replayReachedPanel_ = false;
     std::string zoneWord_;
     ws::Ref<ws::GameObject> panel_;
     ws::Ref<ws::GameObject> camera_;

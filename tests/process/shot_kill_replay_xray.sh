@@ -38,12 +38,13 @@ fi
 
 head -c 15 "$dir/xray.ppm" | grep -q "640 360" || { echo "unexpected PPM header"; exit 1; }
 px() { od -An -tu1 -j $((15 + ($2 * 640 + $1) * 3)) -N3 "$dir/xray.ppm"; }
-# The middle band (the zone's name sits below it): strongly red pixels of the struck zone.
+# The middle band (the zone's name sits below it): clearly red pixels of the struck zone, lit
+# (its side away from the sun is about 124, 24, 14).
 red=0
 for y in $(seq 90 10 250); do
   for x in $(seq 160 8 480); do
     read -r r g b <<<"$(px "$x" "$y")"
-    [ "$r" -gt 150 ] && [ "$g" -lt 70 ] && [ "$b" -lt 70 ] && red=$((red + 1))
+    [ "$r" -gt 100 ] && [ "$r" -gt $((3 * g)) ] && [ "$r" -gt $((3 * b)) ] && red=$((red + 1))
   done
 done
 [ $red -ge 6 ] || { echo "the struck zone is not red in the middle of the x-ray ($red red samples)"; exit 1; }

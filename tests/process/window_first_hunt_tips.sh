@@ -24,7 +24,7 @@ cleanup() {
   rm -rf "$dir"
 }
 trap cleanup EXIT
-. "$(dirname "$0")/xvfb_display.sh"
+. "$(dirname "$0")/lib/xvfb_display.sh"
 start_xvfb "$dir" || exit 1
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.2; done
 

@@ -19,7 +19,7 @@ cleanup() {
   rm -rf "$dir"
 }
 trap cleanup EXIT
-. "$(dirname "$0")/xvfb_display.sh"
+. "$(dirname "$0")/lib/xvfb_display.sh"
 start_xvfb "$dir" || exit 1
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.2; done
 "$bin" --assets "$tests/../assets" --data-dir "$dir/data" --verbose >"$dir/out" 2>"$dir/log" &
