@@ -26,19 +26,9 @@ cleanup() {
 trap cleanup EXIT
 . "$(dirname "$0")/lib/xvfb_display.sh"
 start_xvfb "$dir" || exit 1
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.2; done
 
 start_game() {
-  "$bin" --assets "$tests/../assets" --data-dir "$dir/data" --verbose >"$dir/out" 2>"$dir/log" &
-  gpid=$!
-  wid=""
-  for _ in $(seq 150); do
-    wid=$(xdotool search --name Wildscope 2>/dev/null | head -1)
-    [ -n "$wid" ] && break
-    sleep 0.2
-  done
-  [ -n "$wid" ] || { echo "no game window"; cat "$dir/out" "$dir/log"; exit 1; }
-  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+  start_window_game "$bin" "$dir"
   # The launch runs its course to the menu first (the splash, perhaps an advertisement), so
   # that it cannot replace the hunt loaded next.
   for _ in $(seq 60); do
