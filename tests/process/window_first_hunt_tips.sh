@@ -7,24 +7,12 @@
 set -u
 bin=$1
 tests=$2
-if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "skipped: Xvfb or xdotool is missing"
-  exit 0
-fi
-dir=$(mktemp -d)
-gpid="" xpid="" wid=""
+. "$(dirname "$0")/lib/window_test.sh"
+window_test_begin
 stop_game() {
   [ -n "$gpid" ] && kill "$gpid" 2>/dev/null && wait "$gpid" 2>/dev/null
   gpid=""
 }
-cleanup() {
-  stop_game
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-. "$(dirname "$0")/lib/xvfb_display.sh"
 start_xvfb "$dir" || exit 1
 
 start_game() {
@@ -39,21 +27,11 @@ start_game() {
     sleep 0.5
   done
 }
-console() {
-  xdotool key grave
-  sleep 0.3
-  xdotool type --delay 5 "$1"
-  xdotool key Return
-  sleep 0.3
-  xdotool key grave
-  sleep 0.3
-}
 read_value() {
   console "print $1"
   sleep 0.3
   grep -F "CONSOLE: print $1 ->" "$dir/log" | tail -1 | sed 's/.*-> //'
 }
-fails=0
 check() {
   local v
   v=$(read_value "$1")

@@ -6,42 +6,11 @@
 set -u
 bin=$1
 tests=$2
-if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "skipped: Xvfb or xdotool is missing"
-  exit 0
-fi
-dir=$(mktemp -d)
-gpid="" xpid=""
-cleanup() {
-  [ -n "$gpid" ] && kill "$gpid" 2>/dev/null
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-. "$(dirname "$0")/lib/xvfb_display.sh"
+. "$(dirname "$0")/lib/window_test.sh"
+window_test_begin
 start_xvfb "$dir" || exit 1
 start_window_game "$bin" "$dir"
 sleep 1
-
-console() {
-  xdotool key grave
-  sleep 0.3
-  xdotool type --delay 5 "$1"
-  xdotool key Return
-  sleep 0.3
-  xdotool key grave
-  sleep 0.3
-}
-fails=0
-check() {
-  console "print $1"
-  sleep 0.3
-  if ! grep -qF "CONSOLE: print $1 -> $2" "$dir/log"; then
-    echo "FAIL: $3: $1 is not $2 ($(grep -F "CONSOLE: print $1 ->" "$dir/log" | tail -1))"
-    fails=$((fails + 1))
-  fi
-}
 
 console "load 2"
 sleep 1
@@ -52,21 +21,21 @@ if grep -qF "CONSOLE: vpad attach -> vpad: " "$dir/log"; then
   echo "skipped: this SDL has no virtual controller ($(grep -F 'CONSOLE: vpad attach' "$dir/log" | tail -1))"
   exit 0
 fi
-check pad.connected true "the virtual controller is plugged in"
+check_reply pad.connected true "the virtual controller is plugged in"
 grep -qF 'INPUT: game controller' "$dir/log" || { echo "FAIL: no log line for the controller"; fails=$((fails + 1)); }
 
 # From PLAY down to SETTINGS, A opens it, B comes back.
 console "call @Canvas/MainPanel/Play.Button.Select"
 console "vpad press Down"
 sleep 0.5
-check pad.focus Canvas/MainPanel/Settings "the D-pad moves the focus"
+check_reply pad.focus Canvas/MainPanel/Settings "the D-pad moves the focus"
 console "vpad press A"
 sleep 0.5
-check @Canvas/SettingsPanel.activeSelf true "A presses the focused button"
+check_reply @Canvas/SettingsPanel.activeSelf true "A presses the focused button"
 console "vpad press B"
 sleep 0.5
-check @Canvas/SettingsPanel.activeSelf false "B goes back"
-check @Canvas/MainPanel.activeSelf true "back on the main panel"
+check_reply @Canvas/SettingsPanel.activeSelf false "B goes back"
+check_reply @Canvas/MainPanel.activeSelf true "back on the main panel"
 
 # A hunt: the right trigger fires one shot, the right stick turns the view.
 console "set MainMenu.currentMode 0"
@@ -76,12 +45,12 @@ console "load 3"
 console "until gameManager.infoPanel.activeSelf == true within 30"
 console "click @UI/infoPanel/Start"
 sleep 1.5
-check gameManager.ammo 12 "level 1's twelve rounds"
+check_reply gameManager.ammo 12 "level 1's twelve rounds"
 console "vpad axis RT 1"
 sleep 0.5
 console "vpad axis RT 0"
 sleep 0.3
-check gameManager.ammo 11 "the right trigger fires"
+check_reply gameManager.ammo 11 "the right trigger fires"
 console "vpad axis RX 1"
 sleep 0.5
 console "vpad axis RX 0"
@@ -95,7 +64,7 @@ fi
 
 console "vpad detach"
 sleep 0.5
-check pad.connected false "pulled out"
+check_reply pad.connected false "pulled out"
 
 if [ "$fails" != 0 ]; then
   echo "--- log"; grep -F "CONSOLE:\|INPUT:" "$dir/log" | tail -40

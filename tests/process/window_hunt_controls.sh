@@ -6,44 +6,11 @@
 set -u
 bin=$1
 tests=$2
-if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "skipped: Xvfb or xdotool is missing"
-  exit 0
-fi
-dir=$(mktemp -d)
-gpid="" xpid=""
-cleanup() {
-  [ -n "$gpid" ] && kill "$gpid" 2>/dev/null
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-. "$(dirname "$0")/lib/xvfb_display.sh"
+. "$(dirname "$0")/lib/window_test.sh"
+window_test_begin
 start_xvfb "$dir" || exit 1
 start_window_game "$bin" "$dir"
 sleep 1
-
-# One console line: open it with the key under Escape, type, run, close it the same way.
-console() {
-  xdotool key grave
-  sleep 0.3
-  xdotool type --delay 5 "$1"
-  xdotool key Return
-  sleep 0.3
-  xdotool key grave
-  sleep 0.3
-}
-fails=0
-# Expect the log's reply to the console line `print WORD` to be VALUE.
-check() {
-  console "print $1"
-  sleep 0.3
-  if ! grep -qF "CONSOLE: print $1 -> $2" "$dir/log"; then
-    echo "FAIL: $3: $1 is not $2 ($(grep -F "CONSOLE: print $1 ->" "$dir/log" | tail -1))"
-    fails=$((fails + 1))
-  fi
-}
 
 console "set MainMenu.currentMode 0"
 console "set MainMenu.currentLevel 1"
@@ -52,44 +19,44 @@ console "load 3"
 console "until gameManager.infoPanel.activeSelf == true within 30"
 console "click @UI/infoPanel/Start"
 sleep 1
-check gameManager.HUD.activeSelf true "the hunt started"
+check_reply gameManager.HUD.activeSelf true "the hunt started"
 
 xdotool key Escape
 sleep 1
-check gameManager.LevelPausePanel.activeSelf true "Escape pauses"
+check_reply gameManager.LevelPausePanel.activeSelf true "Escape pauses"
 # The pause shows an advertisement when one is loaded: over it the key does nothing.
 console "print AdSdk.showing"
 if grep -qF 'CONSOLE: print AdSdk.showing -> interstitial' "$dir/log"; then
   xdotool key Escape
   sleep 1
-  check PauseKey.canResume false "over the advertisement"
-  check gameManager.LevelPausePanel.activeSelf true "over the advertisement the pause stays"
+  check_reply PauseKey.canResume false "over the advertisement"
+  check_reply gameManager.LevelPausePanel.activeSelf true "over the advertisement the pause stays"
   console "ads finish"
   sleep 0.5
 fi
 xdotool key Escape
 sleep 1
-check gameManager.LevelPausePanel.activeSelf false "Escape again resumes"
+check_reply gameManager.LevelPausePanel.activeSelf false "Escape again resumes"
 
 # The right button over open ground, twice.
 xdotool mousemove --window "$wid" 400 400
 xdotool click 3
 sleep 0.5
-check Gun.ins.Zooming true "right click raises the scope"
+check_reply Gun.ins.Zooming true "right click raises the scope"
 xdotool click 3
 sleep 0.5
-check Gun.ins.Zooming false "right click again lowers it"
+check_reply Gun.ins.Zooming false "right click again lowers it"
 
 # One notch of the wheel away from the player: step 1, the scope up.
 xdotool click 4
 sleep 0.5
-check @UI/HUD/ScopeSlider.Slider.value 1 "a wheel notch is one zoom step"
-check Gun.ins.Zooming true "zooming in raises the scope"
+check_reply @UI/HUD/ScopeSlider.Slider.value 1 "a wheel notch is one zoom step"
+check_reply Gun.ins.Zooming true "zooming in raises the scope"
 
 # And back out: step 0, the scope down.
 xdotool click 5
 sleep 0.5
-check Gun.ins.Zooming false "zooming out to 0 lowers the scope"
+check_reply Gun.ins.Zooming false "zooming out to 0 lowers the scope"
 
 # A drag on the zoom slider (50 px from the right edge, 160 to 440 px from the top), 40 px
 # left and 180 px up: as a look it would turn the view by tens of degrees; only the scope's
