@@ -153,6 +153,9 @@ World::World(Physics& owner) : physics(owner), engine(owner.engine()) {
     // Pairs are only needed at the step: colliders moved every frame (hit zones) are paired
     // once per step, not at each move.
     broadphase.m_deferedcollide = true;
+    // A moving collider's box reaches half its size ahead in the direction it moves, so one
+    // that walks keeps its box for several frames instead of taking a new one every other.
+    broadphase.setVelocityPrediction(0.5f);
 }
 
 World::~World() {
