@@ -161,6 +161,8 @@ struct LitProgram {
     mutable Vec3 sun{0, 1, 0};
     /// `smooth` builds the terrain's variant.
     bool init(bool es, std::string& why, bool smooth = false);
+    /// Takes a program linked elsewhere with the same uniforms (false for an empty one).
+    bool adopt(GlProgram linked);
     /// Binds the program with the camera's view, the sun and the fog.
     void use(const FrameView& v, Vec3 sun, const SkyLook& sky) const;
 };

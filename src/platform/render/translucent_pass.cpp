@@ -10,14 +10,9 @@
 namespace ws::render {
 
 bool TranslucentPass::init(bool es, std::string& why) {
-    program_ = linkProgram(es, {shaders::instance_glsl, shaders::translucent_vert}, {shaders::translucent_frag}, why);
-    if (!program_) return false;
-    uViewProj_ = glGetUniformLocation(program_.id(), "uViewProj");
-    uEye_ = glGetUniformLocation(program_.id(), "uEye");
-    uSunDir_ = glGetUniformLocation(program_.id(), "uSunDir");
-    uFogColor_ = glGetUniformLocation(program_.id(), "uFogColor");
-    uFogDensity_ = glGetUniformLocation(program_.id(), "uFogDensity");
-    uAlpha_ = glGetUniformLocation(program_.id(), "uAlpha");
+    if (!lit_.adopt(linkProgram(es, {shaders::instance_glsl, shaders::translucent_vert}, {shaders::translucent_frag}, why)))
+        return false;
+    uAlpha_ = glGetUniformLocation(lit_.program.id(), "uAlpha");
     items_.reserve(64);
     return true;
 }
@@ -34,14 +29,8 @@ void TranslucentPass::draw(Shared& shared, ShapePass& shapes) {
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.order < b.order;
     });
-    const FrameView& v = shared.view;
-    const Vec3 sun = shared.lit.sun;
-    glUseProgram(program_.id());
-    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, v.viewProj.m);
-    glUniform3f(uEye_, v.eye.x, v.eye.y, v.eye.z);
-    glUniform3f(uSunDir_, sun.x, sun.y, sun.z);
-    glUniform3f(uFogColor_, shared.sky.horizon.r, shared.sky.horizon.g, shared.sky.horizon.b);
-    glUniform1f(uFogDensity_, shared.sky.fog());
+    // Lit by the opaque world's sun.
+    lit_.use(shared.view, shared.lit.sun, shared.sky);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_DEPTH_TEST);

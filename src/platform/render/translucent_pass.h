@@ -36,8 +36,8 @@ private:
         bool mirrored;
     };
     std::vector<Item> items_;
-    GlProgram program_;
-    GLint uViewProj_ = -1, uEye_ = -1, uSunDir_ = -1, uFogColor_ = -1, uFogDensity_ = -1, uAlpha_ = -1;
+    LitProgram lit_;
+    GLint uAlpha_ = -1;
 };
 
 } // namespace ws::render
