@@ -13,7 +13,7 @@ import math
 import os
 import re
 
-from species_mesh import Mesh, add, lerp
+from species_mesh import FAR, Mesh, add, lerp
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "templates", "animals")
 
@@ -432,10 +432,20 @@ def leg_mesh(sp, back):
     return m
 
 
-def mesh_shape(name, m):
-    """Writes `m` as assets/meshes/animals/NAME.json and returns the ShapeRenderer that draws it."""
+def mesh_shape(name, build, *args):
+    """Writes the mesh `build(*args)` makes as assets/meshes/animals/NAME.json, and its far
+    level of detail as NAME_far.json in the same unit cube (the renderer draws that one when
+    the shape is a few pixels tall), and returns the ShapeRenderer that draws them."""
+    m = build(*args)
     size, center = m.write(os.path.join(MESHES, name + ".json"))
+    FAR["on"] = True
+    try:
+        far = build(*args)
+    finally:
+        FAR["on"] = False
+    far.write(os.path.join(MESHES, name + "_far.json"), m.bounds())
     TRIANGLES[name] = m.triangles()
+    TRIANGLES[name + "_far"] = far.triangles()
     return {"type": "ShapeRenderer", "shape": "Mesh", "mesh": "animals/" + name, "size": vec(*size),
             "center": vec(*center), "color": [1, 1, 1, 1]}
 
@@ -455,10 +465,10 @@ def animal(sp):
     head_z = bl * 0.5 + reach
     lx = bw * 0.5 - legw * 0.5 - 0.01
     lz = bl * 0.5 - legw * 0.5 - 0.05
-    body = mesh_shape(sp["file"] + "_body", torso_mesh(sp, (0, head_y - body_y, head_z)))
-    head = mesh_shape(sp["file"] + "_head", head_mesh(sp))
-    legs = {False: mesh_shape(sp["file"] + "_leg_front", leg_mesh(sp, False)),
-            True: mesh_shape(sp["file"] + "_leg_back", leg_mesh(sp, True))}
+    body = mesh_shape(sp["file"] + "_body", torso_mesh, sp, (0, head_y - body_y, head_z))
+    head = mesh_shape(sp["file"] + "_head", head_mesh, sp)
+    legs = {False: mesh_shape(sp["file"] + "_leg_front", leg_mesh, sp, False),
+            True: mesh_shape(sp["file"] + "_leg_back", leg_mesh, sp, True)}
     # The Model turns about a line on the ground under its left flank, so the death clip's
     # quarter turn about z lays the body on its side rather than into the ground; its parts
     # sit as far the other way, so every hit zone stays where it was.
@@ -537,8 +547,10 @@ def main():
     print("wrote %d templates to %s" % (len(SPECIES) + 1, os.path.normpath(ROOT)))
     for sp in SPECIES:
         f = sp["file"]
-        tris = sum(TRIANGLES[f + k] for k in ("_body", "_head")) + 2 * sum(TRIANGLES[f + k] for k in ("_leg_front", "_leg_back"))
-        print("  %-12s %4d triangles" % (f, tris))
+        def tris(far):
+            t = lambda k: TRIANGLES[f + k + far]
+            return t("_body") + t("_head") + 2 * (t("_leg_front") + t("_leg_back"))
+        print("  %-12s %4d triangles, %4d far" % (f, tris(""), tris("_far")))
 
 
 if __name__ == "__main__":

@@ -38,9 +38,21 @@ def lerp(a, b, t):
     return tuple(x + (y - x) * t for x, y in zip(a, b))
 
 
+# While set, meshes are built for the far level of detail: every other point round each ring
+# and every other ring along a tube, for an animal only a few pixels tall on screen.
+FAR = {"on": False}
+
+
+def far_points(segs):
+    """Which of a full ring's `segs` points a far ring keeps: every other one, and all of a
+    ring too small to lose any (under five points)."""
+    return list(range(0, segs, 2)) if segs >= 5 else list(range(segs))
+
+
 class Mesh:
     def __init__(self):
         self.p, self.c, self.t = [], [], []
+        self.far = FAR["on"]
 
     def vertex(self, p, c):
         self.p.append(tuple(p))
@@ -60,10 +72,18 @@ class Mesh:
         """A tube through `centres`, each ring of half-widths `radii[i]` = (across, up); its
         ends closed by a point a little beyond the end rings. `color(i, u, v)` paints ring i at
         the ring's unit coordinates u (across) and v (up). `exp` above 2 squares the rings off."""
-        n = len(centres)
+        full = len(centres)
+        kept, ks = list(range(full)), list(range(segs))
+        if self.far:
+            # A subset of the full mesh's vertices: every other ring (always both ends) and
+            # every other point round each, so the far mesh never reaches past the full one.
+            kept = sorted(set(range(0, full, 2)) | {full - 1})
+            ks = far_points(segs)
         rings = []
-        for i, c in enumerate(centres):
-            t = norm(sub(centres[min(n - 1, i + 1)], centres[max(0, i - 1)]))
+        for i in kept:
+            c = centres[i]
+            # The full mesh's tangent, so a kept ring turns exactly as it does there.
+            t = norm(sub(centres[min(full - 1, i + 1)], centres[max(0, i - 1)]))
             h = hint if abs(dot(hint, t)) < 0.95 else side
             x = norm(cross(h, t))
             if dot(x, side) < 0:
@@ -73,33 +93,33 @@ class Mesh:
                 y = mul(y, -1)
             a, b = radii[i]
             ring = []
-            for k in range(segs):
+            for k in ks:
                 th = 2 * math.pi * k / segs
                 cu, sv = math.cos(th), math.sin(th)
                 u = math.copysign(abs(cu) ** (2.0 / exp), cu)
                 v = math.copysign(abs(sv) ** (2.0 / exp), sv)
                 p = add(add(c, mul(x, a * u)), mul(y, b * v))
                 ring.append(self.vertex(p, color(i, u, v)))
-            rings.append((ring, c, t))
-        for i in range(n - 1):
-            r0, c0, _ = rings[i]
-            r1, c1, _ = rings[i + 1]
+            rings.append((ring, c, t, radii[i], i))
+        m = len(ks)
+        for j in range(len(rings) - 1):
+            r0, c0 = rings[j][0], rings[j][1]
+            r1, c1 = rings[j + 1][0], rings[j + 1][1]
             inside = mul(add(c0, c1), 0.5)
-            for k in range(segs):
-                k1 = (k + 1) % segs
+            for k in range(m):
+                k1 = (k + 1) % m
                 self.tri(r0[k], r0[k1], r1[k1], inside)
                 self.tri(r0[k], r1[k1], r1[k], inside)
-        for end, keep in ((0, caps[0]), (n - 1, caps[1])):
+        for end, keep in ((0, caps[0]), (len(rings) - 1, caps[1])):
             if not keep:
                 continue
-            ring, c, t = rings[end]
+            ring, c, t, (a, b), i = rings[end]
             out = -1 if end == 0 else 1
-            a, b = radii[end]
             tip = add(c, mul(t, out * 0.35 * min(a, b)))
-            ti = self.vertex(tip, color(end, 0.0, 0.0))
+            ti = self.vertex(tip, color(i, 0.0, 0.0))
             inside = add(c, mul(t, -out * max(a, b)))
-            for k in range(segs):
-                self.tri(ti, ring[k], ring[(k + 1) % segs], inside)
+            for k in range(m):
+                self.tri(ti, ring[k], ring[(k + 1) % m], inside)
 
     def ellipsoid(self, centre, radii, color, axis=(0, 0, 1), segs=7, rings=4, hint=(0, 1, 0)):
         """An ellipsoid: `radii` = (across, up, along `axis`)."""
@@ -123,11 +143,14 @@ class Mesh:
     def triangles(self):
         return len(self.t)
 
-    def write(self, path):
-        """Writes the mesh fitted into the unit cube; returns (size, center) in metres, which
-        the ShapeRenderer takes to stretch it back."""
-        lo = [min(p[i] for p in self.p) for i in range(3)]
-        hi = [max(p[i] for p in self.p) for i in range(3)]
+    def bounds(self):
+        return ([min(p[i] for p in self.p) for i in range(3)], [max(p[i] for p in self.p) for i in range(3)])
+
+    def write(self, path, frame=None):
+        """Writes the mesh fitted into the unit cube (that of the bounds `frame`, else its own,
+        so a far mesh lines up with its full one); returns (size, center) in metres, which the
+        ShapeRenderer takes to stretch it back."""
+        lo, hi = frame or self.bounds()
         ext = [max(1e-3, hi[i] - lo[i]) for i in range(3)]
         mid = [(hi[i] + lo[i]) * 0.5 for i in range(3)]
         normals = [(0.0, 0.0, 0.0)] * len(self.p)

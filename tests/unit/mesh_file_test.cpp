@@ -2,6 +2,7 @@
 // and nothing half read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -104,6 +105,36 @@ TEST(MeshFile, EveryShippedAnimalMeshReadsAndStaysSmall) {
         ++files;
     }
     EXPECT_GE(files, 15 * 4);
+}
+
+TEST(MeshFile, EveryShippedAnimalMeshHasAFarOneOfFewerTrianglesInTheSameCube) {
+    const auto dir = std::filesystem::path(WS_TEST_DATA_DIR) / ".." / ".." / "assets" / "meshes" / "animals";
+    int pairs = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        const std::string stem = e.path().stem().string();
+        if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, "_far") == 0) continue;
+        MeshData full, far;
+        std::string why;
+        ASSERT_TRUE(loadMeshFile(e.path(), full, why)) << e.path() << ": " << why;
+        const auto farFile = dir / (stem + "_far.json");
+        ASSERT_TRUE(loadMeshFile(farFile, far, why)) << farFile << ": " << why;
+        // Thin tubes of four points (antler tines) keep theirs, so a head of antlers keeps most.
+        EXPECT_LE(far.indices.size() * 10, full.indices.size() * 7) << stem << ": at most 70 % of the triangles";
+        EXPECT_GE(far.indices.size() / 3, 20u) << stem << ": still a shape";
+        // Fitted into the full mesh's cube, so the shape's size stretches both alike: the far
+        // one reaches nearly as far on every axis and never past it.
+        for (int axis = 0; axis < 3; ++axis) {
+            float lo = 1, hi = -1, farLo = 1, farHi = -1;
+            auto get = [axis](const MeshVertex& v) { return axis == 0 ? v.position.x : axis == 1 ? v.position.y : v.position.z; };
+            for (const MeshVertex& v : full.vertices) lo = std::min(lo, get(v)), hi = std::max(hi, get(v));
+            for (const MeshVertex& v : far.vertices) farLo = std::min(farLo, get(v)), farHi = std::max(farHi, get(v));
+            EXPECT_GE(farLo, lo - 1e-4f) << stem << " axis " << axis;
+            EXPECT_LE(farHi, hi + 1e-4f) << stem << " axis " << axis;
+            EXPECT_GT(farHi - farLo, 0.7f * (hi - lo)) << stem << " axis " << axis;
+        }
+        ++pairs;
+    }
+    EXPECT_GE(pairs, 15 * 4);
 }
 
 } // namespace

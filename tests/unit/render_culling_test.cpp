@@ -1,12 +1,13 @@
-// What the renderer leaves out or draws coarser without changing the picture: pieces of a
-// buffer out of view, grass squares behind the hunter, round shapes only a few pixels wide.
-// No GL needed.
+// What the renderer leaves out, draws coarser or draws first without changing the picture:
+// pieces of a buffer out of view, grass squares behind the hunter, round shapes only a few
+// pixels wide, opaque instances nearest first. No GL needed.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
 #include <utility>
 
+#include "platform/render/draw_order.h"
 #include "platform/render/draw_runs.h"
 #include "platform/render/grass.h"
 #include "platform/render/meshes.h"
@@ -147,6 +148,68 @@ TEST(PrimitiveDetail, CoarseRoundPrimitivesHaveFewerFacesOverTheSameUnitExtent) 
         EXPECT_NEAR(lo.z, -0.433f, 1e-3f) << name;
         EXPECT_NEAR(hi.z, 0.433f, 1e-3f) << name;
     }
+}
+
+// An instance at `p`, its tint marking which one it is.
+render::Instance instanceAt(Vec3 p, float mark) {
+    render::Instance in{};
+    in.model[0] = in.model[5] = in.model[10] = in.model[15] = 1;
+    in.model[12] = p.x;
+    in.model[13] = p.y;
+    in.model[14] = p.z;
+    in.tint[0] = mark;
+    return in;
+}
+
+TEST(DrawOrder, InstancesGoNearestFirstFromAnyEyeAndTiesKeepTheirOrder) {
+    struct Case {
+        const char* what;
+        Vec3 eye;
+        std::vector<Vec3> at;
+        std::vector<float> expected; // marks (their place in `at`) in drawing order
+    } cases[] = {
+        {"far to near along z", {0, 0, 0}, {{0, 0, 30}, {0, 0, 10}, {0, 0, 20}}, {1, 2, 0}},
+        {"the eye elsewhere turns the order round", {0, 0, 40}, {{0, 0, 30}, {0, 0, 10}, {0, 0, 20}}, {0, 2, 1}},
+        {"height and sideways count as much as depth", {0, 10, 0}, {{0, 10, 6}, {5, 10, 0}, {0, 0, 0}, {0, 17, 0}},
+         {1, 0, 3, 2}},
+        {"at the same distance the first added goes first", {0, 0, 0}, {{3, 0, 0}, {0, 0, 2}, {0, 3, 0}, {-3, 0, 0}},
+         {1, 0, 2, 3}},
+        {"one instance", {1, 2, 3}, {{5, 5, 5}}, {0}},
+        {"none", {0, 0, 0}, {}, {}},
+    };
+    render::NearToFar order;
+    for (const Case& c : cases) {
+        std::vector<render::Instance> list;
+        for (size_t i = 0; i < c.at.size(); ++i) list.push_back(instanceAt(c.at[i], float(i)));
+        order.sort(list, c.eye);
+        std::vector<float> got;
+        for (const render::Instance& in : list) got.push_back(in.tint[0]);
+        EXPECT_EQ(got, c.expected) << c.what;
+        // The whole instance travels with its place.
+        for (const render::Instance& in : list)
+            EXPECT_EQ(in.model[12], c.at[size_t(in.tint[0])].x) << c.what;
+    }
+}
+
+TEST(DrawOrder, EachListKeepsItsOwnStorage) {
+    // Lists of different lengths sorted through one order: none may end up with another's
+    // smaller buffer and grow again next frame.
+    render::NearToFar order;
+    std::vector<render::Instance> big, small;
+    for (int i = 0; i < 200; ++i) big.push_back(instanceAt({0, 0, float(200 - i)}, float(i)));
+    small.push_back(instanceAt({0, 0, 9}, 0));
+    small.push_back(instanceAt({0, 0, 1}, 1));
+    const render::Instance* bigData = big.data();
+    const render::Instance* smallData = small.data();
+    for (int frame = 0; frame < 3; ++frame) {
+        order.sort(big, {0, 0, 0});
+        order.sort(small, {0, 0, 0});
+    }
+    EXPECT_EQ(big.data(), bigData);
+    EXPECT_EQ(small.data(), smallData);
+    EXPECT_EQ(big.front().tint[0], 199.0f);
+    EXPECT_EQ(big.back().tint[0], 0.0f);
+    EXPECT_EQ(small.front().tint[0], 1.0f);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "app/game.h"
 #include "platform/data/loader.h"
@@ -10,6 +12,7 @@
 #include "platform/effects.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/paths.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/render/meshes.h"
@@ -989,6 +992,64 @@ TEST(RenderMeshes, ClosedPrimitivesWindEveryTriangleOutward) {
 } // namespace
 
 namespace {
+
+// A square facing the camera, seen from either side, in one colour.
+std::string squareMesh(const char* rgb) {
+    std::string colors;
+    for (int i = 0; i < 4; ++i) colors += std::string(i ? ", " : "") + rgb;
+    return R"({"positions": [-0.5, -0.5, 0, 0.5, -0.5, 0, 0.5, 0.5, 0, -0.5, 0.5, 0],
+      "normals": [0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1], "colors": [)" + colors +
+           R"(], "indices": [0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2]})";
+}
+
+TEST_F(RenderTest, AMeshTakesItsFarLevelOfDetailOnlyWhenAFewPixelsAcross) {
+    // "sq" is red with a blue far mesh; "lone" has none; "cracked" has a far file that does
+    // not parse. A metre-wide square 3 m away is some 50 pixels across, 30 m away about 5.
+    TempDir assets("ws-far-mesh");
+    std::filesystem::create_directories(assets.path() / "meshes");
+    auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(assets.path() / "meshes" / name) << text;
+    };
+    write("sq.json", squareMesh("1, 0, 0"));
+    write("sq_far.json", squareMesh("0, 0, 1"));
+    write("lone.json", squareMesh("1, 0, 0"));
+    write("cracked.json", squareMesh("1, 0, 0"));
+    write("cracked_far.json", "{\"positions\": [");
+    struct Case {
+        const char* mesh;
+        int distance;
+        bool blue;
+        const char* warning; // logged, or null for none
+    } cases[] = {
+        {"sq", 3, false, nullptr},
+        {"sq", 30, true, nullptr},
+        {"lone", 30, false, nullptr},
+        {"cracked", 30, false, "RENDER: far mesh of 'cracked'"},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        EngineConfig cfg;
+        cfg.screenWidth = kW;
+        cfg.screenHeight = kH;
+        cfg.assetDir = assets.path();
+        world = std::make_unique<Engine>(cfg);
+        build(std::string(kBlackCamera) + R"(, {"name": "Square", "position": [0, 0, )" +
+              std::to_string(c.distance) + R"(], "components": [{"type": "ShapeRenderer", "shape": "Mesh",
+              "mesh": ")" + c.mesh + R"(", "size": [1, 1, 1], "color": [1, 1, 1, 1]}]})");
+        draw();
+        const std::string what = std::string(c.mesh) + " at " + std::to_string(c.distance) + " m";
+        Px p = at(kW / 2, kH / 2);
+        if (c.blue)
+            EXPECT_GT(p.b, p.r + 40) << what << ": the far mesh";
+        else
+            EXPECT_GT(p.r, p.b + 40) << what << ": the full mesh";
+        if (c.warning)
+            EXPECT_TRUE(logContainsSince(mark, c.warning)) << what;
+        else
+            EXPECT_FALSE(logContainsSince(mark, "RENDER: ")) << what;
+    }
+}
 
 TEST_F(RenderTest, ShapesShowTheirOutsideFacesEvenWhenMirrored) {
     // A red shape inside a blue one: only the outside of the blue one may show. With the

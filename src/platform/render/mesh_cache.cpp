@@ -46,20 +46,38 @@ int MeshCache::slot(const std::string& name) {
     auto it = slots_.find(name);
     if (it != slots_.end()) return it->second;
     std::filesystem::path file = assets_ / "meshes" / (name + ".json");
-    MeshData data;
     std::string why;
-    bool ok = false;
+    int s = -1;
     if (name.empty())
         why = "names no mesh file";
     else if (!isSafeDataName(name))
         why = "is not a name inside the meshes folder";
     else
-        ok = loadMeshFile(file, data, why);
-    if (!ok) {
+        s = load(file, why);
+    if (s < 0) {
         logWarning("RENDER: mesh '" + name + "' (" + file.string() + ") " + why + "; a box is drawn instead");
         slots_.emplace(name, -1);
         return -1;
     }
+    // The far level of detail is optional: without one, or with a broken one, the full mesh
+    // is drawn at every distance.
+    std::filesystem::path farFile = assets_ / "meshes" / (name + "_far.json");
+    std::error_code ec;
+    if (std::filesystem::exists(farFile, ec)) {
+        const int far = load(farFile, why);
+        if (far >= 0)
+            entries_[size_t(s)].far = far;
+        else
+            logWarning("RENDER: far mesh of '" + name + "' (" + farFile.string() + ") " + why +
+                       "; the full mesh is drawn at every distance");
+    }
+    slots_.emplace(name, s);
+    return s;
+}
+
+int MeshCache::load(const std::filesystem::path& file, std::string& why) {
+    MeshData data;
+    if (!loadMeshFile(file, data, why)) return -1;
     Entry& e = entries_.emplace_back();
     e.mesh.upload(data.vertices);
     e.mesh.uploadIndices(data.indices);
@@ -72,10 +90,8 @@ int MeshCache::slot(const std::string& name) {
     }
     e.instances.reserve(64);
     used_.reserve(entries_.size());
-    const int s = int(entries_.size()) - 1;
-    slots_.emplace(name, s);
     glBindVertexArray(0);
-    return s;
+    return int(entries_.size()) - 1;
 }
 
 void MeshCache::clearInstances() {
@@ -93,7 +109,7 @@ void MeshCache::add(int slot, const Instance& in, bool mirrored) {
     e.mirrored = e.mirrored || mirrored;
 }
 
-void MeshCache::draw(Shared& shared) {
+void MeshCache::draw(Shared& shared, NearToFar& order) {
     if (used_.empty()) return;
     // The sun is the lit program's, so both light alike.
     const Vec3 sun = shared.lit.sun;
@@ -106,6 +122,7 @@ void MeshCache::draw(Shared& shared) {
     for (int s : used_) {
         Entry& e = entries_[size_t(s)];
         glBindVertexArray(e.mesh.vao.id());
+        order.sort(e.instances, shared.view.eye);
         glBindBuffer(GL_ARRAY_BUFFER, e.instanceVbo.id());
         uploadGrowing(GL_ARRAY_BUFFER, e.instances, e.instanceCap);
         pointInstances();

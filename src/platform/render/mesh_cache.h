@@ -1,6 +1,8 @@
 // The mesh files shapes draw (ShapeKind::Mesh): each read and uploaded once, on the first
 // frame a shape shows it, then drawn instanced with the smooth program. A file that cannot
-// be read is logged once and its shapes fall back to a box.
+// be read is logged once and its shapes fall back to a box. A mesh NAME may have a far level
+// of detail beside it, NAME_far (fewer rings and segments in the same unit cube), drawn
+// instead while the shape is only a few pixels tall.
 #pragma once
 
 #include <filesystem>
@@ -8,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/draw_order.h"
 #include "platform/render/render_core.h"
 
 namespace ws::render {
@@ -24,12 +27,23 @@ public:
     int slot(const std::string& name);
     /// Largest distance of the slot's vertices from its origin, in file units.
     float radius(int slot) const { return entries_[size_t(slot)].radius; }
+    /// The slot to draw for a shape of `slot` whose sphere is `pixels` pixels in radius on
+    /// screen: its far mesh under kFarMeshPixels when it has one, else `slot` itself.
+    int detailFor(int slot, float pixels) const {
+        const int far = entries_[size_t(slot)].far;
+        return far >= 0 && pixels < kFarMeshPixels ? far : slot;
+    }
+    /// Below this radius on screen (pixels) the far mesh's halved rings and points move an
+    /// animal's outline by under a pixel: its limbs and body are a good deal thinner than the
+    /// sphere around the mesh.
+    static constexpr float kFarMeshPixels = 6;
     /// Forgets the last frame's instances (keeping their storage).
     void clearInstances();
     void add(int slot, const Instance& in, bool mirrored);
     /// Draws every slot's instances with the smooth program, lit as the lit program is
-    /// (`lit` must be bound: its sun is read back), and binds `lit` again.
-    void draw(Shared& shared);
+    /// (`lit` must be bound: its sun is read back), each slot's nearest first through
+    /// `order`, and binds `lit` again.
+    void draw(Shared& shared, NearToFar& order);
     /// Draws one instance of `slot` with the program bound (after this frame's draw).
     void drawOne(int slot, const Instance& in, Shared& shared);
 
@@ -39,9 +53,13 @@ private:
         GlBuffer instanceVbo;
         size_t instanceCap = 0;
         float radius = 0;
+        /// The slot of the far level of detail; -1 without one.
+        int far = -1;
         std::vector<Instance> instances;
         bool mirrored = false;
     };
+    /// Reads and uploads one file into a new slot; -1 with the reason in `why`.
+    int load(const std::filesystem::path& file, std::string& why);
     GlProgram program_;
     GLint uViewProj_ = -1, uEye_ = -1, uSunDir_ = -1, uFogColor_ = -1, uFogDensity_ = -1;
     std::filesystem::path assets_;

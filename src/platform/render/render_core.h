@@ -9,7 +9,9 @@
 // shapes far to near (translucent_pass), explosion shells, particles and world-space
 // canvases (effect_pass), the camera's image passes
 // (screen_effect_pass); then, once, the canvases, HUD markers and immediate-mode layer
-// (ui_pass), and the developer console over everything.
+// (ui_pass), and the developer console over everything. Within the terrain and each
+// instanced draw of shapes the nearest go first (draw_order), so a software rasterizer's
+// depth test skips shading what they hide.
 //
 // Nothing here allocates per frame: every list is a member that keeps its storage.
 #pragma once

@@ -118,7 +118,10 @@ void ShapePass::draw(Engine& world, int cullingMask, Shared& shared, OutlinePass
             continue;
         }
         if (slot >= 0 && sr.material.empty()) {
-            meshFiles_.add(slot, in, mirrored);
+            // Judged by the sphere's radius on screen at its centre's distance.
+            const float dist = (at - shared.view.eye).length();
+            const float pixels = shared.view.cull && dist > radius ? radius * pixelsPerMetre / dist : 1e9f;
+            meshFiles_.add(meshFiles_.detailFor(slot, pixels), in, mirrored);
             continue;
         }
         if (mirrored) mirrored_[kind] = true;
@@ -145,6 +148,10 @@ void ShapePass::draw(Engine& world, int cullingMask, Shared& shared, OutlinePass
         }
     }
     outlines.collect(world, cullingMask, shared.view, hulls_);
+    for (int k = 0; k < kShapeKinds; ++k) {
+        order_.sort(instances_[k], shared.view.eye);
+        order_.sort(far_[k], shared.view.eye);
+    }
     for (int k = 0; k < kShapeKinds; ++k) {
         const auto& list = instances_[k];
         const auto& hull = hulls_[k];
@@ -196,7 +203,7 @@ void ShapePass::draw(Engine& world, int cullingMask, Shared& shared, OutlinePass
         }
         glDisable(GL_CULL_FACE);
     }
-    meshFiles_.draw(shared);
+    meshFiles_.draw(shared, order_);
 }
 
 void ShapePass::drawOne(int kind, const Instance& in, Shared& shared) {

@@ -9,6 +9,7 @@
 
 #include <unordered_set>
 
+#include "platform/render/draw_order.h"
 #include "platform/render/mesh_cache.h"
 #include "platform/render/render_core.h"
 
@@ -65,6 +66,7 @@ private:
     bool mirrored_[kShapeKinds] = {};
     std::vector<Shell> shells_;
     std::vector<Shell> waters_;
+    NearToFar order_;
     /// The mesh files Mesh shapes name.
     MeshCache meshFiles_;
     std::unordered_set<const Component*> warnedShapes_, warnedMaterials_;

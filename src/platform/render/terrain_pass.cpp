@@ -2,6 +2,8 @@
 // view, the object's placement given as constant instance attributes.
 #include "platform/render/terrain_pass.h"
 
+#include <algorithm>
+
 #include "platform/engine.h"
 #include "platform/physics.h"
 
@@ -85,6 +87,7 @@ void TerrainPass::draw(Engine& world, int cullingMask, Shared& shared, GroundPro
         if (!flipped) glEnable(GL_CULL_FACE);
         // Pixels one metre covers at one metre's distance, along the view's height.
         const float pixelsPerMetre = shared.view.viewportH / (2 * shared.view.tanY);
+        chunkDraws_.clear();
         for (const MeshChunk& ch : entry.chunks) {
             const Vec3 at = o.transformPoint(ch.center);
             const float radius = ch.radius * maxScale;
@@ -98,9 +101,15 @@ void TerrainPass::draw(Engine& world, int cullingMask, Shared& shared, GroundPro
                 while (level + 1 < kTerrainLevels && cellPixels * float(2 << level) <= kMaxCellPixels) ++level;
             }
             const MeshChunk::Run& run = ch.levels[level];
-            glDrawElements(GL_TRIANGLES, run.count, GL_UNSIGNED_INT, (void*)(sizeof(uint32_t) * size_t(run.first)));
+            chunkDraws_.push_back({gap, run.first, run.count});
+        }
+        // Near hills hide the ground behind them: drawn first, what they hide is not shaded.
+        std::sort(chunkDraws_.begin(), chunkDraws_.end(),
+                  [](const ChunkDraw& a, const ChunkDraw& b) { return a.gap < b.gap; });
+        for (const ChunkDraw& d : chunkDraws_) {
+            glDrawElements(GL_TRIANGLES, d.count, GL_UNSIGNED_INT, (void*)(sizeof(uint32_t) * size_t(d.first)));
             ++shared.stats.drawCalls;
-            shared.stats.triangles += run.count / 3;
+            shared.stats.triangles += d.count / 3;
         }
         glDisable(GL_CULL_FACE);
     }

@@ -30,6 +30,12 @@ private:
         bool seen = false;
     };
     std::unordered_map<const Component*, Terrain> terrains_;
+    /// This frame's chunks in view, drawn nearest first: index range and distance (metres).
+    struct ChunkDraw {
+        float gap;
+        int first, count;
+    };
+    std::vector<ChunkDraw> chunkDraws_;
     std::vector<MeshVertex> vertexScratch_;
     std::vector<uint32_t> indexScratch_;
 };
