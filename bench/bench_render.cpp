@@ -1,6 +1,6 @@
-// The renderer's draw path on a small scene with every kind of thing it draws: what a
-// frame costs on this GL at the stored (automatic), full and half 3D scale, and that a steady
-// frame allocates nothing.
+// The renderer's draw path on a small scene with every kind of thing it draws, see-through
+// shapes too: what a frame costs on this GL at the stored (automatic), full and half 3D
+// scale, and that a steady frame allocates nothing.
 #include <benchmark/benchmark.h>
 
 #include "alloc_count.h"
@@ -28,6 +28,9 @@ const char* kScene = R"({"objects": [
    "mesh": "animals/stag_body", "size": [0.5, 0.9, 2.1]}]},
   {"name": "Lost", "position": [5, 1, 6], "components": [{"type": "ShapeRenderer", "shape": "Mesh",
    "mesh": "animals/no_such_mesh"}]},
+  {"name": "Ghost", "position": [-1, 1.2, 9], "components": [{"type": "ShapeRenderer", "shape": "Mesh",
+   "mesh": "animals/stag_body", "size": [0.5, 0.9, 2.1], "color": [0.6, 0.85, 1, 0.25]}]},
+  {"name": "Glass", "position": [1, 1, 3], "components": [{"type": "ShapeRenderer", "color": [1, 0.2, 0.1, 0.4]}]},
   {"name": "Blast", "position": [3, 2.5, 8], "scale": [5, 5, 5],
    "components": [{"type": "ShapeRenderer", "shape": "Sphere", "material": "Explosion"}]},
   {"name": "Smoke", "position": [0, 0.2, 2], "rotation": [-90, 0, 0],

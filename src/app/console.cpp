@@ -172,14 +172,21 @@ int Console::run(std::string_view line, std::string& message) {
 }
 
 void Console::runFrames(long n) {
-    for (long i = 0; i < n; ++i) world_.runFrame();
+    for (long i = 0; i < n; ++i) runFrame();
+}
+
+void Console::runFrame() {
+    if (pace_.empty()) return world_.runFrame();
+    const double dt = pace_[paceNext_];
+    paceNext_ = (paceNext_ + 1) % pace_.size();
+    world_.runFrame(dt);
 }
 
 bool Console::runUntil(const std::function<bool()>& done, double realLimit) {
     double start = world_.time().realTime;
     while (!done()) {
         if (world_.time().realTime - start >= realLimit) return false;
-        world_.runFrame();
+        runFrame();
     }
     return true;
 }
@@ -667,6 +674,17 @@ void Console::registerCoreCommands() {
             fail(2, "frames needs a whole number from 0 to " + fmt::plain(kMaxScriptFrames));
         c.runFrames(long(n));
     });
+    addCommand("pace", [](Console& c, const Args& a) {
+        if (a.size() > 16) fail(2, "usage: pace [SECONDS ...] (at most 16 frame times)");
+        std::vector<double> times;
+        for (const ConsoleToken& t : a) {
+            double v = 0;
+            if (t.quoted || !parseFloat(t.text, v) || !(v > 0) || v > 1)
+                fail(2, "pace needs frame times above 0 and at most 1 s, not '" + t.text + "'");
+            times.push_back(v);
+        }
+        c.pace(std::move(times));
+    });
     addCommand("wait", [](Console& c, const Args& a) {
         arity(a, 1, 1, "wait SECONDS");
         double s = secondsArg(c, a[0], "the wait");
@@ -674,7 +692,7 @@ void Console::registerCoreCommands() {
         double target = t.gameTime + s;
         double frozenSince = -1;
         do {
-            c.world().runFrame();
+            c.runFrame();
             if (t.frozen()) { // a scale of 1e-300 moves game time as little as 0 does
                 if (frozenSince < 0) frozenSince = t.realTime;
                 else if (t.realTime - frozenSince >= 10) fail(2, "game time stood still (time scale 0, or too small to move it) for 10 s of real time");
@@ -688,7 +706,7 @@ void Console::registerCoreCommands() {
         double s = secondsArg(c, a[0], "the wait");
         Time& t = c.world().time();
         double target = t.realTime + s;
-        do c.world().runFrame();
+        do c.runFrame();
         while (t.realTime < target - 1e-9);
     });
     addCommand("until", [](Console& c, const Args& a) {

@@ -61,6 +61,14 @@ public:
     ConsoleLValue resolve(const std::string& word);
     /// Runs `n` frames of the world.
     void runFrames(long n);
+    /// Runs one frame, of the next paced frame time when `pace` set some (else the world's own).
+    void runFrame();
+    /// Frame times, seconds, that the frames the console runs take in turn, as a window's
+    /// uneven frames would; empty for the world's own frame time.
+    void pace(std::vector<double> frameTimes) {
+        pace_ = std::move(frameTimes);
+        paceNext_ = 0;
+    }
     /// Runs frames until `done` holds; false when `realLimit` real seconds passed first.
     bool runUntil(const std::function<bool()>& done, double realLimit);
     /// Where printed values go (standard output by default).
@@ -78,6 +86,8 @@ private:
     Engine& world_;
     std::map<std::string, Handler> commands_;
     uint64_t logMark_ = 0;
+    std::vector<double> pace_;
+    size_t paceNext_ = 0;
 };
 
 /// Compares two console values with ==, !=, <, <=, >, >= (numbers as numbers, floats within

@@ -5,6 +5,7 @@
 #include "hunt/kill_replay.h"
 
 #include "hunt/game_manager_detail.h"
+#include "animals/damage_manager.h"
 #include "platform/log.h"
 #include "platform/needs.h"
 #include "state/levels.h"
@@ -13,6 +14,14 @@ using namespace ws;
 using namespace gm_detail;
 
 namespace {
+
+/// The last target's round has already struck home: the slow-motion shot takes its life at the
+/// press, and it keeps its tag until the film has played out.
+bool lastTargetDown(Engine& world) {
+    GameObject* t = world.findWithTag("Enemy");
+    const auto* dm = t ? t->getComponent<DamageManager>() : nullptr;
+    return dm && dm->hp <= 0;
+}
 
 struct Species {
     const char* object;
@@ -81,7 +90,8 @@ void gameManager::Enemycount() {
     // Out of rounds with one target left the last round may still be on its way to it, so
     // no offer at once; but a target still standing a few seconds later would leave the
     // hunter stuck with an empty rifle for good, so then the offer comes after all.
-    const bool lastTargetStands = ammo <= 0 && totalTarget == 1 && !panelShowing();
+    const bool lastDown = ammo <= 0 && totalTarget == 1 && lastTargetDown(world());
+    const bool lastTargetStands = ammo <= 0 && totalTarget == 1 && !panelShowing() && !lastDown;
     if (!lastTargetStands) emptyRifleSince_ = -1;
     else if (emptyRifleSince_ < 0) emptyRifleSince_ = world().time().gameTime;
     const bool stuck = lastTargetStands && world().time().gameTime - emptyRifleSince_ >= kEmptyRifleGrace;
@@ -92,7 +102,7 @@ void gameManager::Enemycount() {
                 invoke("gameverendless", campaign() ? 2.0 : 1.5);
                 istruerevive = false;
             }
-        } else if (mode() == Mode::WildTrack && totalTarget > 0) {
+        } else if (mode() == Mode::WildTrack && totalTarget > 0 && !lastDown) {
             failLevel(FailReason::OutOfShots);
         }
     }

@@ -1,8 +1,8 @@
 #include "hunt/kill_xray.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include "platform/effects.h"
 #include "platform/engine.h"
 #include "platform/object.h"
 #include "platform/physics.h"
@@ -11,22 +11,31 @@ using namespace ws;
 
 namespace {
 
-const Color kStruck{1.0f, 0.16f, 0.08f, 1};  // the zone the round struck
-const Color kZone{0.3f, 0.6f, 0.92f, 1};   // the other zones, x-ray blue
-const Color kHeart{0.62f, 0.82f, 1.0f, 1};  // the heart's third of the torso, lighter
-const Color kTrace{1.0f, 0.82f, 0.25f, 1};   // the round's path
+const Color kTrace{1.0f, 0.82f, 0.25f, 1}; // the round's path
 
-rules::HitZone zoneOfPart(const GameObject& part) {
-    if (part.tag() == "hit_head") return rules::HitZone::Head;
-    if (part.tag() == "hit_arm") return rules::HitZone::Leg;
-    return rules::HitZone::Body;
+/// The zone a hit part stands for: the torso is Body here, its front third Heart.
+bool partOfZone(const GameObject& part, rules::HitZone z) {
+    switch (z) {
+    case rules::HitZone::Head: return part.tag() == "hit_head";
+    case rules::HitZone::Leg: return part.tag() == "hit_arm";
+    case rules::HitZone::Heart:
+    case rules::HitZone::Body: return part.tag() == "hit_body";
+    }
+    return false;
 }
 
-void collectParts(GameObject& o, std::vector<GameObject*>& out) {
-    if (o.getComponent<BoxCollider>() && o.getComponent<ShapeRenderer>() &&
-        (o.tag() == "hit_head" || o.tag() == "hit_arm" || o.tag() == "hit_body"))
-        out.push_back(&o);
-    for (const auto& c : o.children()) collectParts(*c, out);
+/// Distance from `p` (world) to the part's collider box, metres in the part's axes.
+float distanceToBox(const GameObject& part, const BoxCollider& box, Vec3 p) {
+    const Vec3 q = part.inverseTransformPoint(p) - box.center();
+    const Vec3 h = box.size() * 0.5f;
+    const Vec3 out{std::max(0.0f, std::fabs(q.x) - h.x), std::max(0.0f, std::fabs(q.y) - h.y),
+                   std::max(0.0f, std::fabs(q.z) - h.z)};
+    return out.length();
+}
+
+void collectParts(GameObject& o, rules::HitZone zone, std::vector<GameObject*>& out) {
+    if (o.getComponent<BoxCollider>() && partOfZone(o, zone)) out.push_back(&o);
+    for (const auto& c : o.children()) collectParts(*c, zone, out);
 }
 
 } // namespace
@@ -41,37 +50,51 @@ const char* KillXRay::title(rules::HitZone z) {
     return "BODY SHOT";
 }
 
+GameObject* KillXRay::zoneMarker() const { return showing_ ? zone_.get() : nullptr; }
+
 void KillXRay::show(Engine& world, GameObject& animal, rules::HitZone zone, Vec3 point, Vec3 muzzle) {
     if (showing_) hide(world);
     showing_ = true;
-    std::vector<GameObject*> parts;
-    collectParts(animal, parts);
-    for (GameObject* part : parts) {
-        auto* sr = part->getComponent<ShapeRenderer>();
-        auto* box = part->getComponent<BoxCollider>();
-        kept_.push_back({Ref<ShapeRenderer>(sr), sr->shape, sr->mesh, sr->material, sr->size, sr->center, sr->color});
-        // The shape the rounds meet, in place of the hide.
-        const rules::HitZone z = zoneOfPart(*part);
-        sr->shape = ShapeKind::Box;
-        sr->mesh.clear();
-        sr->material.clear();
-        sr->size = box->size();
-        sr->center = box->center();
-        sr->color = z == zone ? kStruck : kZone;
-        if (z != rules::HitZone::Body) continue;
-        // The torso's front third holds heart and lungs: its own box, the rest behind it.
-        const Vec3 s = box->size();
-        sr->size = {s.x * 0.96f, s.y * 0.96f, s.z * 2 / 3};
-        sr->center = box->center() + Vec3{0, 0, -s.z / 6};
-        GameObject* heart = world.createObject("XRayHeart", part);
-        heart->setLocalPosition(box->center() + Vec3{0, 0, s.z / 3});
-        auto* h = heart->addComponent<ShapeRenderer>();
-        h->shape = ShapeKind::Box;
-        h->size = {s.x, s.y, s.z / 3};
-        h->color = zone == rules::HitZone::Heart ? kStruck : kHeart;
-        made_.emplace_back(heart);
+    // The whole body a faint shell.
+    std::vector<ShapeRenderer*> shapes;
+    animal.getComponentsInChildren<ShapeRenderer>(shapes);
+    for (ShapeRenderer* sr : shapes) {
+        kept_.push_back({Ref<ShapeRenderer>(sr), sr->color});
+        sr->color = kShell;
     }
-    // The round's path up to the hit, a thin gold bar.
+    // The struck part: of the zone's parts, the one whose box the hit point is on.
+    std::vector<GameObject*> parts;
+    collectParts(animal, zone, parts);
+    GameObject* struck = nullptr;
+    float nearest = 1e30f;
+    for (GameObject* p : parts) {
+        const float d = distanceToBox(*p, *p->getComponent<BoxCollider>(), point);
+        if (d < nearest) nearest = d, struck = p;
+    }
+    if (struck) {
+        const auto* box = struck->getComponent<BoxCollider>();
+        Vec3 size = box->size(), center = box->center();
+        // The torso's front third holds heart and lungs; the rest of it is the body.
+        if (zone == rules::HitZone::Heart) {
+            center = center + Vec3{0, 0, size.z / 3};
+            size.z /= 3;
+        } else if (zone == rules::HitZone::Body) {
+            center = center + Vec3{0, 0, -size.z / 6};
+            size.z = size.z * 2 / 3;
+        }
+        GameObject* marker = world.createObject("XRayZone", struck);
+        marker->setLocalPosition(center);
+        auto* m = marker->addComponent<ShapeRenderer>();
+        // Heart and head as the round things they are, inside the box the rounds meet; the
+        // rest as that box, a little inside the shell.
+        const bool round = zone == rules::HitZone::Heart || zone == rules::HitZone::Head;
+        m->shape = round ? ShapeKind::Sphere : ShapeKind::Box;
+        m->size = size * (round ? 0.75f : 0.9f);
+        m->color = kStruck;
+        made_.emplace_back(marker);
+        zone_ = marker;
+    }
+    // The round's last metres up to the hit, a thin gold bar, and the hit a gold bead.
     const Vec3 d = point - muzzle;
     const float len = d.length();
     if (len > 0.01f) {
@@ -95,19 +118,12 @@ void KillXRay::show(Engine& world, GameObject& animal, rules::HitZone zone, Vec3
 }
 
 void KillXRay::hide(Engine& world) {
-    for (Kept& k : kept_) {
-        ShapeRenderer* sr = k.shape.get();
-        if (!sr) continue;
-        sr->shape = k.kind;
-        sr->mesh = k.mesh;
-        sr->material = k.material;
-        sr->size = k.size;
-        sr->center = k.center;
-        sr->color = k.color;
-    }
+    for (Kept& k : kept_)
+        if (ShapeRenderer* sr = k.shape.get()) sr->color = k.color;
     kept_.clear();
     for (auto& m : made_)
         if (GameObject* o = m.get()) world.destroy(o);
     made_.clear();
+    zone_ = nullptr;
     showing_ = false;
 }

@@ -10,7 +10,7 @@ namespace ws {
 namespace {
 
 constexpr char kMagic[5] = {'W', 'S', 'R', 'E', 'C'};
-constexpr uint8_t kVersion = 1;
+constexpr uint8_t kVersion = 2;
 
 uint64_t fnv1a(std::string_view bytes) {
     uint64_t h = 1469598103934665603ull;
@@ -154,6 +154,7 @@ std::string InputRecord::serialize() const {
         w.fed(f.fed);
         w.put(f.keyFirst);
         w.put(f.keyCount);
+        w.put(f.holds);
     }
     w.put(uint32_t(keys.size()));
     for (const auto& k : keys) {
@@ -240,6 +241,7 @@ std::optional<InputRecord> InputRecord::parse(std::string_view bytes, std::strin
         r.fed(f.fed);
         f.keyFirst = r.get<uint32_t>();
         f.keyCount = r.get<uint16_t>();
+        f.holds = uint8_t(r.get<uint8_t>() & kOutsideHolds);
         if (r.ok() && f.realDt < 0) r.fail("frame " + std::to_string(&f - rec.frames.data()) + " has a negative duration");
     }
     const uint32_t nKeys = r.get<uint32_t>();

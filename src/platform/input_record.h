@@ -39,7 +39,13 @@ struct InputRecord {
         Input::Fed fed;
         uint32_t keyFirst = 0;
         uint16_t keyCount = 0;
+        /// The clock's holds from outside the scene (lost focus, an advert, a portrait
+        /// screen; kOutsideHolds) in force as the frame ran: they stood its time still.
+        uint8_t holds = 0;
     };
+    /// The pause holds set by what a record does not replay: the window and the objects kept
+    /// across loads.
+    static constexpr unsigned kOutsideHolds = kPauseByFocus | kPauseByAdvert | kPauseByScreen;
     enum class EventKind : uint8_t { Click, Aim };
     /// A console act, made right before frame `frame` ran.
     struct Event {

@@ -106,8 +106,9 @@ void InputTape::sceneLoading(int index) {
             const InputRecord::Start& s = record_.start;
             world_.random().restore(s.random);
             Engine::Clock c = s.clock;
-            c.time.pauseHolds = (c.time.pauseHolds & ~unsigned(kPauseByFocus)) |
-                                (world_.time().pauseHolds & unsigned(kPauseByFocus));
+            // The holds from outside stay the live ones; each fed frame takes the recorded.
+            c.time.pauseHolds = (c.time.pauseHolds & ~InputRecord::kOutsideHolds) |
+                                (world_.time().pauseHolds & InputRecord::kOutsideHolds);
             world_.rewindClock(c);
             world_.module<Input>().restore(s.input);
             world_.store().enterSandbox(s.store);
@@ -144,6 +145,7 @@ void InputTape::recordFrame(double realDt) {
     }
     InputRecord::Frame f;
     f.realDt = realDt;
+    f.holds = uint8_t(world_.time().pauseHolds & InputRecord::kOutsideHolds);
     const size_t first = record_.keys.size();
     const size_t room = InputRecord::kMaxKeys - first;
     Input::FedKey keys[16];
@@ -180,9 +182,19 @@ void InputTape::playFrame(bool present) {
     }
     world_.module<Input>().applyFed(f.fed, record_.keys.data() + f.keyFirst, f.keyCount);
     ++played_;
+    // The frame runs under the holds from outside that it ran under in the hunt (a focus the
+    // window lost then, a video then), not under today's; what their holders change during it
+    // is kept for them.
+    Time& t = world_.time();
+    constexpr unsigned outside = InputRecord::kOutsideHolds;
+    const unsigned live = t.pauseHolds & outside;
+    t.pauseHolds = (t.pauseHolds & ~outside) | f.holds;
     playingFrame_ = true;
     world_.simulateFrame(f.realDt, present);
     playingFrame_ = false;
+    const unsigned after = t.pauseHolds & outside;
+    const unsigned held = after & ~unsigned(f.holds), released = unsigned(f.holds) & ~after;
+    t.pauseHolds = (t.pauseHolds & ~outside) | ((live | held) & ~released);
 }
 
 void InputTape::servicesBegun(Engine& world) {
@@ -208,6 +220,12 @@ void InputTape::drive(Engine& world, double realDt) {
         world.presentOnly();
         return;
     case Phase::Playing: {
+        // Away from the window the replay waits, as the hunt would (the window gives the
+        // focus back between frames).
+        if (world.time().pauseHolds & kPauseByFocus) {
+            world.presentOnly();
+            return;
+        }
         const bool fast = played_ < fastUntil_;
         if (fast != muted_) {
             Audio& a = world_.module<Audio>();

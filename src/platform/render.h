@@ -65,7 +65,8 @@ public:
     Vec3 size{1, 1, 1};
     /// Offset of the shape's centre in the object's own axes, metres (typical (0, 0.5, 0)).
     Vec3 center{0, 0, 0};
-    /// Flat colour, straight alpha (alpha is ignored: shapes are opaque).
+    /// Flat colour, straight alpha. An alpha below 1 (with no material) draws the shape
+    /// see-through, in this colour alone, after the opaque world; 0 or less not at all.
     Color color{0.6f, 0.6f, 0.6f, 1};
     /// Material name: empty for the lit default, "Explosion", "Water". An unknown name draws the
     /// default with a "RENDER: " log line once.

@@ -161,6 +161,8 @@ void Gun::Shoot() {
                 invoke("slowStart", 1.5);
                 freezeTarget(world().findWithTag("Enemy"), false);
                 isrunagain = false;
+                // The film's round is a round fired like any other.
+                HuntBoard::ammo -= 1;
             } else if (isrunagain) {
                 Vec3 p = gameObject()->position();
                 if (NormalCamera) {

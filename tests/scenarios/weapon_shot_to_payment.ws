@@ -28,8 +28,8 @@ expect @Stag1.tag == "DeadEnemy"
 until gameManager.totalTarget == 1 within 5
 
 # The last target, farther than 33 units: the crosshair freezes it, the shot is the
-# last-target shot (no ammunition spent), kills it, and the level completes and pays once
-# the body is gone.
+# last-target shot (its round spent like any other), kills it, and the level completes and
+# pays once the body is gone.
 wait 3
 aim @Deer1_1/Model/Body
 frames 1
@@ -39,7 +39,7 @@ expect @Deer1_1.RigidBody.isKinematic == true
 press Fire1
 frames 2
 expect @Deer1_1.DamageManager.hp == 0
-expect gameManager.ammo == 7
+expect gameManager.ammo == 6
 expect Gun.ins.isrunagain == false
 until gameManager.LevelCompletePanel.activeSelf == true within 20
 expect store.levelsUnlock == 1

@@ -47,6 +47,7 @@ InputRecord sampleRecord() {
     f.fed.padAxes[size_t(PadAxis::RightX)] = 0.5f;
     f.keyFirst = 1;
     f.keyCount = 0;
+    f.holds = uint8_t(kPauseByFocus);
     r.frames.push_back(f);
     r.keys.push_back({uint16_t(Key::LeftShift), 1});
     InputRecord::Event aim;
@@ -92,6 +93,8 @@ TEST(InputRecordTest, ReadsBackWhatItWrote) {
     EXPECT_EQ(r->frames[0].fed.buttonHeld, 1);
     EXPECT_EQ(r->frames[1].fed.buttonPulse, 2);
     EXPECT_EQ(r->frames[1].fed.padAxes[size_t(PadAxis::RightX)], 0.5f);
+    EXPECT_EQ(r->frames[0].holds, 0);
+    EXPECT_EQ(r->frames[1].holds, kPauseByFocus) << "the frame ran with the window away";
     ASSERT_EQ(r->keys.size(), 1u);
     EXPECT_EQ(r->keys[0].code, Key::LeftShift);
     ASSERT_EQ(r->events.size(), 2u);

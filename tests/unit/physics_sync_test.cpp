@@ -184,6 +184,86 @@ TEST_F(PhysicsSyncTest, RaysSeeEveryPlacementChangeWhateverMovedItAndWhenever) {
     }
 }
 
+TEST_F(PhysicsSyncTest, DeepCollidersFollowEveryAncestorsPlacement) {
+    // Root > Arm (10 m ahead, turned a quarter to face +x) > Hand, a 1 m box 5 m along the
+    // arm: at (5, 0, 10). A kinematic body turned the same way with a part 4 m along it.
+    GameObject* root = world->createObject("Root");
+    GameObject* arm = world->createObject("Arm", root);
+    arm->setLocalPosition({0, 0, 10});
+    arm->setLocalRotation(Quat::angleAxis(90, Vec3::up()));
+    box("Hand", {0, 0, 0}, arm)->setLocalPosition({0, 0, 5});
+    GameObject* body = world->createObject("Body");
+    body->setPosition({0, 0, -20});
+    body->setRotation(Quat::angleAxis(90, Vec3::up()));
+    body->addComponent<RigidBody>()->setKinematic(true);
+    box("Part", {0, 0, 0}, body)->setLocalPosition({0, 0, 4});
+    objects["Root"] = root;
+    objects["Arm"] = arm;
+    objects["Body"] = body;
+    struct Ray {
+        Vec3 from;
+        const char* hit; // nearest object along +x, or null
+        float distance;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Engine&, std::map<std::string, GameObject*>&)> act;
+        std::vector<Ray> rays;
+    } cases[] = {
+        {"as built", [](Engine&, auto&) {}, {{{0, 0, 10}, "Hand", 4.5f}, {{0, 0, -20}, "Part", 3.5f}}},
+        {"the grandparent moved",
+         [](Engine&, auto& o) { o["Root"]->setPosition({0, 0, 5}); },
+         {{{0, 0, 15}, "Hand", 4.5f}, {{0, 0, 10}, nullptr, 0}}},
+        {"the grandparent doubled in size: the hand is 2 m wide, 10 m along the arm",
+         [](Engine&, auto& o) { o["Root"]->setLocalScale({2, 2, 2}); },
+         {{{0, 0, 25}, "Hand", 9.0f}}},
+        {"the arm turned back and the grandparent moved in one frame",
+         [](Engine&, auto& o) {
+             o["Arm"]->setLocalRotation(Quat::identity());
+             o["Root"]->setPosition({-30, 0, 0});
+         },
+         // The hand now lies on the arm's line, at (-30, 0, 30): 2 m wide.
+         {{{-40, 0, 30}, "Hand", 9.0f}, {{0, 0, 25}, nullptr, 0}}},
+        {"the hand re-parented to the world, keeping its place, then its old parent destroyed",
+         [](Engine& e, auto& o) {
+             o["Hand"]->setParent(nullptr, true);
+             e.destroyImmediate(o["Root"]);
+             o.erase("Root");
+             o.erase("Arm");
+         },
+         {{{-40, 0, 30}, "Hand", 9.0f}}},
+        {"the body moved with a step: its part goes along",
+         [](Engine& e, auto& o) {
+             o["Body"]->setPosition({0, 0, -30});
+             e.runFrame(0.02);
+         },
+         {{{0, 0, -30}, "Part", 3.5f}, {{0, 0, -20}, nullptr, 0}}},
+        {"the part moved in the body, then the body destroyed in the same frame",
+         [](Engine& e, auto& o) {
+             o["Part"]->setLocalPosition({0, 0, 8});
+             (void)e.module<Physics>().raycast({0, 0, -30}, {1, 0, 0});
+             o["Part"]->setLocalPosition({0, 0, 6});
+             e.destroyImmediate(o["Body"]);
+             o.erase("Body");
+             o.erase("Part");
+         },
+         {{{0, 0, -30}, nullptr, 0}, {{-40, 0, 30}, "Hand", 9.0f}}},
+    };
+    for (const Case& c : cases) {
+        c.act(*world, objects);
+        for (const Ray& r : c.rays) {
+            auto hit = physics->raycast(r.from, {1, 0, 0});
+            if (!r.hit) {
+                EXPECT_FALSE(hit) << c.what << ", ray at z " << r.from.z << " hit " << hit->object->name;
+                continue;
+            }
+            ASSERT_TRUE(hit) << c.what << ", ray at z " << r.from.z;
+            EXPECT_EQ(hit->object->name, r.hit) << c.what << ", ray at z " << r.from.z;
+            EXPECT_NEAR(hit->distance, r.distance, 1e-4f) << c.what << ", ray at z " << r.from.z;
+        }
+    }
+}
+
 TEST_F(PhysicsSyncTest, ACollidersCentreChangedWithoutAMoveIsSeen) {
     GameObject* a = box("A", {0, 0, 10});
     a->getComponent<BoxCollider>()->setCenter({0, 0, 2});

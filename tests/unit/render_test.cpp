@@ -637,6 +637,60 @@ namespace {
 const char* kBlackCamera = R"({"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera",
     "clearFlags": "SolidColor", "backgroundColor": [0, 0, 0, 1]}]})";
 
+/// A thin square facing the camera at `z` metres, in `rgba`.
+std::string pane(const char* name, float z, const char* rgba, const char* shape = "Box") {
+    return std::string(R"({"name": ")") + name + R"(", "position": [0, 0, )" + std::to_string(z) +
+           R"(], "components": [{"type": "ShapeRenderer", "shape": ")" + shape + R"(", "size": [3, 3, 0.1], "color": )" +
+           rgba + "}]}";
+}
+
+TEST_F(RenderTest, AShapeWithAlphaBelowOneShowsWhatIsBehindItAndAnAlphaOfNothingIsNotDrawn) {
+    // A blue pane before a red one, over black. Lit face-on the red one alone reads about 185.
+    struct Case {
+        const char* what;
+        const char* front;
+        int redAtLeast, redAtMost, blueAtLeast, blueAtMost;
+    } cases[] = {
+        {"opaque front hides the back", "[0, 0, 1, 1]", 0, 10, 150, 255},
+        {"a faint front shows the back through a blue tint", "[0, 0, 1, 0.3]", 110, 150, 40, 75},
+        {"a front of alpha 0 is not drawn", "[0, 0, 1, 0]", 170, 200, 0, 10},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        build(std::string(kBlackCamera) + "," + pane("Front", 5, c.front) + "," + pane("Back", 8, "[1, 0, 0, 1]"));
+        draw();
+        Px p = at(kW / 2, kH / 2);
+        EXPECT_GE(p.r, c.redAtLeast) << c.what;
+        EXPECT_LE(p.r, c.redAtMost) << c.what;
+        EXPECT_GE(p.b, c.blueAtLeast) << c.what;
+        EXPECT_LE(p.b, c.blueAtMost) << c.what;
+        TearDown();
+    }
+    SetUp();
+}
+
+TEST_F(RenderTest, SeeThroughShapesBlendFarToNearWhateverTheirOrderAndStayBehindSolidOnes) {
+    // Two half-clear panes, green near and red far: drawn far first the near green is on top
+    // (green about 92, red 46); near first, without depth writes the far red would cover it.
+    for (bool nearFirst : {true, false}) {
+        SetUp();
+        const std::string nearPane = pane("Near", 5, "[0, 1, 0, 0.5]"), farPane = pane("Far", 8, "[1, 0, 0, 0.5]");
+        build(std::string(kBlackCamera) + "," + (nearFirst ? nearPane + "," + farPane : farPane + "," + nearPane));
+        draw();
+        Px p = at(kW / 2, kH / 2);
+        EXPECT_GT(p.g, p.r + 25) << (nearFirst ? "near made first" : "far made first");
+        EXPECT_GT(p.r, 25) << "the far pane still shows through the near one";
+        TearDown();
+    }
+    // Behind a solid wall a see-through shape is hidden: the depth test stays on.
+    SetUp();
+    build(std::string(kBlackCamera) + "," + pane("Wall", 5, "[0, 0, 1, 1]") + "," + pane("Ghost", 8, "[1, 0, 0, 0.5]"));
+    draw();
+    Px p = at(kW / 2, kH / 2);
+    EXPECT_LT(p.r, 10) << "nothing of the see-through pane behind the wall";
+    EXPECT_GT(p.b, 150);
+}
+
 TEST_F(RenderTest, DefinedSpritesDrawTheirPixelsHardOrSmooth) {
     struct Case {
         bool smooth;

@@ -4,6 +4,7 @@
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include <memory>
 #include <string>
@@ -26,6 +27,18 @@ struct Frame {
     /// `local` placed in this frame.
     Frame operator*(const Frame& local) const { return {rot * local.rot, pos + quatRotate(rot, local.pos)}; }
     btTransform transform() const { return btTransform(rot, pos); }
+};
+
+/// Bullet's height field, which our own ray walk over its samples can read. The walk gives
+/// Bullet's answer to the last bit (its triangles, their order and its triangle test) but
+/// skips the cells the ray passes above or below, which Bullet tests triangle by triangle.
+struct HeightField final : btHeightfieldTerrainShape {
+    using btHeightfieldTerrainShape::btHeightfieldTerrainShape;
+    /// Whether `firstHit` can answer for this field (the layout our terrains are built with).
+    bool walkable() const;
+    /// The first crossing of the segment from → to (in the shape's own frame): the fraction
+    /// of the way (0..1) and the face normal turned towards `from`, in the shape's frame.
+    bool firstHit(const btVector3& from, const btVector3& to, btScalar& fraction, btVector3& normal) const;
 };
 
 /// Bullet's shape of one collider plus the data it points into.
@@ -130,8 +143,19 @@ struct StepWorld final : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     bool pairsPossible = true;
     void performDiscreteCollisionDetection() override {
-        if (pairsPossible) btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
-        else updateAabbs();
+        if (pairsPossible) {
+            btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+            return;
+        }
+        updateAabbs();
+        // The broadphase's own upkeep still runs: resting colliders leave the tree of moving
+        // ones and both trees are rebalanced, which keeps rays and moves cheap. Without
+        // deferred collision its collide() searches no pairs.
+        auto& bp = static_cast<btDbvtBroadphase&>(*getBroadphase());
+        const bool deferred = bp.m_deferedcollide;
+        bp.m_deferedcollide = false;
+        bp.collide(getDispatcher());
+        bp.m_deferedcollide = deferred;
     }
 };
 
@@ -163,6 +187,7 @@ struct World {
     std::vector<Proxy*> rebuild; // colliders whose definition changed
     std::vector<Proxy*> terrains; // terrain colliders, for height queries
     std::vector<Proxy*> stale;   // colliders whose offset in their object changed
+    std::vector<BodyState*> reshaped; // bodies with compoundDirty set, refreshed at the sync's end
     std::vector<std::unique_ptr<BodyState>> bodies;
     uint32_t nextId = 1;
     LayerMask collidesWith[32]; // layer matrix: bit j of entry i = layers i and j touch
@@ -200,8 +225,8 @@ struct World {
     void sync();
     void syncProxy(Proxy* p);
     void syncBody(BodyState* b);
-    /// The collider's shape frame in world space.
-    btTransform shapeWorld(const Proxy* p) const;
+    /// The collider's shape frame in world space, from its object's cached world placement.
+    Frame shapeWorld(const Proxy* p) const;
     /// The collider's shape frame in its body's frame.
     Frame shapeInBody(const Proxy* p) const;
     /// A compound child's shape frame in world space.

@@ -327,8 +327,17 @@ bool rayShape(const btVector3& from, const btVector3& to, const btCollisionShape
     const btVector3 clippedFrom = from + span * btScalar(t0), clippedTo = from + span * btScalar(t1);
     Closest cb;
     cb.basis = placed.getBasis();
-    const btTransform a(btQuaternion::getIdentity(), clippedFrom), b(btQuaternion::getIdentity(), clippedTo);
-    btCollisionWorld::rayTestSingle(a, b, owner, shape, placed, cb);
+    if (shape->getShapeType() == TERRAIN_SHAPE_PROXYTYPE && static_cast<const HeightField*>(shape)->walkable()) {
+        // The segment in the field's frame, as Bullet's ray test puts it there.
+        const btTransform toLocal = placed.inverse();
+        btVector3 localNormal;
+        cb.hit = static_cast<const HeightField*>(shape)->firstHit(toLocal * clippedFrom, toLocal * clippedTo,
+                                                                 cb.m_closestHitFraction, localNormal);
+        if (cb.hit) cb.normal = placed.getBasis() * localNormal;
+    } else {
+        const btTransform a(btQuaternion::getIdentity(), clippedFrom), b(btQuaternion::getIdentity(), clippedTo);
+        btCollisionWorld::rayTestSingle(a, b, owner, shape, placed, cb);
+    }
     if (!cb.hit) return false;
     cb.m_closestHitFraction = btScalar(t0 + double(cb.m_closestHitFraction) * (t1 - t0));
     // A ray that only grazes the shape keeps Bullet's own point.

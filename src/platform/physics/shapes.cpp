@@ -106,7 +106,7 @@ bool buildTerrain(const TerrainCollider& t, Vec3 scale, ShapeData& out) {
         lo = std::min(lo, out.heights[k]);
         hi = std::max(hi, out.heights[k]);
     }
-    auto shape = std::make_unique<btHeightfieldTerrainShape>(sx, sz, out.heights.data(), lo, hi, 1, false);
+    auto shape = std::make_unique<HeightField>(sx, sz, out.heights.data(), lo, hi, 1, false);
     shape->setLocalScaling(btVector3(t.spacing() * scale.x, 1, t.spacing() * scale.z));
     shape->buildAccelerator(16);
     // Bullet centres the field on its height range; shift it back so heights are heights.

@@ -13,21 +13,23 @@ namespace {
 // Beyond this a float placement has lost centimetres and Bullet's broadphase its footing.
 constexpr float kFarAway = 1e7f;
 
-bool sane(const btTransform& t) {
-    const btVector3& p = t.getOrigin();
-    const btQuaternion q = t.getRotation();
+bool sane(const btVector3& p, const btQuaternion& q) {
     for (int i = 0; i < 3; ++i)
         if (!std::isfinite(p[i]) || std::fabs(p[i]) > kFarAway) return false;
     return std::isfinite(q.x()) && std::isfinite(q.y()) && std::isfinite(q.z()) && std::isfinite(q.w());
 }
+bool sane(const Frame& f) { return sane(f.pos, f.rot); }
+bool sane(const btTransform& t) { return sane(t.getOrigin(), t.getRotation()); }
+
+/// The world placement `o` caches (kept current by the object itself, no walk up its parents).
+Frame worldFrame(const GameObject* o) { return {toBt(o->rotation()), toBt(o->position())}; }
 
 std::string text(Vec3 v) {
     return "(" + fmt::plain(double(v.x)) + ", " + fmt::plain(double(v.y)) + ", " + fmt::plain(double(v.z)) + ")";
 }
 
-/// The frame of `o` relative to its ancestor `a` (null: the world), in a's unscaled frame,
-/// composed from the local placements (exact far from the origin, and the same arithmetic
-/// whatever the depth).
+/// The frame of `o` relative to its ancestor `a`, in a's unscaled frame, composed from the
+/// local placements (a body's part, which moves with its body: exact far from the origin).
 Frame relativeTo(const GameObject* o, const GameObject* a) {
     if (o == a) return {};
     const GameObject* parent = o->parent();
@@ -151,6 +153,9 @@ World::World(Physics& owner) : physics(owner), engine(owner.engine()) {
     // Pairs are only needed at the step: colliders moved every frame (hit zones) are paired
     // once per step, not at each move.
     broadphase.m_deferedcollide = true;
+    // A moving collider's box reaches half its size ahead in the direction it moves, so one
+    // that walks keeps its box for several frames instead of taking a new one every other.
+    broadphase.setVelocityPrediction(0.5f);
 }
 
 World::~World() {
@@ -279,14 +284,15 @@ void World::place(Proxy* p) {
     if (p->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     co->setCollisionFlags(flags);
     co->forceActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    btTransform t = shapeWorld(p);
-    p->outOfRange = !sane(t);
+    const Frame f = shapeWorld(p);
+    p->outOfRange = !sane(f);
     if (p->outOfRange) {
         if (badPlacement.allow())
             logError(logName(*p->collider) + ": placed at " + text(p->object->position()) +
                      ", out of the physics world's range; it takes no part until it comes back");
         return;
     }
+    const btTransform t = f.transform();
     co->setWorldTransform(t);
     co->setInterpolationWorldTransform(t);
     dynamics.addCollisionObject(co, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -315,7 +321,7 @@ void World::addBody(RigidBody* r) {
     btRigidBody* rb = b->rb.get();
     rb->setUserPointer(b);
     rb->setUserIndex(kOwnsBody);
-    setBodyFrame(b, relativeTo(b->object, nullptr), true);
+    setBodyFrame(b, worldFrame(b->object), true);
     rb->setDamping(0, 0); // drag is applied the game's way before each step
     rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     bodies.push_back(std::move(up));
@@ -347,6 +353,7 @@ void World::removeBody(RigidBody* r) {
     }
     r->state_ = nullptr;
     r->physics_ = nullptr;
+    std::erase(reshaped, b);
     b->object->watchPlacement(false);
     size_t slot = b->slot;
     bodies[slot] = std::move(bodies.back());
@@ -414,13 +421,13 @@ void World::applySettings(BodyState* b) {
 
 // ---- placement -----------------------------------------------------------------------------
 
-btTransform World::shapeWorld(const Proxy* p) const {
+Frame World::shapeWorld(const Proxy* p) const {
     const GameObject* o = p->object;
-    Frame f = relativeTo(o, nullptr);
-    Vec3 local = scale(p->collider->center(), o->lossyScale()) + fromBt(p->shape.offset);
-    f.pos += quatRotate(f.rot, toBt(local));
+    Frame f = worldFrame(o);
+    const Vec3 local = scale(p->collider->center(), o->lossyScale()) + fromBt(p->shape.offset);
+    if (!(local == Vec3{})) f.pos += quatRotate(f.rot, toBt(local));
     if (p->isMover()) f.rot = btQuaternion::getIdentity(); // a mover stands upright whatever its object does
-    return f.transform();
+    return f;
 }
 
 Frame World::shapeInBody(const Proxy* p) const {
@@ -444,10 +451,9 @@ void World::setBodyFrame(BodyState* b, const Frame& f, bool teleport) {
 }
 
 void World::syncBody(BodyState* b) {
-    const Frame f = relativeTo(b->object, nullptr);
-    btTransform t = f.transform();
+    const Frame f = worldFrame(b->object);
     b->seenVersion = b->object->placementVersion();
-    if (!sane(t)) {
+    if (!sane(f)) {
         if (badPlacement.allow())
             logError("PHYSICS: RigidBody on '" + b->object->path() + "': placed at " + text(b->object->position()) +
                      ", out of the physics world's range; it stays where it was");
@@ -479,16 +485,17 @@ void World::syncProxy(Proxy* p) {
         const btTransform& old = b->compound->getChildTransform(p->childIndex);
         if (!sameTransform(t, old)) {
             b->compound->updateChildTransform(p->childIndex, t, false);
+            if (!b->compoundDirty) reshaped.push_back(b);
             b->compoundDirty = true;
         }
         return;
     }
-    btTransform t = shapeWorld(p);
-    if (!sane(t)) {
+    const Frame f = shapeWorld(p);
+    if (!sane(f)) {
         place(p); // leaves it out, and says so
         return;
     }
-    p->own->setWorldTransform(t);
+    p->own->setWorldTransform(f.transform());
     dynamics.updateSingleAabb(p->own.get());
 }
 
@@ -516,12 +523,11 @@ void World::sync() {
     for (Proxy* p : stale)
         if (p->seenVersion == 0) syncProxy(p);
     stale.clear();
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        BodyState* b = bodies[i].get();
-        if (!b->compoundDirty) continue;
+    for (BodyState* b : reshaped) {
         b->compoundDirty = false;
         refreshBodyShape(b); // a part moved: maybe it is no longer the one shape at the origin
     }
+    reshaped.clear();
 }
 
 void World::refreshFilter(btCollisionObject* co) {
@@ -598,7 +604,7 @@ void World::writeBack() {
             if (badPlacement.allow())
                 logError("PHYSICS: RigidBody on '" + b->object->path() +
                          "' left the physics world's range; it was stopped and put back on its object");
-            setBodyFrame(b, relativeTo(b->object, nullptr), true);
+            setBodyFrame(b, worldFrame(b->object), true);
             rb->setLinearVelocity(btVector3(0, 0, 0));
             rb->setAngularVelocity(btVector3(0, 0, 0));
             rb->forceActivationState(ACTIVE_TAG);

@@ -9,6 +9,20 @@
 
 namespace ws::render {
 
+namespace {
+
+/// Instance attributes 3..10 read the bound array buffer from its start.
+void pointInstances() {
+    const size_t stride = sizeof(Instance);
+    for (int i = 0; i < 4; ++i)
+        glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride, (void*)(sizeof(float) * 4 * i));
+    for (int i = 0; i < 3; ++i)
+        glVertexAttribPointer(7 + i, 3, GL_FLOAT, GL_FALSE, stride, (void*)(sizeof(float) * (16 + 3 * i)));
+    glVertexAttribPointer(10, 3, GL_FLOAT, GL_FALSE, stride, (void*)(sizeof(float) * 25));
+}
+
+} // namespace
+
 bool MeshCache::init(bool es, std::string& why) {
     program_ = linkProgram(es, {shaders::instance_glsl, shaders::mesh_vert}, {shaders::mesh_frag}, why);
     if (!program_) return false;
@@ -94,12 +108,7 @@ void MeshCache::draw(Shared& shared) {
         glBindVertexArray(e.mesh.vao.id());
         glBindBuffer(GL_ARRAY_BUFFER, e.instanceVbo.id());
         uploadGrowing(GL_ARRAY_BUFFER, e.instances, e.instanceCap);
-        const size_t stride = sizeof(Instance);
-        for (int i = 0; i < 4; ++i)
-            glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride, (void*)(sizeof(float) * 4 * i));
-        for (int i = 0; i < 3; ++i)
-            glVertexAttribPointer(7 + i, 3, GL_FLOAT, GL_FALSE, stride, (void*)(sizeof(float) * (16 + 3 * i)));
-        glVertexAttribPointer(10, 3, GL_FLOAT, GL_FALSE, stride, (void*)(sizeof(float) * 25));
+        pointInstances();
         if (!e.mirrored) glEnable(GL_CULL_FACE);
         glDrawElementsInstanced(GL_TRIANGLES, e.mesh.count, GL_UNSIGNED_INT, nullptr, GLsizei(e.instances.size()));
         glDisable(GL_CULL_FACE);
@@ -107,6 +116,22 @@ void MeshCache::draw(Shared& shared) {
         shared.stats.triangles += int64_t(e.mesh.count / 3) * int64_t(e.instances.size());
     }
     glUseProgram(shared.lit.program.id());
+}
+
+void MeshCache::drawOne(int slot, const Instance& in, Shared& shared) {
+    if (slot < 0 || size_t(slot) >= entries_.size()) return;
+    Entry& e = entries_[size_t(slot)];
+    glBindVertexArray(e.mesh.vao.id());
+    glBindBuffer(GL_ARRAY_BUFFER, e.instanceVbo.id());
+    if (e.instanceCap < sizeof(Instance)) {
+        e.instanceCap = 16 * sizeof(Instance);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(e.instanceCap), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(Instance), &in);
+    pointInstances();
+    glDrawElementsInstanced(GL_TRIANGLES, e.mesh.count, GL_UNSIGNED_INT, nullptr, 1);
+    ++shared.stats.drawCalls;
+    shared.stats.triangles += e.mesh.count / 3;
 }
 
 } // namespace ws::render

@@ -30,6 +30,8 @@ public:
     /// Draws every slot's instances with the smooth program, lit as the lit program is
     /// (`lit` must be bound: its sun is read back), and binds `lit` again.
     void draw(Shared& shared);
+    /// Draws one instance of `slot` with the program bound (after this frame's draw).
+    void drawOne(int slot, const Instance& in, Shared& shared);
 
 private:
     struct Entry {

@@ -37,8 +37,12 @@ void GpuMesh::uploadIndices(const std::vector<uint32_t>& idx) {
 }
 
 bool LitProgram::init(bool es, std::string& why, bool smooth) {
-    program = smooth ? linkProgram(es, {shaders::instance_glsl, shaders::terrain_vert}, {shaders::terrain_frag}, why)
-                     : linkProgram(es, {shaders::instance_glsl, shaders::scene_vert}, {shaders::scene_frag}, why);
+    return adopt(smooth ? linkProgram(es, {shaders::instance_glsl, shaders::terrain_vert}, {shaders::terrain_frag}, why)
+                        : linkProgram(es, {shaders::instance_glsl, shaders::scene_vert}, {shaders::scene_frag}, why));
+}
+
+bool LitProgram::adopt(GlProgram linked) {
+    program = std::move(linked);
     if (!program) return false;
     uViewProj = glGetUniformLocation(program.id(), "uViewProj");
     uEye = glGetUniformLocation(program.id(), "uEye");

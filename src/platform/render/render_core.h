@@ -5,7 +5,8 @@
 // A frame (renderer.cpp) runs the passes in this order for each camera: terrain
 // (terrain_pass), grass around the camera (grass), shapes with their outline hulls
 // (shape_pass; the hulls come from effect_pass's OutlinePass), water (water_pass), ground
-// decals such as contact shadows (ground_decals, contact_shadows), sky (sky_pass), explosion shells, particles and world-space
+// decals such as contact shadows (ground_decals, contact_shadows), sky (sky_pass), see-through
+// shapes far to near (translucent_pass), explosion shells, particles and world-space
 // canvases (effect_pass), the camera's image passes
 // (screen_effect_pass); then, once, the canvases, HUD markers and immediate-mode layer
 // (ui_pass), and the developer console over everything.
@@ -160,6 +161,8 @@ struct LitProgram {
     mutable Vec3 sun{0, 1, 0};
     /// `smooth` builds the terrain's variant.
     bool init(bool es, std::string& why, bool smooth = false);
+    /// Takes a program linked elsewhere with the same uniforms (false for an empty one).
+    bool adopt(GlProgram linked);
     /// Binds the program with the camera's view, the sun and the fog.
     void use(const FrameView& v, Vec3 sun, const SkyLook& sky) const;
 };

@@ -27,6 +27,7 @@
 #include "platform/render/shape_pass.h"
 #include "platform/render/sky_pass.h"
 #include "platform/render/terrain_pass.h"
+#include "platform/render/translucent_pass.h"
 #include "platform/render/ui_pass.h"
 #include "platform/render/water_pass.h"
 
@@ -85,6 +86,7 @@ struct Renderer::Impl {
     render::ContactShadows contactShadows;
     render::OutlinePass outlines;
     render::TransparentPass transparent;
+    render::TranslucentPass translucent;
     render::ScreenEffectPass screenEffects;
     render::UiPass ui{shared};
     std::vector<Camera*> cameras;
@@ -115,7 +117,8 @@ struct Renderer::Impl {
             !water.init(es, why) || !decals.init(es, why))
             return false;
         shared.emptyVao = render::GlVertexArray::make();
-        if (!shapes.init(es, why)) return false;
+        if (!shapes.init(es, why) || !translucent.init(es, why)) return false;
+        shapes.sendTranslucentTo(&translucent);
         glBindVertexArray(0);
         if (Engine* w = Engine::current()) shared.textures.setAssetDir(w->config().assetDir);
         glFrontFace(render::kFrontFace);
@@ -186,6 +189,7 @@ void Renderer::Impl::drawCamera(Engine& world, Camera& cam, int width, int heigh
     contactShadows.collect(world, cam.cullingMask, shared.view, ground, decals);
     decals.draw(shared);
     if (cam.clearFlags == CameraClear::Skybox) sky.draw(shared, cam);
+    translucent.draw(shared, shapes); // over the sky: it fills only where no depth was written
     transparent.draw(world, cam.cullingMask, shared, shapes, ui);
     if (effects) screenEffects.finish(x, y, w, h, shared);
     glBindFramebuffer(GL_FRAMEBUFFER, output);

@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/render/effect_pass.h"
+#include "platform/render/translucent_pass.h"
 
 namespace ws::render {
 
@@ -84,6 +85,7 @@ void ShapePass::draw(Engine& world, int cullingMask, Shared& shared, OutlinePass
     waters_.clear();
     meshFiles_.clearInstances();
     meshFiles_.setAssetDir(world.config().assetDir);
+    if (translucent_) translucent_->clear();
     shared.found.clear();
     world.findAllOfType(registeredTypeOf(typeid(ShapeRenderer)), shared.found);
     for (Component* c : shared.found) {
@@ -111,6 +113,10 @@ void ShapePass::draw(Engine& world, int cullingMask, Shared& shared, OutlinePass
         if (!shared.view.visible(at, radius)) continue;
         Vec3 ls = o.lossyScale();
         const bool mirrored = (ls.x < 0) != ((ls.y < 0) != (ls.z < 0));
+        if (sr.color.a < 1 && sr.material.empty() && translucent_) {
+            if (sr.color.a > 0) translucent_->add(kind, slot, in, at, sr.color.a, mirrored, shared.view);
+            continue;
+        }
         if (slot >= 0 && sr.material.empty()) {
             meshFiles_.add(slot, in, mirrored);
             continue;

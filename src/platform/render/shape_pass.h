@@ -3,7 +3,8 @@
 // kinds' far shapes, a few pixels wide, drawn with half the sides, one per mesh file with the
 // smooth program (mesh_cache.h), outline hulls drawn just before
 // their kind's shapes. Shapes with the Explosion material are set aside as shells for the
-// effect pass, which draws them through drawOne; "Water" ones for the water pass.
+// effect pass, which draws them through drawOne; "Water" ones for the water pass; see-through
+// ones (alpha below 1) for the translucent pass.
 #pragma once
 
 #include <unordered_set>
@@ -18,6 +19,7 @@ class Engine;
 namespace ws::render {
 
 class OutlinePass;
+class TranslucentPass;
 
 /// Places one shape, grown by `grow` metres on every side: its instance, the centre and
 /// radius of a sphere around it.
@@ -42,6 +44,10 @@ public:
     const std::vector<Shell>& waters() const { return waters_; }
     /// Draws one instance of a primitive kind with the program bound.
     void drawOne(int kind, const Instance& in, Shared& shared);
+    /// Draws one instance of a mesh file's slot with the program bound.
+    void drawMeshOne(int slot, const Instance& in, Shared& shared) { meshFiles_.drawOne(slot, in, shared); }
+    /// Where shapes with alpha below 1 go instead of the opaque lists (none: drawn opaque).
+    void sendTranslucentTo(TranslucentPass* pass) { translucent_ = pass; }
 
 private:
     GpuMesh meshes_[kShapeKinds];
@@ -62,6 +68,7 @@ private:
     /// The mesh files Mesh shapes name.
     MeshCache meshFiles_;
     std::unordered_set<const Component*> warnedShapes_, warnedMaterials_;
+    TranslucentPass* translucent_ = nullptr;
 };
 
 } // namespace ws::render
