@@ -65,7 +65,10 @@ bool charging(GameObject* e) {
 
 } // namespace
 
-Autoplayer::Autoplayer(Engine& world) : world_(world) { enemies_.reserve(64); }
+Autoplayer::Autoplayer(Engine& world) : world_(world) {
+    enemies_.reserve(64);
+    candidates_.reserve(64);
+}
 
 void Autoplayer::setEnabled(bool on) {
     if (enabled_ == on) return;
@@ -109,9 +112,7 @@ bool Autoplayer::aimPoint(GameObject* animal, Vec3& point, AimSpot spot) const {
 
 GameObject* Autoplayer::chooseTarget(Vec3 eye, Vec3 forward) {
     world_.findAllWithTag("Enemy", enemies_);
-    Physics& physics = world_.module<Physics>();
-    GameObject* best = nullptr;
-    float bestScore = 1e30f;
+    candidates_.clear();
     for (GameObject* e : enemies_) {
         if (!e->activeInHierarchy()) continue;
         if (auto* dm = e->getComponent<DamageManager>(); dm && dm->hp <= 0) continue;
@@ -120,20 +121,33 @@ GameObject* Autoplayer::chooseTarget(Vec3 eye, Vec3 forward) {
         Vec3 d = p - eye;
         float dist = d.length();
         if (dist < 1e-3f) continue;
-        auto h = physics.raycast(eye, d * (1 / dist), dist + 1, kAllLayers, false);
-        if (!h || !h->object || animalOf(h->object) != e) continue;
         // A predator about to reach the hunter first; else prefer what the view already
         // points at, then the nearer one.
         float angle = std::acos(std::clamp(dot(forward, d * (1 / dist)), -1.f, 1.f));
         float score = angle * 100 + dist * 0.1f;
         if (e == target_.get()) score *= 0.5f;
         if (dist < kChargerFirst && charging(e)) score = dist - (e == target_.get() ? 3.0f : 0.0f) - 1e6f;
-        if (score < bestScore) {
-            bestScore = score;
-            best = e;
-        }
+        candidates_.push_back({score, dist, d * (1 / dist), e});
     }
-    return best;
+    // The best score in sight wins, the first in the tag's order among equals: look at them
+    // best first and stop at the first one in sight, rather than casting a ray at every one.
+    auto better = [](const Candidate& a, const Candidate& b) {
+        if (std::isnan(a.score)) return false;
+        return std::isnan(b.score) || a.score < b.score;
+    };
+    std::stable_sort(candidates_.begin(), candidates_.end(), better);
+    Physics& physics = world_.module<Physics>();
+    bool cast = false;
+    for (const Candidate& c : candidates_) {
+        // What no score beats is never chosen; one ray is still cast, as it brings the
+        // physics up to date with what moved (as every look did before).
+        const bool choosable = c.score < 1e30f;
+        if (!choosable && cast) break;
+        auto h = physics.raycast(eye, c.dir, c.dist + 1, kAllLayers, false);
+        cast = true;
+        if (choosable && h && h->object && animalOf(h->object) == c.animal) return c.animal;
+    }
+    return nullptr;
 }
 
 void Autoplayer::feed(float x, float y) {

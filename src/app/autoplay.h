@@ -97,6 +97,14 @@ private:
     int shotAtHp_ = 0;
     double shotTime_ = 0;
     std::vector<GameObject*> enemies_;
+    // An animal it may choose: its score (lower is better), distance and direction from the eye.
+    struct Candidate {
+        float score;
+        float dist;
+        Vec3 dir;
+        GameObject* animal;
+    };
+    std::vector<Candidate> candidates_;
 };
 
 } // namespace ws

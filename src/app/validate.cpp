@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/autoplay.h"
+#include "app/throwaway_data.h"
 #include "hunt/game_manager.h"
 #include "platform/object.h"
 #include "platform/paths.h"
@@ -54,10 +55,8 @@ bool reachMenu(Engine& world) {
     return false;
 }
 
-} // namespace
-
-LevelRun validateLevel(const RunOptions& run, const ValidateOptions& v, int level, int mode, ValidateGoal goal,
-                       const std::function<void(Engine&)>& afterFrame) {
+LevelRun playLevel(ThrowawayData& data, const RunOptions& run, const ValidateOptions& v, int level, int mode,
+                   ValidateGoal goal, const std::function<void(Engine&)>& afterFrame) {
     LevelRun r;
     r.level = level;
     r.scene = levels::sceneForLevel(level, true);
@@ -66,9 +65,9 @@ LevelRun validateLevel(const RunOptions& run, const ValidateOptions& v, int leve
         r.outcome = "broken: no scene holds this level";
         return r;
     }
-    TempDir data("wildscope-validate");
     EngineConfig config = worldConfig(run, data.path(), 1);
-    config.durableStore = false; // the folder goes with the level
+    config.durableStore = false; // the folder goes with the run
+    config.store = &data.fresh();
     Engine world(config);
     if (r.scene >= world.scenes().sceneCount()) {
         r.outcome = "broken: the build list has no scene " + std::to_string(r.scene);
@@ -190,6 +189,14 @@ LevelRun validateLevel(const RunOptions& run, const ValidateOptions& v, int leve
     return r;
 }
 
+} // namespace
+
+LevelRun validateLevel(const RunOptions& run, const ValidateOptions& v, int level, int mode, ValidateGoal goal,
+                       const std::function<void(Engine&)>& afterFrame) {
+    ThrowawayData data;
+    return playLevel(data, run, v, level, mode, goal, afterFrame);
+}
+
 int playHeadlessDemo(const RunOptions& run, const std::string& picture) {
     std::printf("Playing level 1 headless with the autoplayer...\n");
     std::fflush(stdout);
@@ -236,6 +243,8 @@ int runValidate(const RunOptions& run, const ValidateOptions& v, std::FILE* out)
     double gameTotal = 0;
     auto wall0 = std::chrono::steady_clock::now();
     int runs = 0;
+    ThrowawayData data;
+    auto play = [&](int level, int mode, ValidateGoal goal) { return playLevel(data, run, v, level, mode, goal, {}); };
     auto report = [&](const LevelRun& r) {
         ++runs;
         gameTotal += r.gameSeconds;
@@ -258,11 +267,10 @@ int runValidate(const RunOptions& run, const ValidateOptions& v, std::FILE* out)
         std::fflush(out);
     };
     if (!v.extrasOnly)
-        for (int level = v.first; level <= v.last; ++level) report(validateLevel(run, v, level, v.mode));
-    if (v.arenaWave > 0)
-        report(validateLevel(run, v, levels::kEndlessArena, 4, ValidateGoal::ArenaWave));
+        for (int level = v.first; level <= v.last; ++level) report(play(level, v.mode, ValidateGoal::Complete));
+    if (v.arenaWave > 0) report(play(levels::kEndlessArena, 4, ValidateGoal::ArenaWave));
     // The menu's versus entry plays on level 1's ground.
-    if (v.versus) report(validateLevel(run, v, 1, 6, ValidateGoal::VersusResult));
+    if (v.versus) report(play(1, 6, ValidateGoal::VersusResult));
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
     std::fprintf(out, "%d of %d runs reached their goal; %.0f game s in %.1f wall s (%.0f x real time), peak memory %.1f MiB\n",
                  runs - failures, runs, gameTotal, wall, wall > 0 ? gameTotal / wall : 0.0, peakResidentMiB());

@@ -1,6 +1,6 @@
 // Audio: the synthesised clip bank, audio sources, the global pause and the mixer.
 //
-// Every sound of the game is made by code when it is first played (rifle shot, bolt,
+// Every sound of the game is made by code when it is first heard (rifle shot, bolt,
 // reload, roar, six animal death cries, the civilian's scream, the music loop, the UI
 // click, and the ambient loops of the three hunting places: mountain forest, snowy
 // highlands, savanna water hole): no sound files to ship or load, and the same samples on
@@ -13,8 +13,9 @@
 //
 // The mixer produces interleaved stereo float frames at 48000 Hz on demand through
 // Audio::render(), shaped as an audio device callback. Headless (the default output) each
-// frame pulls its own duration of frames and drops them; the window switches the output to
-// External and lets its audio device pull instead.
+// frame moves the sounds on by its own duration without mixing them, and a clip no one has
+// heard is not even made; the window switches the output to External (which makes the clips
+// of the sounds already playing) and lets its audio device pull instead.
 #pragma once
 
 #include <cstdint>
@@ -113,7 +114,8 @@ public:
 
     // ---- output ------------------------------------------------------------------------
     /// Chooses who pulls the mixer (Null by default). Stop the device before the world goes.
-    void setOutput(Output o) { output_ = o; }
+    /// Leaving Null makes the clips of the sounds already playing, which no one heard yet.
+    void setOutput(Output o);
     Output output() const { return output_; }
     /// Writes `frames` interleaved stereo frames at kOutputRate into `out` (overwriting it)
     /// and advances every sound by that much. Safe to call from an audio device's thread.
@@ -140,9 +142,10 @@ private:
 
     uint32_t enroll(AudioSource* s);
     void withdraw(AudioSource* s);
-    /// The clip's samples for playing from `who` (made on first use); null with a warning
-    /// naming the source when the name is unknown.
-    const std::vector<float>* samplesFor(const AudioClip& clip, const AudioSource* who, int* rate);
+    /// The clip's facts for playing from `who`, and in `samples` what it plays: made on first
+    /// use while someone listens; with the null output only what this world made already, else
+    /// null. Null with a warning naming the source when the name is unknown.
+    const ClipInfo* samplesFor(const AudioClip& clip, const AudioSource* who, const std::vector<float>** samples);
 
     Engine& world_;
     std::unique_ptr<Bank> bank_;

@@ -63,8 +63,12 @@ void guard(const char* where, const Component* c, F&& f) {
 Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) {
     previous_ = g_current;
     g_current = this;
-    if (config_.dataDir.empty()) store_ = SettingsStore::openInMemory();
-    else store_ = SettingsStore::open(config_.dataDir / "settings.db", config_.durableStore);
+    if (config_.store) store_ = config_.store;
+    else {
+        ownStore_ = config_.dataDir.empty() ? SettingsStore::openInMemory()
+                                            : SettingsStore::open(config_.dataDir / "settings.db", config_.durableStore);
+        store_ = ownStore_.get();
+    }
     templates_ = std::make_unique<TemplateLibrary>(config_.assetDir / "templates");
     scenes_ = std::make_unique<SceneManager>(*this, config_.assetDir / "scenes");
     module<InputTape>(); // records from the first load on, so any level can be replayed

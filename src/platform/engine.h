@@ -44,6 +44,10 @@ struct EngineConfig {
     /// False for a throwaway data folder (validate's, a script's temporary one): commits are
     /// not synced to disk. Never false for the player's folder.
     bool durableStore = true;
+    /// A store kept open by the caller across several worlds (validate opens one a run and
+    /// empties it between levels); it must outlive the world. Null: the world opens its own
+    /// in dataDir (or in memory).
+    SettingsStore* store = nullptr;
     /// Seed of the run's random source.
     uint64_t seed = 1;
     /// Headless frame duration in seconds.
@@ -266,7 +270,8 @@ private:
     EngineConfig config_;
     Time time_;
     Random random_;
-    std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<SettingsStore> ownStore_; // null while the world uses config_.store
+    SettingsStore* store_ = nullptr;
     bool toldCannotSave_ = false;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<TemplateLibrary> templates_;

@@ -193,6 +193,30 @@ TEST_F(AudioTest, LoopsRepeatAndStopSwitchOffAndDestroySilence) {
     EXPECT_EQ(audio().activeVoices(), 0);
 }
 
+// Headless no one hears a sound: it keeps its time, but its clip is made only once someone
+// listens, and is then heard from where the sound has got to.
+TEST_F(AudioTest, UnheardSoundsKeepTimeAndAreMadeWhenFirstHeard) {
+    AudioSource* music = source("music_loop", true);
+    AudioSource* click = source("ui_click");
+    music->play();
+    click->play();
+    frames(30);
+    EXPECT_EQ(audio().clipsMade(), 0) << "nothing heard, nothing made";
+    EXPECT_NEAR(music->time(), 0.5, 2 * dt);
+    EXPECT_FALSE(click->isPlaying()) << "the 0.06 s click ended on time";
+    music->playOneShot("roar");
+
+    audio().setOutput(Audio::Output::External);
+    EXPECT_EQ(audio().clipsMade(), 2) << "the music and the roar, still playing, are made; the click is not";
+    std::vector<float> out(2 * 1000);
+    audio().render(out.data(), 1000);
+    EXPECT_GT(audio().lastPeak(), 0.01f) << "the sounds are heard, not silent";
+    EXPECT_NEAR(music->time(), 0.5 + 1000.0 / 48000, 2 * dt) << "from where they had got to";
+    click->play();
+    EXPECT_EQ(audio().clipsMade(), 3) << "with a listener a clip is made when it is played";
+    EXPECT_TRUE(click->isPlaying());
+}
+
 TEST_F(AudioTest, ExternalOutputIsPulledByTheDeviceAndScalesWithVolume) {
     audio().setOutput(Audio::Output::External);
     AudioSource* s = source("ui_click");

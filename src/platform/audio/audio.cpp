@@ -3,6 +3,7 @@
 #include "platform/stored_setting.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <unordered_set>
 
@@ -66,16 +67,27 @@ std::span<const float> Audio::clipSamples(std::string_view name) {
 
 int Audio::clipsMade() const { return bank_->count; }
 
-const std::vector<float>* Audio::samplesFor(const AudioClip& clip, const AudioSource* who, int* rate) {
-    const ClipInfo* info = clipInfo(clip.name);
-    if (!info) {
+const ClipInfo* Audio::samplesFor(const AudioClip& clip, const AudioSource* who, const std::vector<float>** samples) {
+    const int i = audio_detail::clipIndex(clip.name);
+    if (i < 0) {
         if (bank_->warned.insert(clip.name).second)
             logWarning("AUDIO: no clip named '" + clip.name + "' (asked for by " + where(who) + "); it stays silent");
         return nullptr;
     }
-    clipSamples(clip.name);
-    *rate = info->sampleRate;
-    return bank_->made[size_t(audio_detail::clipIndex(clip.name))].get();
+    // With no one listening a sound is only timed: it is made when it is first heard.
+    if (output_ != Output::Null) clipSamples(clip.name);
+    *samples = bank_->made[size_t(i)].get();
+    return &audio_detail::clipRecipes()[size_t(i)].info;
+}
+
+void Audio::setOutput(Output o) {
+    if (o != Output::Null)
+        for (uint64_t unmade = mixer_->unsampledClips(); unmade; unmade &= unmade - 1) {
+            const int i = std::countr_zero(unmade);
+            const std::span<const float> s = clipSamples(audio_detail::clipRecipes()[size_t(i)].info.name);
+            mixer_->giveSamples(i, s.data(), int64_t(s.size()));
+        }
+    output_ = o;
 }
 
 void Audio::setPaused(bool paused) { mixer_->setPaused(paused); }
@@ -179,12 +191,13 @@ Audio* AudioSource::audio() {
 }
 
 bool AudioSource::voiceFor(Audio& a, const AudioClip& c, float volumeScale, VoiceStart& v) {
-    int rate = 0;
-    const std::vector<float>* samples = a.samplesFor(c, this, &rate);
-    if (!samples) return false;
-    v.samples = samples->data();
-    v.frames = int64_t(samples->size());
-    v.sampleRate = rate;
+    const std::vector<float>* samples = nullptr;
+    const ClipInfo* info = a.samplesFor(c, this, &samples);
+    if (!info) return false;
+    v.samples = samples ? samples->data() : nullptr;
+    v.frames = info->frames;
+    v.clip = audio_detail::clipIndex(c.name);
+    v.sampleRate = info->sampleRate;
     v.owner = id_;
     v.gain = saneVolume(*this, warnedVolume_) * volumeScale;
     v.pitch = sanePitch(*this, warnedPitch_);

@@ -37,7 +37,7 @@ uint32_t Mixer::start(const VoiceStart& s, bool* stoleOne) {
     v.generation = (v.generation + 1) & 0xffffff;
     if (v.generation == 0) v.generation = 1;
     v.order = ++order_;
-    v.active = s.samples && s.frames > 0;
+    v.active = s.frames > 0 && (s.samples || s.clip >= 0);
     return v.active ? handleOf(slot, v.generation) : 0;
 }
 
@@ -125,21 +125,37 @@ float Mixer::lastPeak() const {
     return peak_;
 }
 
+void Mixer::skip(Voice& v, int64_t frames) {
+    if (!v.active || v.s.paused) return;
+    const double inc = v.step * double(v.s.pitch);
+    if (!(inc > 0)) return;
+    const double n = double(v.s.frames);
+    v.pos += inc * double(frames);
+    if (v.pos < n) return;
+    if (v.s.loop && n > 0) v.pos = std::fmod(v.pos, n);
+    else v.active = false;
+}
+
 void Mixer::advance(int64_t frames) {
     if (frames <= 0) return;
     std::lock_guard g(lock_);
     peak_ = 0;
     if (paused_) return;
-    for (Voice& v : voices_) {
-        if (!v.active || v.s.paused) continue;
-        const double inc = v.step * double(v.s.pitch);
-        if (!(inc > 0)) continue;
-        const double n = double(v.s.frames);
-        v.pos += inc * double(frames);
-        if (v.pos < n) continue;
-        if (v.s.loop && n > 0) v.pos = std::fmod(v.pos, n);
-        else v.active = false;
-    }
+    for (Voice& v : voices_) skip(v, frames);
+}
+
+uint64_t Mixer::unsampledClips() const {
+    std::lock_guard g(lock_);
+    uint64_t clips = 0;
+    for (const Voice& v : voices_)
+        if (v.active && !v.s.samples && v.s.clip >= 0 && v.s.clip < 64) clips |= uint64_t(1) << v.s.clip;
+    return clips;
+}
+
+void Mixer::giveSamples(int clip, const float* samples, int64_t frames) {
+    std::lock_guard g(lock_);
+    for (Voice& v : voices_)
+        if (v.active && !v.s.samples && v.s.clip == clip && v.s.frames == frames) v.s.samples = samples;
 }
 
 void Mixer::mix(float* out, int frames) {
@@ -150,6 +166,10 @@ void Mixer::mix(float* out, int frames) {
     if (paused_) return; // everything holds its place
     for (Voice& v : voices_) {
         if (!v.active || v.s.paused) continue;
+        if (!v.s.samples) { // not made yet: it keeps its time, silent
+            skip(v, frames);
+            continue;
+        }
         const double inc = v.step * double(v.s.pitch);
         if (!(inc > 0)) continue; // pitch 0 holds the voice still
         const float gain = v.s.gain * master_;

@@ -14,6 +14,9 @@ namespace ws::audio_detail {
 struct VoiceStart {
     const float* samples = nullptr; // mono, owned by the clip bank for the world's life
     int64_t frames = 0;
+    /// The bank's index of the clip; with `samples` null the voice only keeps time until
+    /// giveSamples() hands it what it plays (no one has heard it yet). -1: none.
+    int clip = -1;
     int sampleRate = 48000;
     uint32_t owner = 0;      // the source's id; group operations act on it
     float gain = 1;          // source volume times the one-shot's scale, mute applied
@@ -51,7 +54,14 @@ public:
     float masterVolume() const;
     float lastPeak() const;
 
-    /// Overwrites `frames` stereo frames of `out`, advancing every unpaused voice.
+    /// Bank indices (bit i: clip i, below 64) of the active voices that have no samples yet.
+    uint64_t unsampledClips() const;
+    /// Hands every active voice of `clip` that has no samples yet its samples (`frames` long,
+    /// which must be the length it was started with).
+    void giveSamples(int clip, const float* samples, int64_t frames);
+
+    /// Overwrites `frames` stereo frames of `out`, advancing every unpaused voice (one without
+    /// samples moves on silently).
     void mix(float* out, int frames);
     /// Advances every unpaused voice by `frames` output frames as mix() would, without
     /// making a sample (no one listens: the null output). The peak reads 0.
@@ -66,6 +76,8 @@ private:
         uint64_t order = 0; // start order, for giving way
         bool active = false;
     };
+    /// Moves `v` on by `frames` output frames without making a sample.
+    static void skip(Voice& v, int64_t frames);
     Voice* find(uint32_t handle);
     const Voice* find(uint32_t handle) const;
     static uint32_t handleOf(int index, uint32_t generation) { return (generation << 8) | uint32_t(index + 1); }
