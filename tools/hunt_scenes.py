@@ -604,6 +604,8 @@ def hud():
             text("isbodytext", "", c, (270, -16), (300, 30), 22),
             text("ACUU", "", c, (270, -46), (300, 30), 22)]},
         text("timeText", "", tc, (130, -100), (300, 30), 22, bold=True),
+        # Versus against the player's ghost: both kill counts, under the match clock.
+        dict(text("GhostLine", "", tc, (130, -127), (300, 24), 20, ORANGE, bold=True), active=False),
         {"name": "istexxt", "active": False, "children": [
             text("ReadyLabel", "NEXT SHOT IN", c, (0, -88), (300, 30), 20, ORANGE, bold=True),
             text("startText", "", c, (0, -125), (100, 50), 44, bold=True)]},
