@@ -72,7 +72,6 @@ void VersusGhostRival::choose() {
 
 void VersusGhostRival::beginRecording() {
     recording_ = true;
-    resultFiled_ = false;
     ms_ = 0;
     elapsed = 0;
     ghost::Recording& rec = ghost::recording();
@@ -159,15 +158,8 @@ void VersusGhostRival::update() {
     auto* clock = gameObject()->getComponent<VersusMatchClock>();
     const bool replaying = world().module<InputTape>().replaying();
 
-    if (!between && up(gm->Player) && !recording_ && !resultFiled_ && !replaying) beginRecording();
-    if (up(gm->betselectionpannel)) {
-        // A new match: the last one's result is behind it.
-        resultFiled_ = false;
-        if (recording_) {
-            recording_ = false;
-            ghost::recording().on = false;
-        }
-    }
+    // A match runs from the first frame out of the panels to its result.
+    if (!between && up(gm->Player) && !recording_ && !replaying) beginRecording();
     // The clock stands still from the winning shot on, so its time then is the finish.
     if (recording_ && !between && clock) {
         ms_ = clock->elapsedMs();
@@ -183,10 +175,7 @@ void VersusGhostRival::update() {
         logInfo("GHOST: the ghost finished at " + ghost::clockText(rival_.finishMs) + ", before the player's winning shot");
         gm->versusLost();
     }
-    if (recording_ && (won || lost)) {
-        fileResult(won);
-        resultFiled_ = true;
-    }
+    if (recording_ && (won || lost)) fileResult(won);
 
     const bool inMatch = facing && !between && up(gm->HUD);
     if (scoreLine) {

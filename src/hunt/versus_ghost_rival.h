@@ -63,7 +63,7 @@ private:
 
     ghost::Run rival_;
     bool lineLookedFor_ = false;
-    bool foundSeen_ = false, recording_ = false, resultFiled_ = false;
+    bool foundSeen_ = false, recording_ = false;
     int ms_ = 0;
     uint32_t tapeFirst_ = 0;
     bool tapeUsable_ = false;
