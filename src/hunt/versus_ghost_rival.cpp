@@ -57,7 +57,7 @@ void VersusGhostRival::choose() {
         put(foundBest, rival_.won ? "BEST TIME " + ghost::clockText(rival_.finishMs)
                                   : "NO FINISH YET, " + std::to_string(rival_.kills()) + " DOWN");
     if (foundBest) turn(foundBest->gameObject(), facing);
-    put(themText, facing ? "YOUR GHOST" : "OPPONENT");
+    put(themText, facing ? "GHOST" : "OPPONENT");
     if (gameManager* gm = gameManager::instance.get()) {
         // A drawn name beside the ghost would say there is someone else.
         if (facing)
@@ -133,7 +133,8 @@ void VersusGhostRival::writeResultScores() {
     // Both panels, every frame: the panel that comes up shows the scores from its first frame.
     auto* scores = gameObject()->getComponent<Randomscore>();
     if (!scores) return;
-    const std::string you = "YOU " + std::to_string(playerKills), them = "GHOST " + std::to_string(ghostKills);
+    // The panel's own labels say whose each score is.
+    const std::string you = std::to_string(playerKills) + " DOWN", them = std::to_string(ghostKills) + " DOWN";
     put(scores->levelcompleteplayer, you);
     put(scores->levelfailplayer, you);
     put(scores->levelcompleteopponent, them);

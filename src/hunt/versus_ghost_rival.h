@@ -29,7 +29,7 @@ public:
     /// The live HUD line, switched on only in a match against a ghost; when the template
     /// leaves it empty, the HUD's child "GhostLine" (the HUD lies outside the template).
     ws::Ref<ws::Text> scoreLine;
-    /// The opponent's side of the player details ("OPPONENT", "YOUR GHOST" against a ghost).
+    /// The opponent's side of the player details ("OPPONENT", "GHOST" against a ghost).
     ws::Ref<ws::Text> themText;
 
     /// A ghost is this match's opponent.

@@ -14,7 +14,7 @@ until gameManager.foundoppnentpannel.activeSelf == true within 10
 expect @VersusPanels/foundoppnentpannel/Title.Text.text == "YOUR GHOST"
 expect @VersusPanels/foundoppnentpannel/Best.Text.text == "BEST TIME 00:09"
 expect @VersusPanels/foundoppnentpannel/Best.activeSelf == true
-expect @VersusPanels/playerdetailecompleteandfail/Them.Text.text == "YOUR GHOST"
+expect @VersusPanels/playerdetailecompleteandfail/Them.Text.text == "GHOST"
 expect VersusGhostRival.facing == true
 expect VersusGhostRival.ghostFinish == 9
 expect VersusGhostRival.stored == 1
@@ -49,8 +49,8 @@ expect gameManager.ismultiplayercomplete.activeSelf == false
 expect-log "GHOST: the ghost finished at 00:09, before the player's winning shot"
 expect gameManager.versusLossText.text == "YOU LOST YOUR 100 $ STAKE"
 expect store.reward == 900
-expect @VersusPanels/ismultiplayerlevelfail/PlayerScore.Text.text == "YOU 0"
-expect @VersusPanels/ismultiplayerlevelfail/OpponentScore.Text.text == "GHOST 2"
+expect @VersusPanels/ismultiplayerlevelfail/PlayerScore.Text.text == "0 DOWN"
+expect @VersusPanels/ismultiplayerlevelfail/OpponentScore.Text.text == "2 DOWN"
 expect @UI/HUD/GhostLine.active == false
 # The lost match is kept too, behind the faster ghost.
 frames 1

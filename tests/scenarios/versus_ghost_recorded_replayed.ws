@@ -35,5 +35,5 @@ expect VersusGhostRival.elapsed == VersusGhostRival.ghostFirstKill ~ 0.02
 until gameManager.ismultiplayerlevelfail.activeSelf == true within 180
 expect VersusGhostRival.elapsed == VersusGhostRival.ghostFinish ~ 0.02
 expect VersusGhostRival.ghostKills == VersusGhostRival.ghostTotalKills
-expect @VersusPanels/ismultiplayerlevelfail/PlayerScore.Text.text == "YOU 0"
+expect @VersusPanels/ismultiplayerlevelfail/PlayerScore.Text.text == "0 DOWN"
 expect store.reward == 1000

@@ -20,8 +20,8 @@ until gameManager.ismultiplayercomplete.activeSelf == true within 5
 expect gameManager.ismultiplayerlevelfail.activeSelf == false
 expect store.reward == 3500
 expect gameManager.versusWinText.text == "YOU WON 500 $  (STAKE 500 $ BACK)"
-expect @VersusPanels/ismultiplayercomplete/PlayerScore.Text.text == "YOU 0"
-expect @VersusPanels/ismultiplayercomplete/OpponentScore.Text.text == "GHOST 2"
+expect @VersusPanels/ismultiplayercomplete/PlayerScore.Text.text == "0 DOWN"
+expect @VersusPanels/ismultiplayercomplete/OpponentScore.Text.text == "2 DOWN"
 frames 1
 print storestr.VersusGhost1_0
 expect storestr.VersusGhost1_1 == "g1|1|won|140000|3|k20000,k45000,k90000|none"
