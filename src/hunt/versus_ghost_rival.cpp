@@ -5,7 +5,6 @@
 #include "hunt/game_manager.h"
 #include "hunt/spawners.h"
 #include "hunt/versus_clock.h"
-#include "menu/menu_keys.h"
 #include "platform/engine.h"
 #include "platform/input_record.h"
 #include "platform/input_tape.h"
@@ -16,6 +15,7 @@
 #include "platform/ui.h"
 #include "state/carry_over.h"
 #include "state/hunt_rules.h"
+#include "state/stored_keys.h"
 
 using namespace ws;
 
@@ -33,7 +33,7 @@ void turn(const Ref<GameObject>& o, bool on) {
     if (o && o->activeSelf() != on) o->setActive(on);
 }
 
-std::string account() { return world().store().getString(menukeys::LoggedInUser); }
+std::string account() { return world().store().getString(keys::LoggedInUser); }
 
 } // namespace
 
@@ -52,6 +52,7 @@ void VersusGhostRival::choose() {
             ghostFirstKill = float(e.ms) / 1000.0f;
             break;
         }
+    scoresGhost_ = scoresPlayer_ = -1;
     put(foundTitle, facing ? "YOUR GHOST" : "OPPONENT FOUND");
     if (facing)
         put(foundBest, rival_.won ? "BEST TIME " + ghost::clockText(rival_.finishMs)
@@ -132,7 +133,9 @@ void VersusGhostRival::writeLine() {
 void VersusGhostRival::writeResultScores() {
     // Both panels, every frame: the panel that comes up shows the scores from its first frame.
     auto* scores = gameObject()->getComponent<Randomscore>();
-    if (!scores) return;
+    if (!scores || (ghostKills == scoresGhost_ && playerKills == scoresPlayer_)) return;
+    scoresGhost_ = ghostKills;
+    scoresPlayer_ = playerKills;
     // The panel's own labels say whose each score is.
     const std::string you = std::to_string(playerKills) + " DOWN", them = std::to_string(ghostKills) + " DOWN";
     put(scores->levelcompleteplayer, you);

@@ -67,5 +67,5 @@ private:
     int ms_ = 0;
     uint32_t tapeFirst_ = 0;
     bool tapeUsable_ = false;
-    int lineGhost_ = -1, linePlayer_ = -1;
+    int lineGhost_ = -1, linePlayer_ = -1, scoresGhost_ = -1, scoresPlayer_ = -1;
 };
