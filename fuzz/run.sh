@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-30}
 bin=build/fuzz/fuzz
 findings=build/fuzz/findings
-all=(scene clip controller ads store_links console settings_store accounts mesh)
+all=(scene clip controller ads store_links console settings_store accounts mesh versus_ghost)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all[@]}")
 # The store and console targets write and sync files: on a memory file system a sync is free.

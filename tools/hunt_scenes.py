@@ -564,6 +564,9 @@ def hud():
         # The hunt's cash: versus pays none, so it shows no empty "CASH" there.
         mode_only(text("CashLabel", "CASH", tr, (-220, -26), (160, 30), 20, ORANGE, bold=True), range(6)),
         mode_only(text("istextcash", "", tr, (-220, -56), (160, 36), 32, bold=True), range(6)),
+        # Versus against the player's ghost: both kill counts, in the bar where the cash
+        # stands in the other modes.
+        dict(text("GhostLine", "", tr, (-300, -42), (300, 40), 26, bold=True), active=False),
         text("BalanceLabel", "BANK $", tr, (-330, -100), (100, 30), 18, ORANGE, bold=True),
         text("scorenametext", "", tr, (-220, -100), (160, 30), 22),
         text("DiamondsLabel", "DIAMONDS", tr, (-330, -130), (140, 30), 18, ORANGE, bold=True),
@@ -603,7 +606,8 @@ def hud():
             text("islungstext", "", c, (270, -16), (300, 30), 22),
             text("isbodytext", "", c, (270, -16), (300, 30), 22),
             text("ACUU", "", c, (270, -46), (300, 30), 22)]},
-        text("timeText", "", tc, (130, -100), (300, 30), 22, bold=True),
+        # Left of the middle: right of it "TIME LEFT: 02:30" ran into "BANK $" on a 4:3 screen.
+        text("timeText", "", tc, (-60, -100), (300, 30), 22, bold=True),
         {"name": "istexxt", "active": False, "children": [
             text("ReadyLabel", "NEXT SHOT IN", c, (0, -88), (300, 30), 20, ORANGE, bold=True),
             text("startText", "", c, (0, -125), (100, 50), 44, bold=True)]},

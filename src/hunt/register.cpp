@@ -10,6 +10,7 @@
 #include "hunt/level_up_closer.h"
 #include "hunt/pause_key.h"
 #include "hunt/versus_clock.h"
+#include "hunt/versus_ghost_rival.h"
 #include "hunt/spawners.h"
 
 void registerHuntTypes(ws::Registry& r) {
@@ -29,6 +30,7 @@ void registerHuntTypes(ws::Registry& r) {
     PauseKey::bind(r);
     FirstHuntTips::bind(r);
     VersusMatchClock::bind(r);
+    VersusGhostRival::bind(r);
     SuperRandomSpawner::bind(r);
     TimedSpawn::bind(r);
     TEstinstieanieate::bind(r);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "hunt/game_manager.h"
+#include "hunt/versus_ghost_rival.h"
 #include "platform/animation.h"
 #include "platform/engine.h"
 #include "platform/format.h"
@@ -303,10 +304,14 @@ void Randomscore::update() {
     auto put = [](const Ref<Text>& t, const std::string& s) {
         if (t && t->text != s) t->text = s;
     };
-    put(levelcompleteplayer, winText_);
-    put(levelfailopponent, winText_);
-    put(levelcompleteopponent, loseText_);
-    put(levelfailplayer, loseText_);
+    // Against a ghost the panels show the two real scores (VersusGhostRival writes them).
+    const auto* rival = gameObject()->getComponent<VersusGhostRival>();
+    if (!rival || !rival->facing) {
+        put(levelcompleteplayer, winText_);
+        put(levelfailopponent, winText_);
+        put(levelcompleteopponent, loseText_);
+        put(levelfailplayer, loseText_);
+    }
     gameManager* gm = gameManager::instance.get();
     if (!gm) return;
     pickFor(showing(gm->ismultiplayerlevelfail), israndomscorecomplectepicturesf, israndomscorecomplectefailpicturesf,

@@ -140,7 +140,8 @@ private:
     bool waitingShown_ = false;
 };
 
-/// Random scores for the player and the simulated opponent on the versus result panels.
+/// Random scores for the player and the simulated opponent on the versus result panels (not
+/// against a ghost, whose real scores VersusGhostRival writes).
 class Randomscore : public ws::Behaviour {
 public:
     ws::Ref<ws::Text> levelcompleteplayer;

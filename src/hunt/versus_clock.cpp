@@ -1,5 +1,6 @@
 #include "hunt/versus_clock.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "hunt/game_manager.h"
@@ -23,6 +24,10 @@ void VersusMatchClock::start() {
         matchSeconds = 150;
     }
     timeLeft = matchSeconds;
+}
+
+int VersusMatchClock::elapsedMs() const {
+    return int(std::lround(std::clamp(matchSeconds - timeLeft, 0.0f, matchSeconds) * 1000));
 }
 
 void VersusMatchClock::update() {

@@ -1,4 +1,4 @@
-// The versus match clock: the opponent is simulated, so the player races the clock instead.
+// The versus match clock: the player races it (and a ghost, when there is one: versus_ghost_rival.h).
 // While a match is on (the rifle up, no bet, search or result panel showing) it counts down
 // and writes "TIME LEFT: mm:ss" into the HUD's time text; when it runs out before the
 // player's winning shot, the opponent has won and the versus fail panel comes up. Any panel
@@ -17,6 +17,9 @@ public:
     float matchSeconds = 150;
     /// Seconds left in the match now.
     float timeLeft = 150;
+
+    /// Match time run so far, whole milliseconds.
+    int elapsedMs() const;
 
     void start() override;
     void update() override;

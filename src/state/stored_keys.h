@@ -77,4 +77,7 @@ inline constexpr const char* JournalBestScorePrefix = "JournalBestScore"; // + l
 inline constexpr const char* JournalBestTimePrefix = "JournalBestTime";   // + level: fastest, seconds
 inline constexpr const char* StarsPrefix = "Stars";                    // + level: best stars 1-3
 
+// Accounts (written by the menu's account screens; versus ghosts are kept per account).
+inline constexpr const char* LoggedInUser = "LoggedInUser"; // text: the account logged in, "" when none
+
 } // namespace keys

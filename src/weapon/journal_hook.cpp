@@ -6,6 +6,7 @@
 #include "state/carry_over.h"
 #include "state/hunt_board.h"
 #include "state/journal.h"
+#include "state/versus_ghost.h"
 #include "widgets/shot_feedback.h"
 
 using namespace ws;
@@ -15,6 +16,7 @@ void journalShot() { journal::recordShot(Engine::current()->store()); }
 void journalHit(GameObject& animal, const Vec3& point, const char* zone, bool firstOfRound, bool killed) {
     SettingsStore& s = Engine::current()->store();
     if (firstOfRound) journal::recordHit(s);
+    ghost::noteHit(firstOfRound, killed);
     if (!killed) return;
     // The hunter stands where the board's player is; a scene without one measures from the shot.
     Vec3 from = point;
