@@ -177,6 +177,7 @@ void UiPass::addGraphicTree(const GameObject& o, float scale) {
         Color tint = tintOf(g);
         bool tinted = tint != Color{1, 1, 1, 1};
         auto base = uint32_t(verts_.size());
+        bool seen = false;
         for (const UiVertex& v : m.vertices()) {
             Color32 c = v.color;
             if (tinted) {
@@ -185,9 +186,14 @@ void UiPass::addGraphicTree(const GameObject& o, float scale) {
                 c.b = uint8_t(std::lround(c.b * clampf(tint.b, 0, 1)));
                 c.a = uint8_t(std::lround(c.a * clampf(tint.a, 0, 1)));
             }
+            seen = seen || c.a > 0;
             // Sprite rows run from the top; UI v runs up.
             verts_.push_back({ox + (v.position.x - lr.x) * kx, oy + (v.position.y - lr.y) * ky, tex ? v.u : wu,
                               tex ? 1 - v.v : wv, c.r, c.g, c.b, c.a});
+        }
+        if (!seen) { // clear all over (a look pad): blending it would only cost fill
+            verts_.resize(base);
+            continue;
         }
         const auto& idx = m.indices();
         for (size_t i = 0; i + 2 < idx.size(); i += 3) {
