@@ -341,7 +341,7 @@ TEST_F(RenderTest, ACameraWhollyPaintedOverByALaterOneIsNotDrawn) {
 TEST_F(RenderTest, AClearImageIsNotDrawnAndAFaintOneIs) {
     build(camera());
     draw();
-    const int64_t world = renderer_->stats().triangles;
+    const int64_t bare = renderer_->stats().triangles;
     struct Case {
         const char* what;
         const char* color;
@@ -356,9 +356,31 @@ TEST_F(RenderTest, AClearImageIsNotDrawnAndAFaintOneIs) {
             {"name": "Pad", "components": [{"type": "UiRect", "anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0]},
               {"type": "Image", "color": )" + std::string(c.color) + "}]}]}");
         draw();
-        EXPECT_EQ(renderer_->stats().triangles - world, c.more);
+        EXPECT_EQ(renderer_->stats().triangles - bare, c.more);
         TearDown();
     }
+}
+
+TEST_F(RenderTest, AStillInterfaceIsSentOnceAndKeptWhileAChangedOneIsSentAgain) {
+    build(camera(R"(, "clearFlags": "SolidColor", "backgroundColor": [0, 0, 0, 1])") + R"(,
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+          {"name": "Panel", "components": [{"type": "UiRect", "sizeDelta": [400, 400, 0]}, {"type": "Image", "color": [0, 1, 0, 1]}]},
+          {"name": "Label", "components": [{"type": "UiRect", "anchoredPosition": [0, 260, 0], "sizeDelta": [800, 120, 0]},
+            {"type": "Text", "text": "1", "fontSize": 80, "color": [1, 1, 1, 1]}]}]})");
+    draw();
+    EXPECT_EQ(renderer_->stats().interfaceUploads, 1);
+    draw();
+    draw();
+    EXPECT_EQ(renderer_->stats().interfaceUploads, 0);
+    EXPECT_EQ(at(kW / 2, kH / 2).g, 255) << "the panel is drawn from what the buffers kept";
+    world->find("Label")->getComponent<Text>()->text = "12";
+    draw();
+    EXPECT_EQ(renderer_->stats().interfaceUploads, 1);
+    world->find("Panel")->getComponent<Image>()->color = {1, 0, 0, 1};
+    draw();
+    EXPECT_EQ(renderer_->stats().interfaceUploads, 1);
+    EXPECT_EQ(at(kW / 2, kH / 2).r, 255);
+    EXPECT_EQ(at(kW / 2, kH / 2).g, 0);
 }
 
 TEST_F(RenderTest, BadShapeSizeIsLoggedAndNotDrawn) {

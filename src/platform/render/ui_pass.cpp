@@ -2,6 +2,7 @@
 // the overlap checks measure.
 #include "platform/render/ui_pass.h"
 
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -14,6 +15,14 @@
 #include "platform/utf8.h"
 
 namespace ws::render {
+
+namespace {
+
+template <class T> bool sameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+} // namespace
 
 bool UiPass::init(bool es, std::string& why) {
     program_ = linkProgram(es, {shaders::ui_vert}, {shaders::ui_frag}, why);
@@ -241,8 +250,14 @@ void UiPass::flush(int width, int height) {
     glBindVertexArray(vao_.id());
     glBindBuffer(GL_ARRAY_BUFFER, vbo_.id());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_.id());
-    uploadGrowing(GL_ARRAY_BUFFER, verts_, vboCap_);
-    uploadGrowing(GL_ELEMENT_ARRAY_BUFFER, indices_, iboCap_);
+    // A still interface sends nothing: the buffers keep what an earlier frame sent.
+    if (!sameBytes(verts_, sentVerts_) || !sameBytes(indices_, sentIndices_)) {
+        uploadGrowing(GL_ARRAY_BUFFER, verts_, vboCap_);
+        uploadGrowing(GL_ELEMENT_ARRAY_BUFFER, indices_, iboCap_);
+        sentVerts_ = verts_;
+        sentIndices_ = indices_;
+        ++s_.stats.interfaceUploads;
+    }
     glUseProgram(program_.id());
     glUniform2f(uScreen_, float(width), float(height));
     glActiveTexture(GL_TEXTURE0);
