@@ -262,8 +262,8 @@ async function play(context, url) {
   // Frames a second over two seconds, the median time of the game's own frame (its
   // simulation and the GL calls it makes; the browser's drawing of them comes after), the
   // processor time Chromium's GPU process spent a frame (SwiftShader drawing the frame, the
-  // page composited; on a busy machine the frame rate falls with the cores free, this much
-  // less), and what the game asks of WebGL a frame: draw calls, uploads (buffers and textures,
+  // page composited, and SwiftShader's worker threads spinning while they wait: a figure to
+  // compare builds by side by side), and what the game asks of WebGL a frame: draw calls, uploads (buffers and textures,
   // with their bytes), fresh buffer storage and the calls that ask GL for an answer (state,
   // uniforms, errors), by name.
   const fps = async (what) => {
