@@ -54,8 +54,11 @@ function(ws_add_web_page)
   set_target_properties(wildscope_web PROPERTIES OUTPUT_NAME index SUFFIX ".html"
     RUNTIME_OUTPUT_DIRECTORY ${WS_WEB_OUT}
     LINK_DEPENDS "${web}/shell.html;${web}/pre.js;${web}/library.js")
+  # WebGL 2's own subset (no FULL_ES3): every vertex and index comes from a buffer, so the
+  # client-side array emulation, which asked WebGL for the bound element buffer at every
+  # vertex-array bind and walked the attributes at every draw, is left out.
   target_link_options(wildscope_web PRIVATE
-    -sUSE_SDL=0 -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sFULL_ES3=1
+    -sUSE_SDL=0 -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
     -sMINIFY_HTML=0 -sENVIRONMENT=web -sEXIT_RUNTIME=0
     -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS -sEXPORTED_FUNCTIONS=_main,_ws_web_console,_ws_web_rect,_ws_web_screen_of_tag,_ws_web_sync_now,_ws_web_renderer

@@ -156,6 +156,8 @@ struct RenderStats {
     /// Terrain and grass meshes built and uploaded (a scene that stays put builds none after
     /// its first frame, whatever its cameras see).
     int meshesBuilt = 0;
+    /// Times the interface's vertices were sent to GL (none while the interface stays still).
+    int interfaceUploads = 0;
 };
 
 /// The developer console's overlay: what the window's line editor shows.

@@ -309,6 +309,83 @@ TEST_F(RenderTest, HigherDepthCameraDrawsOverInItsViewport) {
     EXPECT_GT(outside.b, outside.r) << "the view camera's sky outside the rifle camera's rectangle";
 }
 
+TEST_F(RenderTest, ACameraWhollyPaintedOverByALaterOneIsNotDrawn) {
+    struct Case {
+        const char* what;
+        const char* later;
+        int drawn;
+    };
+    const Case cases[] = {
+        {"a later sky camera over the whole screen", R"("depth": 1)", 1},
+        {"a later solid colour camera over the whole screen", R"("depth": 1, "clearFlags": "SolidColor")", 1},
+        {"a later camera that clears only depth", R"("depth": 1, "clearFlags": "Depth")", 2},
+        {"a later camera that clears nothing", R"("depth": 1, "clearFlags": "Nothing")", 2},
+        {"a later camera over the left half", R"("depth": 1, "rect": {"x": 0, "y": 0, "width": 0.5, "height": 1})", 2},
+        {"a camera listed second but under the first by depth", R"("depth": -1)", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        build(camera(R"(, "clearFlags": "SolidColor", "backgroundColor": [1, 0, 0, 1])") +
+              R"(, {"name": "Later", "components": [{"type": "Camera", )" + c.later + "}]}");
+        draw();
+        EXPECT_EQ(renderer_->stats().cameras, c.drawn);
+        TearDown();
+    }
+    // What is drawn is the later camera's picture either way: its sky, not the red.
+    SetUp();
+    build(camera(R"(, "clearFlags": "SolidColor", "backgroundColor": [1, 0, 0, 1])") +
+          R"(, {"name": "Later", "components": [{"type": "Camera", "depth": 1}]})");
+    draw();
+    Px p = at(kW / 2, kH / 2);
+    EXPECT_GT(p.b, p.r);
+}
+
+TEST_F(RenderTest, AClearImageIsNotDrawnAndAFaintOneIs) {
+    build(camera());
+    draw();
+    const int64_t bare = renderer_->stats().triangles;
+    struct Case {
+        const char* what;
+        const char* color;
+        int64_t more;
+    };
+    // A screen-wide image: two triangles when drawn.
+    const Case cases[] = {{"clear", "[1, 1, 1, 0]", 0}, {"faint", "[1, 0, 0, 0.05]", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        build(camera() + R"(, {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Pad", "components": [{"type": "UiRect", "anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0]},
+              {"type": "Image", "color": )" + std::string(c.color) + "}]}]}");
+        draw();
+        EXPECT_EQ(renderer_->stats().triangles - bare, c.more);
+        TearDown();
+    }
+}
+
+TEST_F(RenderTest, AStillInterfaceIsSentOnceAndKeptWhileAChangedOneIsSentAgain) {
+    build(camera(R"(, "clearFlags": "SolidColor", "backgroundColor": [0, 0, 0, 1])") + R"(,
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+          {"name": "Panel", "components": [{"type": "UiRect", "sizeDelta": [400, 400, 0]}, {"type": "Image", "color": [0, 1, 0, 1]}]},
+          {"name": "Label", "components": [{"type": "UiRect", "anchoredPosition": [0, 260, 0], "sizeDelta": [800, 120, 0]},
+            {"type": "Text", "text": "1", "fontSize": 80, "color": [1, 1, 1, 1]}]}]})");
+    draw();
+    EXPECT_EQ(renderer_->stats().interfaceUploads, 1);
+    draw();
+    draw();
+    EXPECT_EQ(renderer_->stats().interfaceUploads, 0);
+    EXPECT_EQ(at(kW / 2, kH / 2).g, 255) << "the panel is drawn from what the buffers kept";
+    world->find("Label")->getComponent<Text>()->text = "12";
+    draw();
+    EXPECT_EQ(renderer_->stats().interfaceUploads, 1);
+    world->find("Panel")->getComponent<Image>()->color = {1, 0, 0, 1};
+    draw();
+    EXPECT_EQ(renderer_->stats().interfaceUploads, 1);
+    EXPECT_EQ(at(kW / 2, kH / 2).r, 255);
+    EXPECT_EQ(at(kW / 2, kH / 2).g, 0);
+}
+
 TEST_F(RenderTest, BadShapeSizeIsLoggedAndNotDrawn) {
     build(camera() + R"(, {"name": "Broken", "position": [0, 0, 5],
         "components": [{"type": "ShapeRenderer", "size": [-1, 2, 2], "color": [1, 0, 0, 1]}]})");

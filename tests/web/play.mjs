@@ -163,6 +163,35 @@ async function highDensity(url, args, measured) {
   }
 }
 
+// Processor seconds used so far by the Chromium GPU processes this test started (the
+// browser is a child of this process), from /proc; null where there is no /proc.
+function gpuProcessSeconds() {
+  if (!fs.existsSync('/proc/self/stat')) return null;
+  const parentOf = new Map();
+  for (const d of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const st = fs.readFileSync(`/proc/${d}/stat`, 'utf8');
+      parentOf.set(Number(d), Number(st.slice(st.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch { /* gone meanwhile */ }
+  }
+  const ours = (pid) => {
+    for (let p = parentOf.get(pid); p; p = parentOf.get(p)) if (p === process.pid) return true;
+    return false;
+  };
+  let ticks = 0;
+  for (const pid of parentOf.keys()) {
+    if (!ours(pid)) continue;
+    try {
+      if (!fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=gpu-process')) continue;
+      const st = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const f = st.slice(st.lastIndexOf(')') + 2).split(' ');
+      ticks += Number(f[11]) + Number(f[12]); // user and system time
+    } catch { /* gone meanwhile */ }
+  }
+  return ticks / 100; // clock ticks of 1/100 s (USER_HZ)
+}
+
 async function play(context, url) {
   const page = context.pages()[0] || await context.newPage();
   page.on('crash', () => problems.push('the page crashed'));
@@ -231,10 +260,14 @@ async function play(context, url) {
     await page.waitForTimeout(60);
   };
   // Frames a second over two seconds, the median time of the game's own frame (its
-  // simulation and the GL calls it makes; the browser's drawing of them comes after), and what
-  // the game asks of WebGL a frame: draw calls, uploads (buffers and textures, with their
-  // bytes) and the calls that ask GL for an answer (state, uniforms, errors), by name.
+  // simulation and the GL calls it makes; the browser's drawing of them comes after), the
+  // processor time Chromium's GPU process spent a frame (SwiftShader drawing the frame, the
+  // page composited, and SwiftShader's worker threads spinning while they wait: a figure to
+  // compare builds by side by side), and what the game asks of WebGL a frame: draw calls, uploads (buffers and textures,
+  // with their bytes), fresh buffer storage and the calls that ask GL for an answer (state,
+  // uniforms, errors), by name.
   const fps = async (what) => {
+    const gpu0 = gpuProcessSeconds();
     const r = await page.evaluate(() => new Promise((resolve) => {
       const gl = WebGL2RenderingContext.prototype;
       const kinds = {
@@ -245,13 +278,12 @@ async function play(context, url) {
                'getUniform', 'getUniformLocation', 'getAttribLocation', 'getShaderParameter', 'getProgramParameter',
                'finish'],
       };
-      const count = { draw: 0, upload: 0, uploadBytes: 0, wait: 0 };
+      const count = { draw: 0, upload: 0, uploadBytes: 0, wait: 0, fresh: 0 };
       const waitsBy = {};
       const uploadsBy = {};
       // The bytes one upload sends: emscripten hands WebGL 2 a view of its whole heap with an
       // offset and, for buffers, a length; a texture's are its size at 4 bytes a texel.
       const uploadBytes = (name, args) => {
-        if (name === 'bufferData' && typeof args[1] === 'number') return 0; // sized, no data
         const at = args.findIndex((a) => a && typeof a.byteLength === 'number');
         if (at < 0) return 0;
         if (name.startsWith('buffer')) {
@@ -269,6 +301,11 @@ async function play(context, url) {
           if (typeof original !== 'function') continue;
           saved.push([name, original]);
           gl[name] = function (...args) {
+            // Fresh storage for a buffer about to be written (a size, no data) sends nothing.
+            if (name === 'bufferData' && typeof args[1] === 'number') {
+              count.fresh++;
+              return original.apply(this, args);
+            }
             count[kind]++;
             if (kind === 'wait') {
               const key = name === 'getParameter' ? `getParameter 0x${args[0].toString(16)}` : name;
@@ -297,17 +334,20 @@ async function play(context, url) {
         for (const [name, original] of saved) gl[name] = original;
         work.sort((a, b) => a - b);
         const per = (n) => n / Math.max(1, work.length);
-        resolve({ fps: frames * 1000 / (performance.now() - start), workMs: work[Math.floor(work.length / 2)] || 0,
+        resolve({ frames, fps: frames * 1000 / (performance.now() - start), workMs: work[Math.floor(work.length / 2)] || 0,
                   draws: per(count.draw), uploads: per(count.upload), uploadKb: per(count.uploadBytes) / 1024,
-                  waits: per(count.wait),
+                  waits: per(count.wait), fresh: per(count.fresh),
                   waitsBy: Object.entries(waitsBy).map(([n, c]) => `${n} ${per(c).toFixed(1)}`).join(', '),
                   uploadsBy: Object.entries(uploadsBy).sort((x, y) => y[1] - x[1]).slice(0, 12)
                     .map(([n, c]) => `${n} B x${per(c).toFixed(1)}`).join(', ') });
       };
       requestAnimationFrame(tick);
     }));
-    log(`${what}: ${r.fps.toFixed(1)} fps, the game's frame ${r.workMs.toFixed(1)} ms (median); a frame: ` +
-        `${r.draws.toFixed(0)} draw calls, ${r.uploads.toFixed(1)} uploads (${r.uploadKb.toFixed(1)} kB), ` +
+    const gpuMs = gpu0 === null ? null : (gpuProcessSeconds() - gpu0) * 1000 / Math.max(1, r.frames);
+    log(`${what}: ${r.fps.toFixed(1)} fps, the game's frame ${r.workMs.toFixed(1)} ms (median)` +
+        `${gpuMs === null ? '' : `, the GPU process ${gpuMs.toFixed(1)} ms of processor time`}; a frame: ` +
+        `${r.draws.toFixed(0)} draw calls, ${r.uploads.toFixed(1)} uploads (${r.uploadKb.toFixed(1)} kB) into ` +
+        `${r.fresh.toFixed(1)} fresh buffer stores, ` +
         `${r.waits.toFixed(1)} queries back from GL${r.waitsBy ? ` (${r.waitsBy})` : ''}`);
     if (process.env.WS_WEB_GL_DETAIL) log(`${what}: uploads a frame: ${r.uploadsBy}`);
     return r.fps;

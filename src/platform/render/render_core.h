@@ -46,14 +46,21 @@ constexpr int kShapeKinds = 5;
 /// Whether a camera with `cullingMask` sees objects of `o`'s layer.
 inline bool seenBy(int cullingMask, const GameObject& o) { return (cullingMask & (1 << (o.layer & 31))) != 0; }
 
-/// Streams a frame's vertices or indices into the bound buffer. The storage only grows (to
-/// twice what was asked), so a frame the size of the last one reuses it and allocates nothing.
+/// Gives the bound buffer fresh storage of `capacity` bytes before it is written again
+/// (orphaning): the draws already issued keep the old storage, so the driver neither waits
+/// for them nor copies behind them (ANGLE's Vulkan backend, as WebGL in Chromium has it,
+/// would otherwise end its render pass at every such write; llvmpipe would flush its scene).
+inline void freshStorage(GLenum target, size_t capacity) {
+    glBufferData(target, GLsizeiptr(capacity), nullptr, GL_DYNAMIC_DRAW);
+}
+
+/// Streams a frame's vertices or indices into the bound buffer, into fresh storage of a size
+/// that only grows (to twice what was asked), so a frame the size of the last one asks the
+/// same again.
 template <class T> void uploadGrowing(GLenum target, const std::vector<T>& data, size_t& capacity) {
     const size_t bytes = data.size() * sizeof(T);
-    if (bytes > capacity) {
-        capacity = bytes * 2;
-        glBufferData(target, GLsizeiptr(capacity), nullptr, GL_DYNAMIC_DRAW);
-    }
+    if (bytes > capacity) capacity = bytes * 2;
+    freshStorage(target, capacity);
     glBufferSubData(target, 0, GLsizeiptr(bytes), data.data());
 }
 

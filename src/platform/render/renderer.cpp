@@ -72,6 +72,27 @@ void registerRenderTypes(Registry& r) {
         .field("height", &GrassField::height);
 }
 
+namespace {
+
+bool drawsSomething(const Camera& cam) { return cam.farClipPlane() > cam.nearClipPlane(); }
+
+/// Whether a camera drawn after `cams[i]` paints every pixel of its viewport: one that clears
+/// the colour (the sky fills what its scene leaves) over a viewport holding this one's. A
+/// level's spare camera under the player's costs a software renderer a whole second world.
+bool hiddenByLater(const std::vector<Camera*>& cams, size_t i) {
+    const Rect r = cams[i]->pixelRect();
+    for (size_t j = i + 1; j < cams.size(); ++j) {
+        const Camera& c = *cams[j];
+        if (!drawsSomething(c) || (c.clearFlags != CameraClear::Skybox && c.clearFlags != CameraClear::SolidColor))
+            continue;
+        const Rect o = c.pixelRect();
+        if (o.x <= r.x && o.y <= r.y && o.xMax() >= r.xMax() && o.yMax() >= r.yMax()) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 struct Renderer::Impl {
     std::string glRenderer, glVersion;
     // Declared first, so it goes last: the passes' objects are freed before the shared ones.
@@ -251,8 +272,9 @@ void Renderer::draw(Engine& world, int width, int height) {
     m.cameras.clear();
     Camera::allCameras(world, m.cameras);
     render::SkyPass::pick(world, s);
-    for (Camera* cam : m.cameras)
-        if (cam->farClipPlane() > cam->nearClipPlane()) m.drawCamera(world, *cam, tw, th, scale, out);
+    for (size_t i = 0; i < m.cameras.size(); ++i)
+        if (drawsSomething(*m.cameras[i]) && !hiddenByLater(m.cameras, i))
+            m.drawCamera(world, *m.cameras[i], tw, th, scale, out);
     if (out) m.upscale.finish(width, height, s);
     m.ui.draw(world, width, height);
     glBindVertexArray(0);

@@ -159,10 +159,8 @@ void ShapePass::draw(Engine& world, int cullingMask, Shared& shared, OutlinePass
         if (list.empty() && hull.empty() && far.empty()) continue;
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_[k].id());
         size_t bytes = (list.size() + hull.size() + far.size()) * sizeof(Instance);
-        if (bytes > instanceCap_[k]) {
-            instanceCap_[k] = bytes * 2;
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCap_[k]), nullptr, GL_DYNAMIC_DRAW);
-        }
+        if (bytes > instanceCap_[k]) instanceCap_[k] = bytes * 2;
+        freshStorage(GL_ARRAY_BUFFER, instanceCap_[k]);
         if (!list.empty()) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(list.size() * sizeof(Instance)), list.data());
         if (!hull.empty())
             glBufferSubData(GL_ARRAY_BUFFER, GLsizeiptr(list.size() * sizeof(Instance)),
@@ -208,10 +206,8 @@ void ShapePass::draw(Engine& world, int cullingMask, Shared& shared, OutlinePass
 
 void ShapePass::drawOne(int kind, const Instance& in, Shared& shared) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_[kind].id());
-    if (instanceCap_[kind] < sizeof(Instance)) {
-        instanceCap_[kind] = 64 * sizeof(Instance);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCap_[kind]), nullptr, GL_DYNAMIC_DRAW);
-    }
+    if (instanceCap_[kind] < sizeof(Instance)) instanceCap_[kind] = 64 * sizeof(Instance);
+    freshStorage(GL_ARRAY_BUFFER, instanceCap_[kind]);
     glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(Instance), &in);
     glBindVertexArray(meshes_[kind].vao.id());
     glDrawArraysInstanced(GL_TRIANGLES, 0, meshes_[kind].count, 1);

@@ -2,6 +2,7 @@
 // the overlap checks measure.
 #include "platform/render/ui_pass.h"
 
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -14,6 +15,14 @@
 #include "platform/utf8.h"
 
 namespace ws::render {
+
+namespace {
+
+template <class T> bool sameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+} // namespace
 
 bool UiPass::init(bool es, std::string& why) {
     program_ = linkProgram(es, {shaders::ui_vert}, {shaders::ui_frag}, why);
@@ -177,6 +186,7 @@ void UiPass::addGraphicTree(const GameObject& o, float scale) {
         Color tint = tintOf(g);
         bool tinted = tint != Color{1, 1, 1, 1};
         auto base = uint32_t(verts_.size());
+        bool seen = false;
         for (const UiVertex& v : m.vertices()) {
             Color32 c = v.color;
             if (tinted) {
@@ -185,9 +195,14 @@ void UiPass::addGraphicTree(const GameObject& o, float scale) {
                 c.b = uint8_t(std::lround(c.b * clampf(tint.b, 0, 1)));
                 c.a = uint8_t(std::lround(c.a * clampf(tint.a, 0, 1)));
             }
+            seen = seen || c.a > 0;
             // Sprite rows run from the top; UI v runs up.
             verts_.push_back({ox + (v.position.x - lr.x) * kx, oy + (v.position.y - lr.y) * ky, tex ? v.u : wu,
                               tex ? 1 - v.v : wv, c.r, c.g, c.b, c.a});
+        }
+        if (!seen) { // clear all over (a look pad): blending it would only cost fill
+            verts_.resize(base);
+            continue;
         }
         const auto& idx = m.indices();
         for (size_t i = 0; i + 2 < idx.size(); i += 3) {
@@ -235,8 +250,14 @@ void UiPass::flush(int width, int height) {
     glBindVertexArray(vao_.id());
     glBindBuffer(GL_ARRAY_BUFFER, vbo_.id());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_.id());
-    uploadGrowing(GL_ARRAY_BUFFER, verts_, vboCap_);
-    uploadGrowing(GL_ELEMENT_ARRAY_BUFFER, indices_, iboCap_);
+    // A still interface sends nothing: the buffers keep what an earlier frame sent.
+    if (!sameBytes(verts_, sentVerts_) || !sameBytes(indices_, sentIndices_)) {
+        uploadGrowing(GL_ARRAY_BUFFER, verts_, vboCap_);
+        uploadGrowing(GL_ELEMENT_ARRAY_BUFFER, indices_, iboCap_);
+        sentVerts_ = verts_;
+        sentIndices_ = indices_;
+        ++s_.stats.interfaceUploads;
+    }
     glUseProgram(program_.id());
     glUniform2f(uScreen_, float(width), float(height));
     glActiveTexture(GL_TEXTURE0);

@@ -58,6 +58,9 @@ private:
     std::vector<UiVert> verts_;
     std::vector<uint32_t> indices_;
     std::vector<Batch> batches_;
+    // What the buffers hold: the last vertices and indices sent.
+    std::vector<UiVert> sentVerts_;
+    std::vector<uint32_t> sentIndices_;
     std::vector<Canvas*> canvases_;
     /// Tints of the graphics of controls in their hover / pressed / disabled state.
     std::vector<std::pair<const Graphic*, Color>> controlTints_;
