@@ -9,49 +9,13 @@ bin=$1
 tests=$2
 . "$(dirname "$0")/lib/window_test.sh"
 window_test_begin
-stop_game() {
-  [ -n "$gpid" ] && kill "$gpid" 2>/dev/null && wait "$gpid" 2>/dev/null
-  gpid=""
-}
 start_xvfb "$dir" || exit 1
 
 start_game() {
   start_window_game "$bin" "$dir"
   # The launch runs its course to the menu first (the splash, perhaps an advertisement), so
   # that it cannot replace the hunt loaded next.
-  for _ in $(seq 60); do
-    console "print scene.index"
-    grep -qF "CONSOLE: print scene.index -> 2" "$dir/log" && break
-    grep -qF "CONSOLE: print AdSdk.showing -> app-open" "$dir/log" && console "ads finish"
-    console "print AdSdk.showing"
-    sleep 0.5
-  done
-}
-read_value() {
-  console "print $1"
-  sleep 0.3
-  grep -F "CONSOLE: print $1 ->" "$dir/log" | tail -1 | sed 's/.*-> //'
-}
-check() {
-  local v
-  v=$(read_value "$1")
-  if [ "$v" != "$2" ]; then
-    echo "FAIL: $3: $1 is '$v', not '$2'"
-    fails=$((fails + 1))
-  fi
-}
-# tap PATH: a press held long enough for a slow frame to see it, at the control's centre.
-tap() {
-  local p x y
-  p=$(read_value "@$1.screenCenter" | tr -d '(),')
-  read -r x y _ <<<"$p"
-  [ -n "$y" ] || { echo "FAIL: no place for $1"; fails=$((fails + 1)); return; }
-  x=${x%.*} y=${y%.*}
-  xdotool mousemove --window "$wid" "$x" $((720 - y))
-  xdotool mousedown 1
-  sleep 0.4
-  xdotool mouseup 1
-  sleep 0.6
+  wait_for_menu
 }
 hunt() {
   console "set MainMenu.currentMode 0"

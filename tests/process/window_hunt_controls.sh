@@ -61,10 +61,6 @@ check_reply Gun.ins.Zooming false "zooming out to 0 lowers the scope"
 # A drag on the zoom slider (50 px from the right edge, 160 to 440 px from the top), 40 px
 # left and 180 px up: as a look it would turn the view by tens of degrees; only the scope's
 # sway (a fraction of a degree) may move it.
-read_value() {
-  console "print $1"
-  grep -F "CONSOLE: print $1 ->" "$dir/log" | tail -1 | sed 's/.*-> //'
-}
 x0=$(read_value FPSController.rotationXtemp)
 y0=$(read_value FPSController.rotationYtemp)
 xdotool mousemove --window "$wid" 1230 400

@@ -9,10 +9,6 @@ bin=$1
 tests=$2
 . "$(dirname "$0")/lib/window_test.sh"
 window_test_begin
-stop_game() {
-  [ -n "$gpid" ] && kill "$gpid" 2>/dev/null && wait "$gpid" 2>/dev/null
-  gpid=""
-}
 fail_now() { echo "FAIL: $*"; exit 1; }
 
 cat > "$dir/earlier.ws" <<'WS'
@@ -39,39 +35,7 @@ best=$(printf 'BEST TIME %02d:%02d' $((finish_ms / 60000)) $((finish_ms / 1000 %
 
 start_xvfb "$dir" || exit 1
 start_window_game "$bin" "$dir"
-for _ in $(seq 60); do
-  console "print scene.index"
-  grep -qF "CONSOLE: print scene.index -> 2" "$dir/log" && break
-  grep -qF "CONSOLE: print AdSdk.showing -> app-open" "$dir/log" && console "ads finish"
-  console "print AdSdk.showing"
-  sleep 0.5
-done
-read_value() {
-  console "print $1"
-  sleep 0.3
-  grep -F "CONSOLE: print $1 ->" "$dir/log" | tail -1 | sed 's/.*-> //'
-}
-check() {
-  local v
-  v=$(read_value "$1")
-  if [ "$v" != "$2" ]; then
-    echo "FAIL: $3: $1 is '$v', not '$2'"
-    fails=$((fails + 1))
-  fi
-}
-# tap PATH: a press held long enough for a slow frame to see it, at the control's centre.
-tap() {
-  local p x y
-  p=$(read_value "@$1.screenCenter" | tr -d '(),')
-  read -r x y _ <<<"$p"
-  [ -n "$y" ] || { echo "FAIL: no place for $1"; fails=$((fails + 1)); return; }
-  x=${x%.*} y=${y%.*}
-  xdotool mousemove --window "$wid" "$x" $((720 - y))
-  xdotool mousedown 1
-  sleep 0.4
-  xdotool mouseup 1
-  sleep 0.6
-}
+wait_for_menu
 # wait_for WORD VALUE SECONDS: polls the console until WORD reads VALUE.
 wait_for() {
   for _ in $(seq "$3"); do

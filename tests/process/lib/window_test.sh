@@ -74,3 +74,53 @@ check_reply() {
     fails=$((fails + 1))
   fi
 }
+
+# stop_game ends the running game (gpid) and waits for it, so a second can use its data.
+stop_game() {
+  [ -n "$gpid" ] && kill "$gpid" 2>/dev/null && wait "$gpid" 2>/dev/null
+  gpid=""
+}
+
+# wait_for_menu: lets the launch run its course to the menu (the splash, perhaps an
+# advertisement, which it finishes), so that it cannot replace a scene loaded next.
+wait_for_menu() {
+  for _ in $(seq 60); do
+    console "print scene.index"
+    grep -qF "CONSOLE: print scene.index -> 2" "$dir/log" && break
+    grep -qF "CONSOLE: print AdSdk.showing -> app-open" "$dir/log" && console "ads finish"
+    console "print AdSdk.showing"
+    sleep 0.5
+  done
+}
+
+# read_value WORD: the game's last reply to the console line `print WORD`.
+read_value() {
+  console "print $1"
+  sleep 0.3
+  grep -F "CONSOLE: print $1 ->" "$dir/log" | tail -1 | sed 's/.*-> //'
+}
+
+# check WORD VALUE WHAT: WORD reads exactly VALUE now; otherwise says what failed and counts
+# it in `fails`.
+check() {
+  local v
+  v=$(read_value "$1")
+  if [ "$v" != "$2" ]; then
+    echo "FAIL: $3: $1 is '$v', not '$2'"
+    fails=$((fails + 1))
+  fi
+}
+
+# tap PATH: a press held long enough for a slow frame to see it, at the control's centre.
+tap() {
+  local p x y
+  p=$(read_value "@$1.screenCenter" | tr -d '(),')
+  read -r x y _ <<<"$p"
+  [ -n "$y" ] || { echo "FAIL: no place for $1"; fails=$((fails + 1)); return; }
+  x=${x%.*} y=${y%.*}
+  xdotool mousemove --window "$wid" "$x" $((720 - y))
+  xdotool mousedown 1
+  sleep 0.4
+  xdotool mouseup 1
+  sleep 0.6
+}
