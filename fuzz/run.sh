@@ -10,7 +10,9 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-30}
 bin=build/fuzz/fuzz
 findings=build/fuzz/findings
-all=(scene clip controller ads store_links console settings_store accounts mesh versus_ghost)
+# The targets are the build's own list (fuzz/CMakeLists.txt), so the two never part.
+read -r -a all <<<"$(sed -n 's/^set(WS_FUZZ_TARGETS \(.*\))$/\1/p' fuzz/CMakeLists.txt)"
+[ ${#all[@]} -gt 0 ] || { echo "fuzz: no target list in fuzz/CMakeLists.txt" >&2; exit 1; }
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all[@]}")
 # The store and console targets write and sync files: on a memory file system a sync is free.
