@@ -6,17 +6,10 @@ set -eu
 bin=$1
 tests=$2
 dir=$(mktemp -d)
+. "$(dirname "$0")/lib/render_or_skip.sh"
 trap 'rm -rf "$dir"' EXIT
 
-set +e
-"$bin" gallery --assets "$tests/../assets" --out "$dir/sheet.png" >"$dir/out.txt" 2>&1
-status=$?
-set -e
-if [ $status -eq 3 ]; then
-  echo "SKIP: no offscreen GL on this machine: $(cat "$dir/out.txt")"
-  exit 0
-fi
-[ $status -eq 0 ] || { echo "gallery failed ($status):"; cat "$dir/out.txt"; exit 1; }
+render_or_skip gallery "$bin" gallery --assets "$tests/../assets" --out "$dir/sheet.png"
 grep -q "46 tiles of 320 x 240" "$dir/out.txt" || { echo "unexpected tiles:"; cat "$dir/out.txt"; exit 1; }
 size() { od -An -tx1 -j16 -N8 "$1" | tr -d ' \n'; }
 # Six columns, eight rows: 1948 x 1956.

@@ -7,6 +7,7 @@ set -eu
 bin=$1
 tests=$2
 dir=$(mktemp -d)
+. "$(dirname "$0")/lib/render_or_skip.sh"
 trap 'rm -rf "$dir"' EXIT
 cat >"$dir/xray.ws" <<'SCRIPT'
 set MainMenu.currentMode 0
@@ -25,16 +26,8 @@ until replay.phase == "xray" within 120
 expect @UI/KillReplayView/Zone.Text.text == "HEART SHOT"
 SCRIPT
 
-set +e
-"$bin" shot --assets "$tests/../assets" --scene 2 --frames 2 --screen 640 360 --script "$dir/xray.ws" \
-  --out "$dir/xray.ppm" >"$dir/out.txt" 2>&1
-status=$?
-set -e
-if [ $status -eq 3 ]; then
-  echo "SKIP: no offscreen GL on this machine: $(cat "$dir/out.txt")"
-  exit 0
-fi
-[ $status -eq 0 ] || { echo "shot failed ($status):"; cat "$dir/out.txt"; exit 1; }
+render_or_skip shot "$bin" shot --assets "$tests/../assets" --scene 2 --frames 2 --screen 640 360 \
+  --script "$dir/xray.ws" --out "$dir/xray.ppm"
 
 head -c 15 "$dir/xray.ppm" | grep -q "640 360" || { echo "unexpected PPM header"; exit 1; }
 px() { od -An -tu1 -j $((15 + ($2 * 640 + $1) * 3)) -N3 "$dir/xray.ppm"; }

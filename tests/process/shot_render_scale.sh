@@ -5,19 +5,12 @@ set -eu
 bin=$1
 tests=$2
 dir=$(mktemp -d)
+. "$(dirname "$0")/lib/render_or_skip.sh"
 trap 'rm -rf "$dir"' EXIT
 printf 'frames 2\nset MainMenu.dailyRewardsss.activeSelf false\nframes 1\n' >"$dir/menu.ws"
 shot() { "$bin" shot --assets "$tests/../assets" --scene 2 --script "$dir/menu.ws" "$@"; }
 
-set +e
-shot --out "$dir/full.ppm" >"$dir/out.txt" 2>&1
-status=$?
-set -e
-if [ $status -eq 3 ]; then
-  echo "SKIP: no offscreen GL on this machine: $(cat "$dir/out.txt")"
-  exit 0
-fi
-[ $status -eq 0 ] || { echo "shot failed ($status):"; cat "$dir/out.txt"; exit 1; }
+render_or_skip shot shot --out "$dir/full.ppm"
 shot --render-scale 0.5 --out "$dir/half.ppm" >/dev/null
 
 python3 - "$dir/full.ppm" "$dir/half.ppm" <<'PY'

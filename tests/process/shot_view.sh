@@ -6,18 +6,11 @@ set -eu
 bin=$1
 tests=$2
 dir=$(mktemp -d)
+. "$(dirname "$0")/lib/render_or_skip.sh"
 trap 'rm -rf "$dir"' EXIT
 shot() { "$bin" shot --assets "$tests/data/render" --scene 0 --screen 320 180 "$@"; }
 
-set +e
-shot --out "$dir/view.ppm" >"$dir/out.txt" 2>&1
-status=$?
-set -e
-if [ $status -eq 3 ]; then
-  echo "SKIP: no offscreen GL on this machine: $(cat "$dir/out.txt")"
-  exit 0
-fi
-[ $status -eq 0 ] || { echo "shot failed ($status):"; cat "$dir/out.txt"; exit 1; }
+render_or_skip shot shot --out "$dir/view.ppm"
 
 # Binary PPM: a 15-byte header ("P6\n320 180\n255\n"), then RGB rows from the top.
 head -c 15 "$dir/view.ppm" | grep -q "320 180" || { echo "unexpected PPM header"; exit 1; }
